@@ -1,0 +1,38 @@
+# Entry points. Each target installs what is missing, configures and builds.
+PRESET ?= default
+BUILD_DIR = $(if $(filter asan,$(PRESET)),build-asan,build)
+
+.PHONY: all deps configure build test test-asan play contact-sheet bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+test: build
+	@ctest --preset $(PRESET)
+
+test-asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+play: build
+	@$(BUILD_DIR)/apps/kuri --start $${KURI_START:-FallLayer} $(ARGS)
+
+contact-sheet: build
+	@cmake --build --preset $(PRESET) --target contact-sheet
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do $$b --benchmark_min_time=0.2; done
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
+	@for f in build-fuzz/tests/fuzz/fuzz_*; do $$f -max_total_time=$${FUZZ_SECONDS:-30} -rss_limit_mb=2048 tests/fuzz/corpus/$$(basename $$f) ; done
+
+clean:
+	rm -rf build build-asan build-fuzz

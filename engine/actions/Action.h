@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Ticks.h"
+
+namespace engine {
+
+class Node;
+
+/// A timed change of a node. The action manager steps it by whole ticks;
+/// composite actions step their parts and hand left-over time on, so a step
+/// begins exactly when the previous one ends.
+class Action : public Ref {
+public:
+    /// Binds the action to `target` and rewinds it to its start.
+    virtual void startWithTarget(Node* target);
+    /// Advances by `dt` ticks. Returns the ticks left over once the action
+    /// has finished in this step (0 or more), or -1 while it still runs.
+    virtual Ticks step(Ticks dt) = 0;
+    /// Called when the action is removed from its target before finishing,
+    /// or by its owner; after stop() the action does nothing more.
+    virtual void stop();
+
+    bool isDone() const { return done_; }
+    bool isStopped() const { return stopped_; }
+    Node* target() const { return target_; }
+    void setTag(int tag) { tag_ = tag; }
+    int tag() const { return tag_; }
+
+protected:
+    Action() = default;
+    void markDone() { done_ = true; }
+
+    Node* target_ = nullptr;
+
+private:
+    int tag_ = -1;
+    bool done_ = false;
+    bool stopped_ = false;
+};
+
+/// An action with a fixed duration in ticks.
+class FiniteTimeAction : public Action {
+public:
+    Ticks duration() const { return duration_; }
+
+protected:
+    explicit FiniteTimeAction(Ticks duration) : duration_(duration < 0 ? 0 : duration) {}
+    Ticks duration_;
+};
+
+/// An action that interpolates over its duration: update(t) receives the
+/// progress 0..1, and 1 exactly once at the end.
+class IntervalAction : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    Ticks step(Ticks dt) override;
+    Ticks elapsed() const { return elapsed_; }
+
+protected:
+    explicit IntervalAction(Ticks duration) : FiniteTimeAction(duration) {}
+    virtual void update(double t) = 0;
+
+private:
+    Ticks elapsed_ = 0;
+};
+
+} // namespace engine

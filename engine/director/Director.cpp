@@ -1,0 +1,163 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/Trace.h"
+#include "engine/render/TextureCache.h"
+#include "engine/touch/TouchDispatcher.h"
+
+namespace engine {
+
+Director& Director::instance() {
+    // Never destroyed: nodes released during process exit still reach it.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director() : touch_(std::make_unique<TouchDispatcher>()) {}
+
+void Director::setView(RefPtr<View> view) {
+    view_ = std::move(view);
+    if (view_) view_->setDesignResolution(design_);
+}
+
+void Director::setDesignResolution(Size design) {
+    design_ = design;
+    if (view_) view_->setDesignResolution(design);
+}
+
+void Director::setAnimationInterval(double seconds) {
+    Ticks t = secondsToTicks(seconds);
+    frameInterval_ = t > 0 ? t : 1;
+}
+
+void Director::mainLoop() {
+    ++frame_;
+    trace::setFrame(frame_);
+    if (!animating_) return;
+    scheduler_.beginFrame(frame_);
+    actions_.beginFrame(frame_);
+    touch_->dispatchQueued(running_.get(), isInTransition() || pending_);
+    MainThreadQueue::instance().drain();
+    scheduler_.update(frameInterval_);
+    actions_.update(frameInterval_);
+    if (outgoing_ && transitionStartFrame_ < frame_) {
+        transitionElapsed_ += frameInterval_;
+        if (transitionElapsed_ >= kTransitionTicks) finishTransition();
+    }
+    applyPendingScene();
+    buildDrawList();
+}
+
+void Director::runWithScene(RefPtr<Scene> scene) {
+    if (!scene) return;
+    pending_ = std::move(scene);
+    pendingKind_ = TransitionKind::None;
+    pendingIsFirst_ = true;
+    // The first scene starts at once so launch can be inspected before a frame.
+    applyPendingScene();
+}
+
+void Director::replaceScene(RefPtr<Scene> scene, TransitionKind transition) {
+    if (!scene) return;
+    pending_ = std::move(scene);
+    pendingKind_ = transition;
+    pendingIsFirst_ = false;
+}
+
+void Director::applyPendingScene() {
+    if (!pending_) return;
+    // A change asked for during a transition waits until it has finished.
+    if (outgoing_) finishTransition();
+    RefPtr<Scene> incoming = std::move(pending_);
+    TransitionKind kind = running_ ? pendingKind_ : TransitionKind::None;
+    const char* via = kind == TransitionKind::Flip ? "flip" : kind == TransitionKind::Fade ? "fade" : "none";
+    trace::scene(incoming->screenName(), via);
+
+    RefPtr<Scene> previous = std::move(running_);
+    running_ = incoming;
+    if (kind == TransitionKind::None) {
+        if (previous) {
+            previous->onExit();
+            previous->cleanup();
+        }
+        previous.reset();
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+        return;
+    }
+    outgoing_ = std::move(previous);
+    transitionKind_ = kind;
+    transitionElapsed_ = 0;
+    transitionStartFrame_ = frame_;
+    running_->onEnter();
+    outgoing_->onExitTransitionDidStart();
+}
+
+void Director::finishTransition() {
+    RefPtr<Scene> out = std::move(outgoing_);
+    out->onExit();
+    out->cleanup();
+    out.reset();
+    if (running_) running_->onEnterTransitionDidFinish();
+}
+
+void Director::buildDrawList() {
+    drawList_.clear();
+    if (!outgoing_) {
+        if (running_) running_->visit(drawList_, Affine::identity(), 1.0f);
+        return;
+    }
+    drawTransition();
+}
+
+void Director::drawTransition() {
+    double t = static_cast<double>(transitionElapsed_) / static_cast<double>(kTransitionTicks);
+    bool firstHalf = t < 0.5;
+    Scene* shown = firstHalf ? outgoing_.get() : running_.get();
+    float cx = design_.width / 2;
+    if (transitionKind_ == TransitionKind::Flip) {
+        // Fold about the vertical centre line: width follows |cos| of the
+        // turn, the outgoing screen for the first quarter turn.
+        float w = static_cast<float>(std::abs(std::cos(t * std::numbers::pi)));
+        Affine fold{w, 0, 0, 1, cx - cx * w, 0};
+        drawList_.addRect(Affine::identity(), {0, 0, design_.width, design_.height}, nullptr, 0, 0,
+                          1, 1, {0, 0, 0, 255});
+        shown->visit(drawList_, fold, 1.0f);
+        return;
+    }
+    // Fade: the outgoing screen darkens to black, then the incoming one
+    // comes out of it.
+    shown->visit(drawList_, Affine::identity(), 1.0f);
+    double dark = firstHalf ? t * 2 : (1 - t) * 2;
+    auto alpha = static_cast<uint8_t>(std::lround(std::clamp(dark, 0.0, 1.0) * 255));
+    drawList_.addRect(Affine::identity(), {0, 0, design_.width, design_.height}, nullptr, 0, 0, 1, 1,
+                      {0, 0, 0, alpha});
+}
+
+void Director::purgeCachedData() { TextureCache::instance().removeAllTextures(); }
+
+void Director::reset() {
+    pending_.reset();
+    if (outgoing_) {
+        RefPtr<Scene> out = std::move(outgoing_);
+        out->onExit();
+        out->cleanup();
+    }
+    if (running_) {
+        RefPtr<Scene> scene = std::move(running_);
+        scene->onExit();
+        scene->cleanup();
+    }
+    scheduler_.reset();
+    actions_.reset();
+    touch_->reset();
+    drawList_.clear();
+    animating_ = true;
+    frameInterval_ = kTicksPerSecond / 60;
+}
+
+} // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Ticks.h"
+#include "engine/director/View.h"
+#include "engine/node/Scene.h"
+#include "engine/render/DrawList.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+class TouchDispatcher;
+
+enum class TransitionKind {
+    None,
+    /// 0.5 s horizontal flip: the outgoing screen folds to its vertical
+    /// centre line, then the incoming one unfolds.
+    Flip,
+    /// 0.5 s fade through black.
+    Fade,
+};
+
+/// Runs the frame loop and owns the running scene, the scheduler, the
+/// action manager and the touch dispatcher.
+///
+/// One frame, in order: queued input, the main-thread queue, scheduled
+/// callbacks, actions, a pending scene change, then the draw list.
+///
+/// Scene changes take effect at the end of the frame that asked for them.
+/// Callback order for a change with a transition: incoming onEnter(),
+/// outgoing onExitTransitionDidStart(); when the transition ends: outgoing
+/// onExit() and cleanup() (then it is released), incoming
+/// onEnterTransitionDidFinish(). Without a transition: outgoing onExit() and
+/// cleanup(), incoming onEnter() and onEnterTransitionDidFinish().
+class Director {
+public:
+    static Director& instance();
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actions_; }
+    TouchDispatcher& touchDispatcher() { return *touch_; }
+
+    // --- view --------------------------------------------------------------
+    View* view() const { return view_.get(); }
+    void setView(RefPtr<View> view);
+    /// The design size (320 x 480 by default); also the window size screens see.
+    Size designSize() const { return design_; }
+    void setDesignResolution(Size design);
+    float contentScaleFactor() const { return contentScale_; }
+    void setContentScaleFactor(float scale) { contentScale_ = scale > 0 ? scale : 1; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool displayStats() const { return displayStats_; }
+
+    // --- frame loop ----------------------------------------------------------
+    void setAnimationInterval(double seconds);
+    Ticks frameInterval() const { return frameInterval_; }
+    double animationInterval() const { return ticksToSeconds(frameInterval_); }
+    /// Stops the frame loop: frames still pass but nothing runs or draws.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    /// Runs one frame of exactly frameInterval().
+    void mainLoop();
+    /// Frames since start (every call of mainLoop, running or stopped).
+    int64_t frame() const { return frame_; }
+
+    // --- scenes --------------------------------------------------------------
+    void runWithScene(RefPtr<Scene> scene);
+    void replaceScene(RefPtr<Scene> scene, TransitionKind transition = TransitionKind::None);
+    /// The current scene; during a transition, the incoming one.
+    Scene* runningScene() const { return running_.get(); }
+    /// True while a transition runs (touches are not delivered then).
+    bool isInTransition() const { return static_cast<bool>(outgoing_); }
+    /// True once the running scene's entry transition has finished.
+    bool isEntryFinished() const { return running_ && !outgoing_ && !pending_; }
+
+    // --- drawing ---------------------------------------------------------------
+    /// The draw list of the last frame.
+    const DrawList& drawList() const { return drawList_; }
+    /// Rebuilds the draw list from the current scene graph.
+    void buildDrawList();
+
+    /// Drops cached data that can be reloaded (texture cache entries).
+    void purgeCachedData();
+
+    /// Ends the running scene and forgets every schedule, action and queued
+    /// input (tests and shutdown).
+    void reset();
+
+private:
+    Director();
+    void applyPendingScene();
+    void finishTransition();
+    void drawTransition();
+
+    Scheduler scheduler_;
+    ActionManager actions_;
+    std::unique_ptr<TouchDispatcher> touch_;
+    RefPtr<View> view_;
+    Size design_{320, 480};
+    float contentScale_ = 1;
+    bool displayStats_ = false;
+    Ticks frameInterval_ = kTicksPerSecond / 60;
+    bool animating_ = true;
+    int64_t frame_ = 0;
+
+    RefPtr<Scene> running_;
+    RefPtr<Scene> pending_;
+    TransitionKind pendingKind_ = TransitionKind::None;
+    bool pendingIsFirst_ = false;
+    RefPtr<Scene> outgoing_;
+    TransitionKind transitionKind_ = TransitionKind::None;
+    Ticks transitionElapsed_ = 0;
+    int64_t transitionStartFrame_ = 0;
+
+    DrawList drawList_;
+};
+
+/// Duration of both transitions.
+inline constexpr Ticks kTransitionTicks = kTicksPerSecond / 2;
+
+} // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/node/Node.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Center, Bottom };
+
+/// How a label's text is to be rasterised.
+struct LabelStyle {
+    /// A TrueType file found through the search paths, or a system font name.
+    std::string font;
+    float fontSize = 12;
+    /// The box the text is laid out in (design units); zero means as large
+    /// as the text. Text wraps at the box width.
+    Size box;
+    TextHAlign hAlign = TextHAlign::Left;
+    TextVAlign vAlign = TextVAlign::Top;
+    bool systemFont = false;
+};
+
+/// Turns text into pixels. The engine's text service implements it; without
+/// one, labels hold their text but draw nothing.
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    /// Renders `text` in white (colour comes from the label's tint) at
+    /// `pixelScale` pixels per design unit, wrapped at the box width when the
+    /// style has a box, each line aligned horizontally within the block. The
+    /// label then places the block in its box. Fills width, height and RGBA
+    /// pixels; false on failure.
+    virtual bool rasterize(std::string_view text, const LabelStyle& style, float pixelScale,
+                           int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+};
+
+/// A text node. It re-rasterises only when its text, font, size or box
+/// changes, and only when drawn. Content size is the box, or the text's
+/// own size when there is no box. Anchor (0.5, 0.5).
+class Label : public Node {
+public:
+    static RefPtr<Label> createWithTTF(std::string_view text, std::string fontFile, float size,
+                                       Size box = {}, TextHAlign h = TextHAlign::Left,
+                                       TextVAlign v = TextVAlign::Top);
+    static RefPtr<Label> createWithSystemFont(std::string_view text, std::string fontName,
+                                              float size, Size box = {},
+                                              TextHAlign h = TextHAlign::Left,
+                                              TextVAlign v = TextVAlign::Top);
+    const char* typeName() const override { return "Label"; }
+
+    /// Setting the same text again costs only the comparison.
+    void setString(std::string_view text);
+    const std::string& string() const { return text_; }
+    void setDimensions(Size box);
+    void setFontSize(float size);
+    void setFont(std::string font);
+    void setHorizontalAlignment(TextHAlign h);
+    void setVerticalAlignment(TextVAlign v);
+    const LabelStyle& style() const { return style_; }
+
+    /// The rasterised text, or nullptr before the first draw.
+    Texture* texture() const { return texture_.get(); }
+    /// How many times the text has been rasterised (tests, benchmarks).
+    int rasterizeCount() const { return rasterizeCount_; }
+    /// Rasterises now if anything changed (draw does it too).
+    void updateTexture();
+
+    void draw(DrawList& list, const Affine& world, float opacity) override;
+
+    /// Installs the process-wide text service; nullptr removes it.
+    static void setRasterizer(TextRasterizer* rasterizer);
+    static TextRasterizer* rasterizer();
+
+protected:
+    Label(std::string_view text, LabelStyle style);
+
+private:
+    void changed();
+
+    std::string text_;
+    LabelStyle style_;
+    RefPtr<Texture> texture_;
+    bool dirty_ = true;
+    int rasterizeCount_ = 0;
+    std::vector<uint8_t> scratch_;
+};
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/node/Layer.h"
+
+#include <cmath>
+
+#include "engine/director/Director.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+RefPtr<Layer> Layer::create() { return RefPtr<Layer>::adopt(new Layer()); }
+
+Layer::Layer() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::instance().designSize());
+}
+
+RefPtr<LayerColor> LayerColor::create(Color4B color) {
+    return create(color, Director::instance().designSize());
+}
+
+RefPtr<LayerColor> LayerColor::create(Color4B color, Size size) {
+    return RefPtr<LayerColor>::adopt(new LayerColor(color, size));
+}
+
+LayerColor::LayerColor(Color4B color, Size size) {
+    setContentSize(size);
+    setColor({color.r, color.g, color.b});
+    setOpacity(color.a);
+}
+
+void LayerColor::draw(DrawList& list, const Affine& world, float opacity) {
+    Size s = contentSize();
+    Color3B c = color();
+    auto a = static_cast<uint8_t>(std::lround(opacity * 255.0f));
+    list.addRect(world, {0, 0, s.width, s.height}, nullptr, 0, 0, 1, 1, {c.r, c.g, c.b, a});
+}
+
+} // namespace engine

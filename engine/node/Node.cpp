@@ -1,0 +1,285 @@
+#include "engine/node/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/director/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/touch/TouchDispatcher.h"
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kUpdateName = "__update";
+}
+
+RefPtr<Node> Node::create() { return RefPtr<Node>::adopt(new Node()); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Owners normally clean up before the last release; this keeps a node
+    // that was never cleaned from leaving callbacks behind.
+    auto& director = Director::instance();
+    director.scheduler().unscheduleAll(this);
+    director.actionManager().removeAll(this);
+    director.touchDispatcher().removeListenersFor(this);
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+// --- hierarchy -------------------------------------------------------------
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child || child->parent_ || child == this) return;
+    child->retain();
+    child->parent_ = this;
+    child->zOrder_ = zOrder;
+    if (tag != -1) child->tag_ = tag;
+    child->arrival_ = nextArrival_++;
+    children_.push_back(child);
+    markOrderDirty();
+    if (running_) {
+        child->onEnter();
+        if (entryFinished_) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeAllChildren(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.back(), cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    // Keep the child alive until it has fully left, even if a callback
+    // running inside onExit drops the last other reference.
+    RefPtr<Node> keep(child);
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        children_.erase(it);
+        child->parent_ = nullptr;
+        markOrderDirty();
+        child->release();
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_)
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+const std::vector<Node*>& Node::sortedChildren() const {
+    if (orderDirty_) {
+        sorted_ = children_;
+        std::sort(sorted_.begin(), sorted_.end(), [](const Node* a, const Node* b) {
+            return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
+        });
+        orderDirty_ = false;
+    }
+    return sorted_;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (zOrder_ == z) return;
+    zOrder_ = z;
+    if (parent_) parent_->markOrderDirty();
+}
+
+// --- geometry ----------------------------------------------------------------
+
+void Node::setPosition(Vec2 p) { position_ = p; }
+void Node::setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+Vec2 Node::anchorPointInPoints() const {
+    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::setContentSize(Size size) { contentSize_ = size; }
+void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
+void Node::setScaleX(float s) { scaleX_ = s; }
+void Node::setScaleY(float s) { scaleY_ = s; }
+void Node::setRotation(float degrees) { rotation_ = degrees; }
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+Affine Node::nodeToParentTransform() const {
+    Vec2 anchor = anchorPointInPoints();
+    Vec2 pos = position_;
+    if (ignoreAnchor_) pos = pos + anchor;
+    // Clockwise on screen is negative in the y-up maths convention.
+    double radians = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+    float cs = 1, sn = 0;
+    if (rotation_ != 0) {
+        cs = static_cast<float>(std::cos(radians));
+        sn = static_cast<float>(std::sin(radians));
+    }
+    Affine t;
+    t.a = cs * scaleX_;
+    t.b = sn * scaleX_;
+    t.c = -sn * scaleY_;
+    t.d = cs * scaleY_;
+    t.tx = pos.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = pos.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+
+Rect Node::boundingBox() const {
+    Affine t = nodeToParentTransform();
+    Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
+                       t.apply({contentSize_.width, contentSize_.height}),
+                       t.apply({0, contentSize_.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// --- stage lifecycle -----------------------------------------------------------
+
+namespace {
+// Children may add or remove siblings from inside their callbacks; walk a
+// retained snapshot so each child present at the start is visited once.
+template <class Fn> void forEachChildSnapshot(const std::vector<Node*>& children, Fn fn) {
+    std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
+    for (auto& child : snapshot) fn(child.get());
+}
+} // namespace
+
+void Node::onEnter() {
+    running_ = true;
+    forEachChildSnapshot(children_, [this](Node* c) {
+        if (c->parent_ == this && !c->running_) c->onEnter();
+    });
+}
+
+void Node::onEnterTransitionDidFinish() {
+    entryFinished_ = true;
+    forEachChildSnapshot(children_, [this](Node* c) {
+        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+    });
+}
+
+void Node::onExitTransitionDidStart() {
+    entryFinished_ = false;
+    forEachChildSnapshot(children_, [this](Node* c) {
+        if (c->parent_ == this) c->onExitTransitionDidStart();
+    });
+}
+
+void Node::onExit() {
+    running_ = false;
+    entryFinished_ = false;
+    forEachChildSnapshot(children_, [this](Node* c) {
+        if (c->parent_ == this && c->running_) c->onExit();
+    });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    removeTouchListeners();
+    forEachChildSnapshot(children_, [](Node* c) { c->cleanup(); });
+}
+
+// --- scheduling ----------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    schedule([this](float dt) { update(dt); }, kUpdateName, 0);
+}
+void Node::unscheduleUpdate() { unschedule(kUpdateName); }
+void Node::update(float) {}
+
+void Node::schedule(std::function<void(float)> callback, std::string_view name, float interval) {
+    Director::instance().scheduler().schedule(this, name, std::move(callback),
+                                              secondsToTicks(interval), false);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, std::string_view name, float delay) {
+    Director::instance().scheduler().schedule(this, name, std::move(callback),
+                                              secondsToTicks(delay), true);
+}
+
+void Node::unschedule(std::string_view name) {
+    Director::instance().scheduler().unschedule(this, name);
+}
+void Node::unscheduleAllCallbacks() { Director::instance().scheduler().unscheduleAll(this); }
+bool Node::isScheduled(std::string_view name) const {
+    return Director::instance().scheduler().isScheduled(this, name);
+}
+
+// --- actions ---------------------------------------------------------------------
+
+Action* Node::runAction(RefPtr<Action> action) {
+    Action* raw = action.get();
+    if (raw) Director::instance().actionManager().add(std::move(action), this);
+    return raw;
+}
+void Node::stopAllActions() { Director::instance().actionManager().removeAll(this); }
+void Node::stopAction(Action* action) { Director::instance().actionManager().remove(action); }
+void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeByTag(this, tag); }
+int Node::numberOfRunningActions() const { return Director::instance().actionManager().count(this); }
+
+// --- touch -----------------------------------------------------------------------
+
+void Node::addTouchListener(RefPtr<TouchListener> listener) {
+    if (!listener) return;
+    listeners_.push_back(listener);
+    Director::instance().touchDispatcher().addListener(listener, this);
+}
+
+void Node::removeTouchListeners() {
+    if (listeners_.empty()) return;
+    Director::instance().touchDispatcher().removeListenersFor(this);
+    listeners_.clear();
+}
+
+// --- drawing -----------------------------------------------------------------------
+
+void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity) {
+    if (!visible_) return;
+    Affine world = parentWorld * nodeToParentTransform();
+    float opacity = parentOpacity * (static_cast<float>(opacity_) / 255.0f);
+    const auto& kids = sortedChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) kids[i]->visit(list, world, opacity);
+    draw(list, world, opacity);
+    for (; i < kids.size(); ++i) kids[i]->visit(list, world, opacity);
+}
+
+void Node::draw(DrawList&, const Affine&, float) {}
+
+} // namespace engine

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class Action;
+class DrawList;
+class TouchListener;
+
+/// A node of the scene graph. Parents own their children (one reference
+/// each); everything else that points at a node either owns a RefPtr or is a
+/// plain observer that the owner provably outlives.
+///
+/// Coordinates are design units, origin bottom-left, y up. Rotation is in
+/// degrees, positive clockwise on screen. Children are drawn in order of
+/// z-order, then insertion order; children with negative z below the parent.
+class Node : public Ref {
+public:
+    static RefPtr<Node> create();
+
+    /// The class name shown in traces and scene dumps; game classes override it.
+    virtual const char* typeName() const { return "Node"; }
+
+    // --- hierarchy -------------------------------------------------------
+    /// Adds `child` (which must have no parent) and takes a reference to it.
+    /// A child added to a running node enters the stage at once.
+    void addChild(Node* child, int zOrder = 0, int tag = -1);
+    /// Removes from the parent. With cleanup, the node's actions, schedules
+    /// and touch listeners stop first (they stay otherwise, paused while the
+    /// node is off stage). Safe from inside the node's own callbacks.
+    void removeFromParent(bool cleanup = true);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    Node* getChildByTag(int tag) const;
+    Node* parent() const { return parent_; }
+    /// Children in insertion order (not draw order).
+    const std::vector<Node*>& children() const { return children_; }
+    /// Children sorted by z-order then insertion order.
+    const std::vector<Node*>& sortedChildren() const;
+
+    void setLocalZOrder(int z);
+    int localZOrder() const { return zOrder_; }
+    void setTag(int tag) { tag_ = tag; }
+    int tag() const { return tag_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return name_; }
+
+    // --- geometry --------------------------------------------------------
+    void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    Vec2 position() const { return position_; }
+    /// Anchor point in fractions of the content size.
+    void setAnchorPoint(Vec2 anchor);
+    Vec2 anchorPoint() const { return anchor_; }
+    /// The anchor point in design units of the unscaled content.
+    Vec2 anchorPointInPoints() const;
+    /// When true the position refers to the bottom-left corner instead of
+    /// the anchor point (which still is the centre of scale and rotation).
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    virtual void setContentSize(Size size);
+    Size contentSize() const { return contentSize_; }
+    void setScale(float s);
+    void setScaleX(float s);
+    void setScaleY(float s);
+    /// Uniform scale (the x scale).
+    float scale() const { return scaleX_; }
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    void setRotation(float degrees);
+    float rotation() const { return rotation_; }
+    void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    /// Visible itself and every ancestor.
+    bool isVisibleInTree() const;
+
+    // --- colour ----------------------------------------------------------
+    /// Opacity 0-255; it multiplies down through the children.
+    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    uint8_t opacity() const { return opacity_; }
+    /// RGB tint of this node's own pixels.
+    virtual void setColor(Color3B color) { color_ = color; }
+    Color3B color() const { return color_; }
+
+    // --- transforms ------------------------------------------------------
+    /// Parent-space transform built from position, anchor, scale and
+    /// rotation. Subclasses may replace it (a sprite following a body).
+    virtual Affine nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;
+    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(Vec2 world) const;
+    Vec2 convertToWorldSpace(Vec2 local) const;
+    /// The content rectangle in the parent's space (axis-aligned bounds).
+    Rect boundingBox() const;
+
+    // --- stage lifecycle ---------------------------------------------------
+    /// Called when the node (or an ancestor) joins the running scene; then
+    /// for each child. Overrides must call the base.
+    virtual void onEnter();
+    /// Called once the entry transition of the scene has finished.
+    virtual void onEnterTransitionDidFinish();
+    /// Called when the scene starts leaving with a transition.
+    virtual void onExitTransitionDidStart();
+    /// Called when the node leaves the running scene; children first exit
+    /// after the node itself has.
+    virtual void onExit();
+    /// Stops actions, schedules and touch listeners, for this node and every
+    /// descendant.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- scheduling --------------------------------------------------------
+    /// Calls update(dt) on every frame while the node is on stage.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt);
+    /// A named callback on every frame (interval 0) or every `interval`
+    /// seconds; scheduling an existing name replaces it. Time starts at the
+    /// frame of the call: a 0.2 s callback scheduled in frame k runs in
+    /// frames k+12, k+24, ... at 60 frames per second.
+    void schedule(std::function<void(float)> callback, std::string_view name, float interval = 0);
+    /// Runs once after `delay` seconds, then unschedules itself.
+    void scheduleOnce(std::function<void(float)> callback, std::string_view name, float delay);
+    void unschedule(std::string_view name);
+    void unscheduleAllCallbacks();
+    bool isScheduled(std::string_view name) const;
+
+    // --- actions -----------------------------------------------------------
+    /// Starts `action` on this node; it takes its first step on the next
+    /// frame, so a 0.2 s action started in frame k ends in frame k+12.
+    Action* runAction(RefPtr<Action> action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    int numberOfRunningActions() const;
+
+    // --- touch ---------------------------------------------------------------
+    /// Registers a listener with scene-graph priority on this node: it hears
+    /// touches while the node is on stage and visible. Removed on cleanup.
+    void addTouchListener(RefPtr<TouchListener> listener);
+    const std::vector<RefPtr<TouchListener>>& touchListeners() const { return listeners_; }
+    void removeTouchListeners();
+
+    // --- drawing -------------------------------------------------------------
+    /// Appends this node and its children to `list`: children with negative
+    /// z, the node's own draw(), then the rest. Invisible nodes draw nothing.
+    virtual void visit(DrawList& list, const Affine& parentWorld, float parentOpacity);
+    /// Appends the node's own quads; `world` is its node-to-world transform,
+    /// `opacity` the cascaded opacity 0..1.
+    virtual void draw(DrawList& list, const Affine& world, float opacity);
+
+protected:
+    Node();
+    ~Node() override;
+
+private:
+    void detachChild(Node* child, bool cleanup);
+    void markOrderDirty() { orderDirty_ = true; }
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_; // each holds one reference
+    mutable std::vector<Node*> sorted_;
+    mutable bool orderDirty_ = false;
+    uint64_t arrival_ = 0; // insertion order among siblings
+    uint64_t nextArrival_ = 0;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    bool ignoreAnchor_ = false;
+    bool visible_ = true;
+    bool running_ = false;
+    bool entryFinished_ = false; // the scene's entry transition has finished
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    int zOrder_ = 0;
+    int tag_ = -1;
+    std::string name_;
+    std::vector<RefPtr<TouchListener>> listeners_;
+};
+
+} // namespace engine

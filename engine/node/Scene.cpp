@@ -1,0 +1,19 @@
+#include "engine/node/Scene.h"
+
+#include "engine/director/Director.h"
+
+namespace engine {
+
+RefPtr<Scene> Scene::create() { return RefPtr<Scene>::adopt(new Scene()); }
+
+Scene::Scene() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::instance().designSize());
+}
+
+const char* Scene::screenName() const {
+    return children().empty() ? typeName() : children().front()->typeName();
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace engine {
+
+/// Colour, depth and stencil bits asked for before the view exists.
+struct GLContextAttrs {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+/// The application base the game specialises. Backends deliver the launch
+/// and lifecycle callbacks on the frame-loop thread.
+class Application {
+public:
+    /// The one application object, or nullptr before it exists.
+    static Application* instance();
+
+    virtual ~Application();
+    /// Runs once when the engine has started; false aborts the start.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    /// Sets the frame interval of the director.
+    virtual void setAnimationInterval(double seconds);
+    /// Fills the context attributes asked for before the view is created.
+    virtual void initGLContextAttrs();
+
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs glContextAttrs();
+
+protected:
+    Application();
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Texture;
+
+/// One textured (or plain-coloured) quad in design coordinates.
+struct DrawQuad {
+    /// nullptr draws a solid colour.
+    const Texture* texture = nullptr;
+    /// Corners in design units: bottom-left, bottom-right, top-right, top-left
+    /// of the source rectangle after the node's transform.
+    Vec2 corners[4];
+    /// Texture coordinates 0..1 of the same corners' source (u0,v0 top-left
+    /// of the picture, u1,v1 bottom-right).
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    /// Tint and opacity (a = cascaded opacity).
+    Color4B color;
+};
+
+/// What a frame draws, in drawing order. Backends consume it; tests inspect
+/// it without pixels. Rebuilt each frame into the same storage.
+class DrawList {
+public:
+    void clear() { quads_.clear(); }
+    void add(const DrawQuad& quad) { quads_.push_back(quad); }
+    const std::vector<DrawQuad>& quads() const { return quads_; }
+    size_t size() const { return quads_.size(); }
+
+    /// Adds a quad covering `rect` of local space through `world`.
+    void addRect(const Affine& world, Rect local, const Texture* texture, float u0, float v0,
+                 float u1, float v1, Color4B color);
+
+private:
+    std::vector<DrawQuad> quads_;
+};
+
+} // namespace engine

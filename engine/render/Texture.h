@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+/// A picture in memory: RGBA bytes (8 bits each, straight alpha), row by row
+/// from the top. Backends upload it on first draw and again whenever
+/// version() changes.
+class Texture : public Ref {
+public:
+    /// Decodes a PNG or JPEG file; nullptr (and a log line) when it cannot.
+    /// `name` is what path() reports (the name asked for); the file path when empty.
+    static RefPtr<Texture> createFromFile(const std::string& path, const std::string& name = {});
+    /// Takes the given pixels (width * height * 4 bytes).
+    static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                            std::string path = {});
+    /// A solid-colour picture (tests and placeholders).
+    static RefPtr<Texture> createSolid(int width, int height, Color4B color);
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    /// Size in design units: pixels divided by the content scale.
+    Size contentSize() const;
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    /// The path it was loaded from, as asked for ("" for generated pictures).
+    const std::string& path() const { return path_; }
+    /// Unique for the life of the process; backends key their uploads on it.
+    uint64_t id() const { return id_; }
+    /// Bumped on every change of the pixels.
+    uint32_t version() const { return version_; }
+
+    /// Replaces the pixels (labels re-rasterising); bumps version().
+    void replacePixels(int width, int height, std::vector<uint8_t> rgba);
+
+    /// Number of textures alive (tests: a removed cache entry keeps its texture
+    /// alive while a sprite holds it).
+    static int64_t liveTextures();
+
+private:
+    Texture(int width, int height, std::vector<uint8_t> rgba, std::string path);
+    ~Texture() override;
+
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::string path_;
+    uint64_t id_;
+    uint32_t version_ = 1;
+};
+
+} // namespace engine

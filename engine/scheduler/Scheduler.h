@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Ticks.h"
+
+namespace engine {
+
+class Node;
+
+/// Per-frame and interval callbacks keyed by (node, name). A callback runs
+/// only while its node is on stage; time is counted in ticks, so an interval
+/// of 0.2 s at 60 frames per second fires every 12 frames exactly.
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+
+    /// Schedules (or replaces) `name` on `target`. Interval 0 means every
+    /// frame. `once` unschedules after the first call. Counting starts in the
+    /// current frame: the first call comes `interval` later (or on the next
+    /// frame for interval 0).
+    void schedule(Node* target, std::string_view name, Callback callback, Ticks interval,
+                  bool once);
+    void unschedule(const Node* target, std::string_view name);
+    void unscheduleAll(const Node* target);
+    bool isScheduled(const Node* target, std::string_view name) const;
+    size_t size() const;
+
+    /// Marks the start of frame `frame`; timers scheduled from now on count
+    /// from this frame.
+    void beginFrame(int64_t frame) { frame_ = frame; }
+    /// Advances every timer by `dt`. Timers scheduled during this frame
+    /// (before or during the call) wait for the next frame.
+    void update(Ticks dt);
+
+    /// Forgets every timer (tests).
+    void reset();
+
+private:
+    struct Timer {
+        Node* target;
+        std::string name;
+        Callback callback;
+        Ticks interval;
+        Ticks elapsed = 0;
+        int64_t addedFrame;
+        bool once;
+        bool removed = false;
+    };
+    Timer* find(const Node* target, std::string_view name) const;
+    void compact();
+
+    std::vector<std::unique_ptr<Timer>> timers_;
+    int64_t frame_ = 0;
+    bool updating_ = false;
+    bool needsCompact_ = false;
+};
+
+} // namespace engine
