@@ -32,7 +32,7 @@ bench: build
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
-	@for f in build-fuzz/tests/fuzz/fuzz_*; do $$f -max_total_time=$${FUZZ_SECONDS:-30} -rss_limit_mb=2048 tests/fuzz/corpus/$$(basename $$f) ; done
+	@for f in build-fuzz/tests/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; $$f -max_total_time=$${FUZZ_SECONDS:-30} -rss_limit_mb=2048 build-fuzz/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
 
 clean:
 	rm -rf build build-asan build-fuzz
