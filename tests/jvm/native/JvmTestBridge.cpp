@@ -1,0 +1,94 @@
+// Native side of the JVM contract test: drives the host channel from Java.
+#include <jni.h>
+
+#include <pthread.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/host/JniHostChannel.h"
+#include "engine/platform/MainThreadQueue.h"
+
+namespace {
+
+constexpr const char* kHostClass = "kuri/host/TestHost";
+int gAnswers = 0;
+int gLastAnswer = -1;
+pthread_t gAnswerThread{};
+pthread_t gDrainThread{};
+
+std::string utf8(JNIEnv* env, jstring s) {
+    // Java's own UTF-8 encoding of a String, through getBytes("UTF-8").
+    jclass stringClass = env->FindClass("java/lang/String");
+    jmethodID getBytes = env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B");
+    jstring charset = env->NewStringUTF("UTF-8");
+    auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(s, getBytes, charset));
+    jsize n = env->GetArrayLength(bytes);
+    std::string out(static_cast<size_t>(n), '\0');
+    env->GetByteArrayRegion(bytes, 0, n, reinterpret_cast<jbyte*>(out.data()));
+    env->DeleteLocalRef(bytes);
+    env->DeleteLocalRef(charset);
+    env->DeleteLocalRef(stringClass);
+    return out;
+}
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    engine::HostChannel::setCurrent(std::make_unique<engine::JniHostChannel>(vm));
+    engine::JniHostChannel::registerAlertCallback(env, kHostClass);
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL Java_kuri_host_ContractTest_callHost(JNIEnv* env, jclass, jstring method,
+                                                            jstring signature, jobjectArray texts) {
+    std::vector<engine::HostArg> args;
+    for (jsize i = 0; i < env->GetArrayLength(texts); ++i) {
+        auto text = static_cast<jstring>(env->GetObjectArrayElement(texts, i));
+        args.emplace_back(utf8(env, text));
+        env->DeleteLocalRef(text);
+    }
+    engine::HostChannel::current().callStatic(kHostClass, utf8(env, method), utf8(env, signature),
+                                              args);
+}
+
+JNIEXPORT void JNICALL Java_kuri_host_ContractTest_callHostInt(JNIEnv* env, jclass, jstring method,
+                                                               jstring signature, jint value) {
+    engine::HostChannel::current().callStatic(kHostClass, utf8(env, method), utf8(env, signature),
+                                              {static_cast<int32_t>(value)});
+}
+
+JNIEXPORT void JNICALL Java_kuri_host_ContractTest_installAnswerRecorder(JNIEnv*, jclass) {
+    engine::HostChannel::setDialogAnswerHandler([](int result) {
+        ++gAnswers;
+        gLastAnswer = result;
+        gAnswerThread = pthread_self();
+    });
+}
+
+JNIEXPORT jint JNICALL Java_kuri_host_ContractTest_drainFrameQueue(JNIEnv*, jclass) {
+    int before = gAnswers;
+    gDrainThread = pthread_self();
+    engine::MainThreadQueue::instance().drain();
+    return gAnswers - before;
+}
+
+JNIEXPORT jint JNICALL Java_kuri_host_ContractTest_lastAnswer(JNIEnv*, jclass) {
+    return gLastAnswer;
+}
+
+JNIEXPORT jboolean JNICALL Java_kuri_host_ContractTest_answerHeardOnDrainingThread(JNIEnv*,
+                                                                                   jclass) {
+    return gAnswers > 0 && pthread_equal(gAnswerThread, gDrainThread) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jlong JNICALL Java_kuri_host_ContractTest_nativeThreadId(JNIEnv*, jclass) {
+    return static_cast<jlong>(pthread_self());
+}
+
+} // extern "C"
