@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""The chestnut on the tree, stage by stage (70 x 70, hung from the top centre).
+
+0 a small bud popping in, 1 a young green burr, 2 ripe (normal, silver, rare),
+3 over-ripe. Ripe kinds must be told apart at a glance: silver is cold grey
+metal with a shine, rare is gold with coloured sparkles and a glow.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+from svgkit import OUTLINE, main, svg  # noqa: E402
+from playart import RARE_DEFS, burr, line, nut, nut_face, place, sparkle, stem  # noqa: E402
+
+SIZE = 70
+NUT = 60  # the nut's 100 box, drawn 60 wide inside the 70 picture
+
+
+def ripe(kind, face, extra_back="", extra_front="", defs=""):
+    body = nut(kind, kind, NUT) + nut_face(face, NUT)
+    return svg(SIZE, SIZE, extra_back + stem(35, 0, 11, leaf=False) + place(5, 6, NUT, body) + extra_front, defs)
+
+
+def stage0():
+    return svg(SIZE, SIZE, stem(35, 0, 14, leaf=False) + burr(35, 22, 8, spikes=14, spike=4, width=1.6))
+
+
+def stage1():
+    return svg(SIZE, SIZE, stem(35, 0, 16) + burr(35, 40, 19, spikes=22, spike=7))
+
+
+def silver():
+    front = sparkle(58, 16, 7, "#ffffff") + sparkle(12, 52, 5, "#ffffff") + sparkle(60, 56, 4, "#e6f3ff")
+    return ripe("silver", "happy", extra_front=front)
+
+
+def rare():
+    defs = RARE_DEFS + (
+        '<radialGradient id="glow"><stop offset="0.55" stop-color="#fff3a0" stop-opacity="0.9"/>'
+        '<stop offset="1" stop-color="#fff3a0" stop-opacity="0"/></radialGradient>'
+    )
+    back = '<circle cx="35" cy="38" r="35" fill="url(#glow)"/>'
+    front = (
+        sparkle(60, 14, 8, "#ff8fc8")
+        + sparkle(10, 26, 6, "#7fe0ff")
+        + sparkle(62, 58, 6, "#b6ff7a")
+        + sparkle(9, 58, 5, "#fff36a")
+    )
+    return ripe("rare", "proud", back, front, defs)
+
+
+def over():
+    # a worm peeks out, flies buzz, a whiff rises
+    worm = (
+        f'<path d="M52,44 C60,40 66,44 64,50" fill="none" stroke="{OUTLINE}" stroke-width="7" stroke-linecap="round"/>'
+        '<path d="M52,44 C60,40 66,44 64,50" fill="none" stroke="#f2a0b0" stroke-width="4" stroke-linecap="round"/>'
+        f'<circle cx="64" cy="50" r="1.2" fill="{OUTLINE}"/>'
+    )
+    flies = "".join(
+        f'<ellipse cx="{x - 2}" cy="{y - 2}" rx="2.2" ry="1.4" fill="#ffffff" {line(0.8)}/>'
+        f'<ellipse cx="{x + 2}" cy="{y - 2}" rx="2.2" ry="1.4" fill="#ffffff" {line(0.8)}/>'
+        f'<circle cx="{x}" cy="{y}" r="1.8" fill="{OUTLINE}"/>'
+        for x, y in ((10, 18), (60, 22))
+    )
+    whiff = '<path d="M14,40 q-4,-5 0,-10 q4,-5 0,-10 M22,34 q-3,-4 0,-8" fill="none" stroke="#8fae3a" stroke-width="2" stroke-linecap="round"/>'
+    return ripe("over", "dizzy", extra_front=worm + flies + whiff)
+
+
+def pictures():
+    d = "res/play/kuri/"
+    return {
+        d + "0.png.svg": stage0(),
+        d + "1.png.svg": stage1(),
+        d + "2_normal.png.svg": ripe("normal", "happy"),
+        d + "2_silver.png.svg": silver(),
+        d + "2_rare.png.svg": rare(),
+        d + "3.png.svg": over(),
+    }
+
+
+if __name__ == "__main__":
+    main(pictures)
