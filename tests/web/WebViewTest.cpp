@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../engine/EngineFixture.h"
+#include "LoopbackServer.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/touch/TouchDispatcher.h"
+#include "engine/web/WebView.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kPage = R"(<!doctype html><html><head><title> Our  apps </title></head>
+<body><a href="/one">First app</a> <a href="two.html">Second</a>
+<a href="https://example.invalid/x">Elsewhere</a></body></html>)";
+
+class WebViewTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        view_ = WebView::create({320, 480});
+        view_->shouldStartLoading = [this](WebView*, const std::string& url) {
+            asked_.push_back(url);
+            return refuse_.empty() || url.find(refuse_) == std::string::npos;
+        };
+        view_->didFinishLoading = [this](WebView*, const std::string& url) { finished_.push_back(url); };
+        view_->didFailLoading = [this](WebView*, const std::string& url) { failed_.push_back(url); };
+        scene_->addChild(view_);
+    }
+
+    /// Steps frames until no load is pending and the results are delivered.
+    void settle() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (MainThreadQueue::instance().pending() > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            frames(1);
+        }
+        frames(2);
+    }
+
+    LoopbackServer server_{{
+        {"/page", {200, kPage, ""}},
+        {"/one", {200, "<title>One</title>", ""}},
+        {"/moved", {302, "", "/page"}},
+    }};
+    RefPtr<WebView> view_;
+    std::vector<std::string> asked_, finished_, failed_;
+    std::string refuse_;
+};
+
+} // namespace
+
+TEST_F(WebViewTest, FinishedPageShowsItsTitleAndResolvedLinks) {
+    view_->loadURL(server_.url("/page"));
+    settle();
+    ASSERT_EQ(finished_, std::vector<std::string>{server_.url("/page")});
+    EXPECT_EQ(view_->page().title, "Our apps");
+    ASSERT_EQ(view_->page().links.size(), 3u);
+    EXPECT_EQ(view_->page().links[0].url, server_.url("/one"));
+    EXPECT_EQ(view_->page().links[1].url, server_.url("/two.html"));
+    EXPECT_EQ(view_->page().links[2].url, "https://example.invalid/x");
+    EXPECT_EQ(view_->page().links[0].text, "First app");
+    EXPECT_FALSE(view_->isLoading());
+}
+
+TEST_F(WebViewTest, FailuresAreReported) {
+    struct Case {
+        std::string url;
+    } cases[] = {{server_.url("/nothing-here")}, {"http://127.0.0.1:1/"}, {"file:///etc/passwd"}};
+    for (const auto& c : cases) {
+        failed_.clear();
+        view_->loadURL(c.url);
+        settle();
+        EXPECT_EQ(failed_, std::vector<std::string>{c.url}) << c.url;
+    }
+    EXPECT_TRUE(finished_.empty());
+}
+
+TEST_F(WebViewTest, RefusedLoadFetchesNothing) {
+    refuse_ = "/page";
+    view_->loadURL(server_.url("/page"));
+    settle();
+    EXPECT_TRUE(server_.requests().empty());
+    EXPECT_TRUE(finished_.empty());
+    EXPECT_TRUE(failed_.empty());
+}
+
+TEST_F(WebViewTest, RedirectIsANewLoadRequest) {
+    view_->loadURL(server_.url("/moved"));
+    settle();
+    EXPECT_EQ(asked_, (std::vector<std::string>{server_.url("/moved"), server_.url("/page")}));
+    EXPECT_EQ(finished_, std::vector<std::string>{server_.url("/page")});
+
+    // Refusing the redirect's target stops there.
+    asked_.clear();
+    finished_.clear();
+    refuse_ = "/page";
+    view_->loadURL(server_.url("/moved"));
+    settle();
+    EXPECT_EQ(asked_.size(), 2u);
+    EXPECT_TRUE(finished_.empty());
+    EXPECT_EQ(server_.requests(), (std::vector<std::string>{"/moved", "/page", "/moved"}));
+}
+
+TEST_F(WebViewTest, TappingALinkRowAsksToLoadItsUrl) {
+    view_->loadURL(server_.url("/page"));
+    settle();
+    asked_.clear();
+    // Row 0 is the title; the first link is the second row from the top.
+    Vec2 firstLink{100, 480 - WebView::kRowHeight * 1.5f};
+    auto& touch = Director::instance().touchDispatcher();
+    touch.queueBegan(0, firstLink);
+    frames(1);
+    touch.queueEnded(0, firstLink);
+    frames(1);
+    settle();
+    EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/one")});
+    EXPECT_EQ(view_->page().title, "One");
+}
+
+TEST_F(WebViewTest, ViewDestroyedDuringALoadDropsTheResult) {
+    view_->loadURL(server_.url("/page"));
+    view_->removeFromParent();
+    view_.reset();
+    settle(); // must not touch the dead view (asan)
+    EXPECT_TRUE(finished_.empty());
+}
+
+TEST(ResolveUrl, ResolvesReferencesAgainstAPage) {
+    struct Case {
+        const char* base;
+        const char* ref;
+        const char* expected;
+    } cases[] = {
+        {"http://h/a/b.html", "c.html", "http://h/a/c.html"},
+        {"http://h/a/b.html", "../c", "http://h/c"},
+        {"http://h/a/b.html", "./", "http://h/a/"},
+        {"http://h/a/b.html", "/x?y=1", "http://h/x?y=1"},
+        {"http://h/a/b.html", "//other/z", "http://other/z"},
+        {"http://h/a/b.html?q", "?r", "http://h/a/b.html?r"},
+        {"http://h", "p", "http://h/p"},
+        {"https://h/a/", "mailto:me@h", "mailto:me@h"},
+        {"http://h/a/b", "  spaced  ", "http://h/a/spaced"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(resolveUrl(c.base, c.ref), c.expected) << c.ref;
+}
