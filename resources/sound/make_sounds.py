@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Synthesises every sound effect of the game with sox (and espeak-ng for the
-old man's voice).
+voices of the old man and the tree).
 
 The table SOUNDS below is the one place that says how each effect is made.
 An effect is a list of parts; each part is rendered on its own, shifted to its
@@ -106,12 +106,13 @@ def thud(at, dur, f0, f1, gain=0.0):
         (at, "sox", f"synth {f(dur)} sine {f(f0)}/{f(f1)} {body} gain {f(gain)}"),
         (at, "sox", f"synth {f(dur * 0.7)} triangle {f(2 * f0)}/{f(2 * f1)} "
                     f"fade p 0.002 -0 {f(dur * 0.7 - 0.002)} gain {f(gain - 6)}"),
-        noise_hit(at, 0.05, 300, 400, gain - 8, "brownnoise"),
+        noise_hit(at, 0.05, 600, 800, gain - 8, "pinknoise"),
     ]
 
 
 def voice(at, text, pitch, speed, fx=""):
-    """The old man (espeak-ng's 'grandpa' variant), cut to the spoken part."""
+    """An old voice (espeak-ng's 'grandpa' variant) saying a pinyin syllable,
+    cut to the spoken part."""
     opts = ["-v", "cmn-latn-pinyin+grandpa", "-p", str(pitch), "-s", str(speed)]
     # espeak-ng starts and stops abruptly, so soften both ends (after any
     # pitch shift, which smears the ends again).
