@@ -158,6 +158,11 @@ void Director::reset() {
     drawList_.clear();
     animating_ = true;
     frameInterval_ = kTicksPerSecond / 60;
+    // A fresh run counts its frames from zero (the simulator's trace does).
+    frame_ = 0;
+    trace::setFrame(0);
+    scheduler_.beginFrame(0);
+    actions_.beginFrame(0);
 }
 
 } // namespace engine

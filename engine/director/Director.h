@@ -88,7 +88,7 @@ public:
     void purgeCachedData();
 
     /// Ends the running scene and forgets every schedule, action and queued
-    /// input (tests and shutdown).
+    /// input; frame numbering restarts at 0 (tests and shutdown).
     void reset();
 
 private:
