@@ -183,10 +183,12 @@ def oyaji(pose, outfit):
         out.append(f'<path d="M48,128 C30,126 18,112 12,96 L24,90 C30,104 40,112 54,114 Z" {arm}/>')
         out.append(f'<path d="M132,128 C150,126 162,112 168,96 L156,90 C150,104 140,112 126,114 Z" {arm}/>')
         out.append(f'<circle cx="16" cy="88" r="9" {hand}/><circle cx="164" cy="88" r="9" {hand}/>')
-    elif pose == 1:  # cross: fists on the hips
-        out.append(f'<path d="M48,126 C30,134 28,152 40,160 L50,150 C44,146 46,138 56,134 Z" {arm}/>')
-        out.append(f'<path d="M132,126 C150,134 152,152 140,160 L130,150 C136,146 134,138 124,134 Z" {arm}/>')
-        out.append(f'<circle cx="46" cy="158" r="9" {hand}/><circle cx="134" cy="158" r="9" {hand}/>')
+    elif pose == 1:  # cross: both fists shaken up beside the head
+        out.append(f'<path d="M48,128 C34,124 26,104 28,80 L40,80 C40,100 44,110 56,114 Z" {arm}/>')
+        out.append(f'<path d="M132,128 C146,124 154,104 152,80 L140,80 C140,100 136,110 124,114 Z" {arm}/>')
+        out.append(f'<circle cx="34" cy="74" r="10" {hand}/><circle cx="146" cy="74" r="10" {hand}/>')
+        out.append(f'<path d="M28,72 l10,0 M28,77 l10,0 M142,72 l10,0 M142,77 l10,0" fill="none" {line(1)}/>')
+        out.append(f'<path d="M14,62 l-6,-4 M12,74 l-8,0 M166,62 l6,-4 M168,74 l8,0" fill="none" {line(1.6)}/>')
     else:  # pleased: one arm up with a thumbs-up, the other waving
         out.append(f'<path d="M132,128 C150,120 158,100 156,78 L144,78 C144,98 138,110 126,114 Z" {arm}/>')
         out.append(f'<path d="M141,70 C141,60 147,58 150,64 L151,72 C158,72 160,78 158,84 L140,86 Z" {hand}/>')
