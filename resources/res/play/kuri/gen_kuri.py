@@ -2,7 +2,7 @@
 """The chestnut on the tree, stage by stage (70 x 70, hung from the top centre).
 
 0 a small bud popping in, 1 a young green burr, 2 ripe (normal, silver, rare),
-3 over-ripe. Ripe kinds must be told apart at a glance: silver is cold grey
+3 over-ripe; and the big chestnut that flies up when a play ends. Ripe kinds must be told apart at a glance: silver is cold grey
 metal with a shine, rare is gold with coloured sparkles and a glow.
 """
 
@@ -67,6 +67,20 @@ def over():
     return ripe("over", "dizzy", extra_front=worm + flies + whiff)
 
 
+def end_chestnut():
+    # the big chestnut that shoots up at the end (shown at 0.7): speed lines
+    # trail below it, since it flies upwards
+    size = 200
+    body = nut("end", "normal", size * 0.7) + nut_face("proud", size * 0.7)
+    trails = "".join(
+        f'<path d="M{x},{y0} L{x},{y0 + ln}" fill="none" stroke="{OUTLINE}" stroke-width="7" stroke-linecap="round"/>'
+        f'<path d="M{x},{y0} L{x},{y0 + ln}" fill="none" stroke="#fff3a0" stroke-width="3.5" stroke-linecap="round"/>'
+        for x, y0, ln in ((60, 205, 50), (90, 215, 60), (130, 215, 60), (160, 205, 50), (110, 225, 50))
+    )
+    stars = sparkle(28, 60, 12, "#fff3a0") + sparkle(196, 90, 10, "#fff3a0") + sparkle(200, 30, 7, "#ffffff")
+    return svg(220, 280, trails + place(10, 0, size, body) + stars)
+
+
 def pictures():
     d = "res/play/kuri/"
     return {
@@ -76,6 +90,7 @@ def pictures():
         d + "2_silver.png.svg": silver(),
         d + "2_rare.png.svg": rare(),
         d + "3.png.svg": over(),
+        "res/play/kuri_end.png.svg": end_chestnut(),
     }
 
 
