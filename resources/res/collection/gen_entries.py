@@ -18,7 +18,7 @@ Looks of the normal entries (collection_data.plist):
    4  scholar chestnut with round glasses and a book
    5  farmer chestnut in a little straw hat with a red band
    6  chestnut with a long orange scarf blowing in the wind
-   7  silver chestnut, grey-blue shine and sparkles
+   7  silver chestnut, pale silver shine and sparkles
    8  golden chestnut with a small crown, sparkles
    9  roasted chestnut, dark and cracked open, steam rising
   10  festival chestnut with a white headband and a fan
@@ -243,7 +243,7 @@ def draw(theme, uid):
         back = ""
         front = (happy_face("open", "smile", blush=False) + cheeks(color="#e7a0b0", op=0.6) +
                  sparkle(86, 22, 9) + sparkle(14, 40, 6) + sparkle(80, 84, 5))
-        return (b(fill="#9fb0c0", shade="#6f8296", base="#e3e9ef", shine="#eef4fa", tip="#dfe6ee") + front, free)
+        return (b(fill="#b9c3cc", shade="#7d8995", base="#f1f4f7", shine="#ffffff", tip="#e3e8ec") + front, free)
     elif theme == "golden":
         front = (happy_face("closed", "grin") +
                  '<path d="M32,20 L34,2 L42,12 L50,0 L58,12 L66,2 L68,20 Z" fill="#f2c14e" %s/>'
