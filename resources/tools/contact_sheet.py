@@ -15,14 +15,23 @@ import sys
 TILE = 168  # pixels; pictures are shown at most this big, at their @2x size
 
 
+FALLBACK_FONTS = [
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf",
+]
+
+
 def label_font():
+    """A font file for the labels; ImageMagick's own default may not be installed."""
     try:
         path = subprocess.run(
             ["fc-match", "-f", "%{file}", "WenQuanYi Micro Hei"], capture_output=True, text=True, check=True
         ).stdout.strip()
-        return path if os.path.isfile(path) else None
+        if os.path.isfile(path):
+            return path
     except (OSError, subprocess.CalledProcessError):
-        return None
+        pass
+    return next((p for p in FALLBACK_FONTS if os.path.isfile(p)), None)
 
 
 def pictures(root):
@@ -53,7 +62,7 @@ def main():
     pics = pictures(root)
     if not pics:
         sys.exit(f"contact_sheet: no pictures under {root}")
-    cmd = ["montage", "-background", "#b9ad98", "-fill", "#2b1a0e", "-pointsize", "11"]
+    cmd = ["montage", "-background", "#b9ad98", "-fill", "#2b1a0e", "-pointsize", "12"]
     font = label_font()
     if font:
         cmd += ["-font", font]

@@ -165,7 +165,7 @@ def oyaji(pose, outfit):
     L = line()
     out = []
     # body
-    out.append(f'<path d="M42,180 C42,128 58,112 90,112 C122,112 138,128 138,180 Z" fill="{o["shirt"]}" {L}/>')
+    out.append(f'<path d="M42,180 C42,122 58,102 90,102 C122,102 138,122 138,180 Z" fill="{o["shirt"]}" {L}/>')
     if outfit == "farmer":
         out.append(f'<path d="M70,114 L66,180 M110,114 L114,180" fill="none" stroke="{o["trim"]}" stroke-width="6"/>')
         out.append(f'<path d="M70,114 L66,180 M110,114 L114,180" fill="none" {line(1)}/>')
