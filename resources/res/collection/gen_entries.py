@@ -18,7 +18,7 @@ Looks of the normal entries (collection_data.plist):
    4  scholar chestnut with round glasses and a book
    5  farmer chestnut in a little straw hat with a red band
    6  chestnut with a long orange scarf blowing in the wind
-   7  silver chestnut, pale silver shine and sparkles
+   7  silver chestnut, silver-blue shine and sparkles
    8  golden chestnut with a small crown, sparkles
    9  roasted chestnut, dark and cracked open, steam rising
   10  festival chestnut with a white headband and a fan
@@ -34,7 +34,7 @@ Looks of the hidden entries (ura_collection_data.plist):
    3  astronaut chestnut in a glass helmet with a star
    4  winter chestnut with a snow cap and earmuffs
    5  wizard chestnut in a pointed purple hat with stars
-   6  rainbow chestnut with coloured stripes
+   6  rainbow chestnut with seven coloured stripes
    7  pirate chestnut with an eye patch and a bandana
    8  angry burr chestnut, the spiky husk as its body
    9  angel chestnut with a halo and small wings
@@ -348,8 +348,9 @@ def draw(theme, uid):
                  '<ellipse cx="50" cy="30" rx="40" ry="7" fill="#6a4a9a" %s/>' % (stroke(), stroke()) +
                  sparkle(52, 14, 7, "#f2c14e") + sparkle(64, 0, 4, "#f2c14e"))
     elif theme == "rainbow":
-        stripes = "".join('<rect x="0" y="%d" width="100" height="14" fill="%s"/>' % (10 + 14 * i, c)
-                          for i, c in enumerate(("#c8442a", "#e8832a", "#f2c14e", "#6a9a3a", "#4f8fc0")))
+        stripes = "".join('<rect x="0" y="%d" width="100" height="10" fill="%s"/>' % (8 + 10 * i, c)
+                          for i, c in enumerate(("#c8442a", "#e8832a", "#f2c14e", "#6a9a3a", "#5fb8c8", "#4f7fc0",
+                                                 "#7a5aa8")))
         g = ('<clipPath id="r%s"><path d="%s"/></clipPath><g clip-path="url(#r%s)">%s'
              '<path d="M0,80 Q50,70 100,80 L100,100 L0,100 Z" fill="#fff4dc"/></g>'
              '<path d="M0,0" /><path d="M27,42 Q33,28 45,20" fill="none" stroke="#fff" stroke-opacity="0.6" '
