@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// The type a stored value was written with.
+enum class SettingType { Bool, Int };
+
+/// One settings database on disk (SQLite), used by SettingsStore; not part
+/// of the game's interface.
+///
+/// File format: one table `settings (key TEXT PRIMARY KEY, type TEXT 'bool' or
+/// 'int', value INTEGER)`, marked by PRAGMA application_id and user_version.
+/// Journal: WAL with synchronous=FULL, so a write returns after one fsync of
+/// the log; automatic checkpoints are off and the log is folded back into
+/// the database when a file is opened or closed, so a write never pays for a
+/// checkpoint. The file is created at mode 0600 (SQLite gives its -wal and
+/// -shm files the database's mode) and an existing file is reset to 0600.
+class SettingsFile {
+public:
+    struct Row {
+        std::string key;
+        SettingType type;
+        int32_t value;
+    };
+
+    /// Opens the store file at `path` and fills `rows` with its contents.
+    /// A missing file (and missing directories) is created. A file that is
+    /// not a settings store (not SQLite, another schema, damaged, empty, or
+    /// a directory) is renamed to "<path>.corrupt-<unix time>[-n]" with its
+    /// journal files, and a fresh store is created in its place. Returns
+    /// nullptr when no usable file can be had (each step logged).
+    static std::unique_ptr<SettingsFile> open(const std::string& path, std::vector<Row>& rows);
+
+    ~SettingsFile();
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    /// Writes one value; it is on disk when this returns true. A failure is
+    /// logged and answers false.
+    bool write(std::string_view key, SettingType type, int32_t value);
+
+private:
+    SettingsFile(sqlite3* db, sqlite3_stmt* write, std::string path);
+
+    sqlite3* db_;
+    sqlite3_stmt* write_;
+    std::string path_;
+};
+
+} // namespace engine
