@@ -74,6 +74,7 @@ def main():
         "-tile", "10x",
         "-geometry", f"{TILE}x{TILE}>+6+6",
         "-title", f"kuri resources: {len(pics)} pictures",
+        "-depth", "8",
         out,
     ]
     subprocess.run(cmd, check=True)
