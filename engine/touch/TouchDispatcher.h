@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/base/RefPtr.h"
 #include "engine/touch/Touch.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +14,8 @@ class Node;
 /// before it. One-by-one listeners are served first; all-at-once listeners
 /// then get the touches no one-by-one listener swallowed. A listener whose
 /// node is hidden (or has a hidden ancestor) or off stage hears no new touch.
+/// A touch's moves and end go to the listeners that heard its beginning, in
+/// the order they heard it, as long as they stay registered and on stage.
 class TouchDispatcher {
 public:
     void addListener(RefPtr<TouchListener> listener, Node* node);
@@ -30,8 +32,9 @@ public:
     /// With `blocked` (a transition runs) they are dropped.
     void dispatchQueued(Node* root, bool blocked);
 
-    /// `thief` takes touch `id` over: every other claimant hears
-    /// onCancelled and nothing more of it.
+    /// `thief` takes touch `id` over: every other listener hearing it (both
+    /// kinds) gets onCancelled and nothing more of it. Safe from inside a
+    /// touch handler.
     void stealTouch(TouchListenerOneByOne* thief, int id);
 
     /// The finger `id` is down (tests, the simulator's drag).
@@ -49,9 +52,15 @@ private:
     struct Active {
         Touch touch;
         bool swallowed = false;
+        /// Who hears this touch, in the order they heard its beginning.
+        std::vector<RefPtr<TouchListener>> hearers;
     };
 
     void dispatch(Node* root, const Event& e);
+    void began(Node* root, const Event& e);
+    void deliver(int id, Phase phase, Vec2 location);
+    /// Forgets touch `id` without telling anyone (input dropped in a transition).
+    void forget(int id);
     void collect(Node* node, std::vector<RefPtr<TouchListener>>& out) const;
     Active* active(int id);
 
@@ -59,6 +68,10 @@ private:
     std::vector<Event> queue_;
     std::vector<Event> delivering_;
     std::vector<Active> active_;
+    // Reused between events so that a steady drag allocates nothing.
+    std::vector<RefPtr<TouchListener>> order_;
+    std::vector<RefPtr<TouchListener>> scratch_;
+    std::vector<const Touch*> single_;
 };
 
 } // namespace engine
