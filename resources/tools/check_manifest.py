@@ -250,8 +250,8 @@ def check(manifest_path, plain_path, same_size_path, built, sources):
         if not resolves(name, manifest):
             errors.append(f"{path}:{line}: the game loads \"{name}\", which the manifest does not list")
 
-    for spec in read_list(same_size_path):
-        words = spec.split()
+    for group_line in read_list(same_size_path):
+        words = group_line.split()
         group, rest = words[0], words[1:]
         fixed = None
         if rest and rest[0].startswith("="):
