@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "View/Play/MonthResultData.h"
+#include "engine/node/Scene.h"
+#include "engine/platform/Application.h"
+
+/// The application object: configures the view at launch, moves between
+/// the screens, reacts to background and foreground, and holds the little
+/// shared state of the running game. There is one for the whole process.
+class GameApp : public engine::Application {
+public:
+    GameApp();
+    ~GameApp() override;
+
+    /// The one application object.
+    static GameApp* getInstance();
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void initGLContextAttrs() override;
+
+    // --- navigation (each replaces the running screen) ----------------------
+    /// The title screen with the flip, after counting down "should_news_count".
+    void showMain();
+    /// A fresh tally, then the play screen with the flip.
+    void showFall();
+    void showResult();
+    /// n = 1 the plates screen, anything else the summary, by cross-fade.
+    void showResultSecne(int n);
+    void showCollection();
+    void showUraCollection();
+    void showHelp();
+    void transitionSceneFlip(engine::RefPtr<engine::Scene> scene);
+
+    /// Which screen launch makes current instead of the usual first one
+    /// (the programs' --start); empty for the usual.
+    void setStartScreen(std::string name) { startScreen_ = std::move(name); }
+    /// Builds the named screen in a new scene; nullptr when there is no
+    /// such screen (or it failed to build).
+    static engine::RefPtr<engine::Scene> createScreen(const std::string& name);
+
+    // --- analytics ------------------------------------------------------------
+    void sendTrackPageview(const std::string& name);
+    void sendTrackEvent(const std::string& category, const std::string& action,
+                        const std::string& label);
+
+    // --- stored progress and settings -----------------------------------------
+    bool getInit();
+    void saveInit();
+    bool getInitPlay();
+    void saveInitPlay();
+    bool getInitCollection();
+    void saveInitColletion();
+    bool getInitUraCollection();
+    void saveInitUraColletion();
+    int getReviewCount();
+    void saveReviewCount(int n);
+    int getShouldNewsCount();
+    void saveShouldNewsCount(int n);
+    bool getSeEnable();
+    /// Toggles the sound-effect switch.
+    void saveSeEnable();
+    int getBestSelf();
+    void saveBestSelf(int price);
+    bool getHasCollection(int id);
+    int getHasCollectionCount(int id);
+    /// Counts one more award of normal collection entry `id`.
+    void saveHasCollection(int id);
+    bool getHasUraCollection(int id);
+    int getHasUraCollectionCount(int id);
+    void saveHasUraCollection(int id);
+
+    // --- sound effects ----------------------------------------------------------
+    /// Does nothing: effects load on first play.
+    void loadSoundEffect() {}
+    void unloadSoundEffect() {}
+    /// Plays effect `id` of the table once, when effects are switched on.
+    void playSoundEffect(int id);
+    void _playSoundEffect(int) {}
+    /// The file of effect `id`, or nullptr outside the table.
+    static const char* soundEffectFile(int id);
+
+    /// The tally of the current (or last finished) harvest; never null.
+    std::unique_ptr<MonthResultData> monthResultData;
+    /// Number of the collection entry the last harvest awarded.
+    int collectionId = 0;
+    /// The current play uses the large basket.
+    bool isLargeBasket = false;
+
+private:
+    std::string startScreen_;
+};

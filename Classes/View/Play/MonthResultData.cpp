@@ -1,0 +1,83 @@
+#include "View/Play/MonthResultData.h"
+
+#include <cmath>
+
+#include "View/Play/KuriSprite.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+double comboFactor(int combo) {
+    if (combo >= 50) return 1.5;
+    if (combo >= 40) return 1.4;
+    if (combo >= 30) return 1.3;
+    if (combo >= 20) return 1.2;
+    if (combo >= 10) return 1.1;
+    return 1.0;
+}
+
+// The count a chestnut adds to, and its base points.
+int32_t* countFor(ResultData& r, const KuriSprite& k, int& base) {
+    base = 0;
+    if (k.isDummy) return &r.dummyCount;
+    switch (k.stage) {
+    case 1:
+        base = 200;
+        return &r.stage1Count;
+    case 2:
+        if (k.isRare) {
+            base = 2000;
+            return &r.rareCount;
+        }
+        if (k.isSilver) {
+            base = 1000;
+            return &r.silverCount;
+        }
+        base = 500;
+        return &r.normalCount;
+    case 3:
+        base = 100;
+        return &r.missCount;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int MonthResultData::pointsFor(const KuriSprite* kuri, int combo) {
+    if (kuri->isDummy) return -1000;
+    ResultData scratch;
+    int base = 0;
+    countFor(scratch, *kuri, base);
+    return static_cast<int>(std::trunc(base * comboFactor(combo)));
+}
+
+ResultData* MonthResultData::record(int month) {
+    if (month < 1 || month > 12) return nullptr;
+    return &months[static_cast<size_t>(month - 1)];
+}
+
+void MonthResultData::increment(const KuriSprite* kuri, int month, int combo) {
+    if (!kuri) return;
+    ResultData* monthRecord = record(month);
+    if (!monthRecord) engine::log("tally: month %d is outside 1 to 12; only the total counts it", month);
+    int base = 0;
+    if (int32_t* count = countFor(total, *kuri, base)) ++*count;
+    if (monthRecord)
+        if (int32_t* count = countFor(*monthRecord, *kuri, base)) ++*count;
+    int points = pointsFor(kuri, combo);
+    total.price += points;
+    if (monthRecord) monthRecord->price += points;
+    engine::log("price: %d", total.price);
+    engine::log("arrResultDatas month(%d): %d", month - 1, total.price);
+}
+
+ResultData MonthResultData::getResultForMonth(int month) const {
+    if (month < 1 || month > 12) return {};
+    return months[static_cast<size_t>(month - 1)];
+}
+
+void MonthResultData::monthClear(int month) {
+    if (ResultData* r = record(month)) *r = {};
+}

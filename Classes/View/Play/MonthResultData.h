@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+
+#include "View/Play/ResultData.h"
+
+class KuriSprite;
+
+/// The tally of one play: a running total and one record per calendar month.
+/// Months are numbered 1 to 12; a month outside that range touches no month
+/// record.
+class MonthResultData {
+public:
+    /// Adds one caught chestnut, with the combo count at the catch, to the
+    /// total and to the record of `month`.
+    void increment(const KuriSprite* kuri, int month, int combo);
+    /// A copy of the record of `month` (all zero outside 1 to 12).
+    ResultData getResultForMonth(int month) const;
+    /// Empties the record of `month`; the total is kept.
+    void monthClear(int month);
+
+    /// Points of one chestnut: its base points times the combo band's factor,
+    /// truncated; a dummy always costs 1000.
+    static int pointsFor(const KuriSprite* kuri, int combo);
+
+    ResultData total;
+    std::array<ResultData, 12> months{};
+
+private:
+    ResultData* record(int month);
+};

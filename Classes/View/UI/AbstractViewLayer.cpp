@@ -1,0 +1,68 @@
+#include "View/UI/AbstractViewLayer.h"
+
+#include "App/GameApp.h"
+#include "Native/Native.h"
+#include "Utils/Utils1.h"
+#include "engine/director/Director.h"
+#include "engine/node/Menu.h"
+#include "engine/platform/Log.h"
+
+AbstractViewLayer::~AbstractViewLayer() { engine::log("~AbstractViewLayer"); }
+
+bool AbstractViewLayer::init() {
+    hidesBanner = false;
+    app = GameApp::getInstance();
+    auto content = engine::LayerColor::create({0, 0, 0, 0}, {320, 480});
+    contentLayer = content.get();
+    addChild(content);
+    frameSize = {320, 480 + Utils1::getScreenPaddingY()};
+    return true;
+}
+
+void AbstractViewLayer::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    if (hidesBanner) Native::adsHideBanner();
+    else Native::adsShowBanner();
+}
+
+void AbstractViewLayer::placeInFrame(engine::Node* node, engine::Rect frame, float h) {
+    engine::Size content = node->contentSize();
+    engine::Vec2 a = node->anchorPoint();
+    node->setIgnoreAnchorPointForPosition(false);
+    node->setScaleX(frame.size.width / content.width);
+    node->setScaleY(frame.size.height / content.height);
+    node->setPosition(frame.origin.x + frame.size.width * a.x,
+                      h - frame.origin.y - frame.size.height * (1 - a.y));
+}
+
+void AbstractViewLayer::set1Frame(engine::Node* node, engine::Rect frame) {
+    engine::Size window = engine::Director::instance().designSize();
+    if (auto* menu = dynamic_cast<engine::Menu*>(node->parent())) menu->setContentSize(window);
+    placeInFrame(node, frame, window.height);
+}
+
+void AbstractViewLayer::setPositionFrame(engine::Node* node, engine::Rect frame) {
+    if (auto* menu = dynamic_cast<engine::Menu*>(node->parent())) menu->setContentSize(frameSize);
+    placeInFrame(node, frame, frameSize.height);
+}
+
+void AbstractViewLayer::setPositionFrameWithParent(engine::Node* node, engine::Rect frame) {
+    float h = node->parent() ? node->parent()->contentSize().height : 0;
+    placeInFrame(node, frame, h);
+}
+
+engine::Rect AbstractViewLayer::getPositionFrame(engine::Node* node) {
+    engine::Size c = node->contentSize();
+    engine::Vec2 a = node->anchorPoint();
+    engine::Vec2 p = node->position();
+    float w = c.width * node->scaleX();
+    float h = c.height * node->scaleY();
+    return {p.x - w * a.x, frameSize.height - (p.y + h * (1 - a.y)), w, h};
+}
+
+engine::Vec2 AbstractViewLayer::getPositionFrame(engine::Node* node, engine::Rect frame) {
+    float h = node->parent() ? node->parent()->contentSize().height : 0;
+    engine::Vec2 a = node->anchorPoint();
+    return {frame.origin.x + frame.size.width * a.x,
+            h - frame.origin.y - frame.size.height * (1 - a.y)};
+}

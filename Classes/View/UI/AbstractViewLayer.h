@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/node/Layer.h"
+#include "engine/touch/Touch.h"
+
+class GameApp;
+
+/// The base of every screen and popup: the application pointer, a
+/// transparent full-screen content layer, the banner switched when the
+/// screen has entered, and placement by frames measured from the top-left
+/// corner (x, y, width, height; y downward) the way layouts are written.
+class AbstractViewLayer : public engine::Layer {
+public:
+    ~AbstractViewLayer() override;
+    const char* typeName() const override { return "AbstractViewLayer"; }
+
+    /// The build step: false when the screen cannot be built.
+    virtual bool init();
+    /// Shows the banner, or hides it when hidesBanner is set. Overrides call it.
+    void onEnterTransitionDidFinish() override;
+    /// Claims a single touch (for screens that register a listener with it).
+    virtual bool onTouchBegan(const engine::Touch&) { return true; }
+
+    /// Places and scales `node` to fill `frame` of the window (320 x 480).
+    void set1Frame(engine::Node* node, engine::Rect frame);
+    /// Places and scales `node` to fill `frame` of frameSize.
+    void setPositionFrame(engine::Node* node, engine::Rect frame);
+    /// Places and scales `node` to fill `frame` of its parent's content.
+    void setPositionFrameWithParent(engine::Node* node, engine::Rect frame);
+    /// The frame `node` occupies within frameSize.
+    engine::Rect getPositionFrame(engine::Node* node);
+    /// The position setPositionFrameWithParent would give `node` for
+    /// `frame`, without changing the node.
+    engine::Vec2 getPositionFrame(engine::Node* node, engine::Rect frame);
+
+    /// The screen's content root (a child of the screen).
+    engine::LayerColor* contentLayer = nullptr;
+    bool hidesBanner = false;
+    engine::Size frameSize;
+    GameApp* app = nullptr;
+
+protected:
+    AbstractViewLayer() = default;
+
+private:
+    void placeInFrame(engine::Node* node, engine::Rect frame, float referenceHeight);
+};
