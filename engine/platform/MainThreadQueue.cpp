@@ -18,7 +18,8 @@ void MainThreadQueue::drain() {
         if (queue_.empty()) return;
         running_.swap(queue_);
     }
-    for (auto& work : running_) work();
+    for (auto& work : running_)
+        work();
     running_.clear();
 }
 
@@ -28,8 +29,12 @@ void MainThreadQueue::beginPending() {
 }
 
 void MainThreadQueue::endPending() {
-    std::lock_guard lock(mutex_);
-    if (pending_ > 0) --pending_;
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_ > 0) --pending_;
+        if (pending_ > 0) return;
+    }
+    idle_.notify_all();
 }
 
 int MainThreadQueue::pending() const {
@@ -37,10 +42,18 @@ int MainThreadQueue::pending() const {
     return pending_ + static_cast<int>(queue_.size());
 }
 
+bool MainThreadQueue::waitUntilIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [this] { return pending_ == 0; });
+}
+
 void MainThreadQueue::reset() {
-    std::lock_guard lock(mutex_);
-    queue_.clear();
-    pending_ = 0;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+        pending_ = 0;
+    }
+    idle_.notify_all();
 }
 
 } // namespace engine

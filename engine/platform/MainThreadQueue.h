@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -8,6 +10,12 @@ namespace engine {
 
 /// Hands work from any thread to the frame-loop thread. Work posted before a
 /// frame's drain runs in that drain, in posting order.
+///
+/// Asynchronous producers (a web load, a dialog answer) follow one protocol
+/// so that the simulator can deliver their results on the frame after the
+/// request, whatever the thread timing: call beginPending() on the frame-loop
+/// thread when the work starts; on the worker, post() the result and only
+/// then call endPending().
 class MainThreadQueue {
 public:
     static MainThreadQueue& instance();
@@ -19,17 +27,24 @@ public:
     /// the work itself waits for the next drain.
     void drain();
 
-    /// Asynchronous work that will post a result later (a web load, a dialog
-    /// answer) is counted here so the simulator can wait for it.
+    /// Counts one piece of asynchronous work that will post a result later.
     void beginPending();
+    /// Ends one piece of counted work (after its result was posted); safe
+    /// from any thread.
     void endPending();
+    /// Counted work still running plus work queued for the next drain.
     int pending() const;
+
+    /// Blocks until no counted work is running (every result has been
+    /// posted), or until `timeout` has passed. False on timeout.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
 
     /// Drops queued work and the pending count (tests).
     void reset();
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable idle_;
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> running_;
     int pending_ = 0;
