@@ -1,0 +1,316 @@
+#include "engine/backends/headless/SimDriver.h"
+
+#include "engine/backends/headless/Autoplayer.h"
+#include "engine/backends/headless/ButtonLocator.h"
+#include "engine/backends/headless/SceneTreeDump.h"
+#include "engine/backends/headless/SimScript.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/files/FileUtils.h"
+#include "engine/node/Menu.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Trace.h"
+#include "engine/touch/TouchDispatcher.h"
+
+#if __has_include("engine/backends/sdl/Screenshot.h")
+#include "engine/backends/sdl/Screenshot.h"
+#define KURI_SIM_SCREENSHOT 1
+#endif
+
+namespace engine::headless {
+namespace {
+
+constexpr Size kFrameSize{640, 960};
+constexpr int kFramesPerSecond = 60;
+constexpr int kFinger = 0;
+
+const char* currentScreen() {
+    Scene* scene = Director::instance().runningScene();
+    return scene ? scene->screenName() : "(no scene)";
+}
+
+} // namespace
+
+SimDriver::SimDriver(SimOptions options) : options_(std::move(options)) {}
+
+SimDriver::~SimDriver() {
+    finish();
+}
+
+bool SimDriver::open(std::string& error) {
+    if (!options_.trace.empty() && !traceFile_.open(options_.trace, error)) {
+        error = "--trace " + error;
+        return false;
+    }
+    if (!options_.record.empty() && !recorder_.open(options_.record, error)) {
+        error = "--record " + error;
+        traceFile_.close();
+        return false;
+    }
+    setLogEcho(false);
+    if (traceFile_.isOpen()) trace::setSink(&traceFile_);
+    opened_ = true;
+    return true;
+}
+
+bool SimDriver::launch(Application& app, std::string& error) {
+    auto& director = Director::instance();
+    director.reset();
+    MainThreadQueue::instance().reset();
+
+    const std::time_t start = options_.startTime;
+    Clock::setSource([start] {
+        return start + static_cast<std::time_t>(Director::instance().frame() / kFramesPerSecond);
+    });
+    Random::seed(options_.seed);
+    if (!options_.resources.empty()) FileUtils::instance().setResourceRoot(options_.resources);
+    director.setView(View::create("kuri-sim", kFrameSize));
+
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching()) {
+        error = "the application did not start";
+        return false;
+    }
+    // The game may have made a view of its own; the simulator's frame is fixed.
+    if (View* view = director.view())
+        view->setFrameSize(kFrameSize);
+    else
+        director.setView(View::create("kuri-sim", kFrameSize));
+    return true;
+}
+
+void SimDriver::finish() {
+    if (finished_ || !opened_) return;
+    finished_ = true;
+    MainThreadQueue::instance().waitUntilIdle(idleTimeout_);
+    Director::instance().reset();
+    recorder_.close();
+    trace::setSink(nullptr);
+    traceFile_.close();
+    Clock::setSource({});
+    Random::useSystem();
+    setLogEcho(true);
+}
+
+int64_t SimDriver::frame() const {
+    return Director::instance().frame();
+}
+
+bool SimDriver::stepFrame() {
+    if (autoplaying_ && autoplayer_) autoplayer_->frame(*this);
+    if (!MainThreadQueue::instance().waitUntilIdle(idleTimeout_)) return false;
+    Director::instance().mainLoop();
+    touchQueued_ = false;
+    recorder_.frameStepped();
+    return true;
+}
+
+bool SimDriver::queueTouch(Phase phase, Vec2 point) {
+    if (touchQueued_) return false;
+    touchQueued_ = true;
+    auto& touch = Director::instance().touchDispatcher();
+    switch (phase) {
+    case Phase::Down:
+        touch.queueBegan(kFinger, point);
+        recorder_.touch("down", point);
+        break;
+    case Phase::Move:
+        touch.queueMoved(kFinger, point);
+        recorder_.touch("move", point);
+        break;
+    case Phase::Up:
+        touch.queueEnded(kFinger, point);
+        recorder_.touch("up", point);
+        break;
+    }
+    return true;
+}
+
+bool SimDriver::touchDown(Vec2 point) {
+    return queueTouch(Phase::Down, point);
+}
+bool SimDriver::touchMove(Vec2 point) {
+    return queueTouch(Phase::Move, point);
+}
+bool SimDriver::touchUp(Vec2 point) {
+    return queueTouch(Phase::Up, point);
+}
+
+SimResult SimDriver::run(const SimScript& script) {
+    for (const ScriptCommand& c : script.commands()) {
+        std::string why;
+        bool quit = false;
+        if (!execute(c, why, quit)) return {1, "line " + std::to_string(c.line) + ": " + why};
+        if (quit) break;
+    }
+    return {};
+}
+
+bool SimDriver::execute(const ScriptCommand& c, std::string& why, bool& quit) {
+    switch (c.op) {
+    case ScriptOp::Wait:
+    case ScriptOp::Frames:
+        return frames(c.count, why);
+    case ScriptOp::Until:
+        return until(c.word, c.count, why);
+    case ScriptOp::Tap:
+        return tap(c.from, why);
+    case ScriptOp::Drag:
+        return drag(c.from, c.to, c.count, why);
+    case ScriptOp::Down:
+        return input(Phase::Down, c.from, why);
+    case ScriptOp::Move:
+        return input(Phase::Move, c.from, why);
+    case ScriptOp::Up:
+        return input(Phase::Up, c.from, why);
+    case ScriptOp::Press:
+        return press(c.word, why);
+    case ScriptOp::Background:
+    case ScriptOp::Foreground:
+        return lifecycle(c.op == ScriptOp::Background, why);
+    case ScriptOp::Answer:
+        return answer(static_cast<int>(c.count), why);
+    case ScriptOp::Autoplay:
+        if (!autoplayer_) {
+            why = "autoplay: no autoplay player is installed";
+            return false;
+        }
+        autoplaying_ = c.word == "on";
+        return true;
+    case ScriptOp::Screenshot:
+        return screenshot(c.word, why);
+    case ScriptOp::Tree:
+        tree();
+        return true;
+    case ScriptOp::Expect:
+        if (c.word == currentScreen()) return true;
+        why = "expect " + c.word + ": the current screen is " + currentScreen();
+        return false;
+    case ScriptOp::Quit:
+        quit = true;
+        return true;
+    }
+    return true;
+}
+
+bool SimDriver::frames(int64_t n, std::string& why) {
+    for (int64_t i = 0; i < n; ++i) {
+        if (!stepFrame()) {
+            why = "work on another thread did not finish within " +
+                  std::to_string(idleTimeout_.count()) + " ms";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SimDriver::input(Phase phase, Vec2 point, std::string& why) {
+    if (!queueTouch(phase, point)) {
+        why = "a touch is already queued for this frame";
+        return false;
+    }
+    return frames(1, why);
+}
+
+bool SimDriver::tap(Vec2 point, std::string& why) {
+    return input(Phase::Down, point, why) && input(Phase::Up, point, why);
+}
+
+bool SimDriver::drag(Vec2 from, Vec2 to, int64_t n, std::string& why) {
+    if (!input(Phase::Down, from, why)) return false;
+    for (int64_t i = 1; i < n; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(n);
+        if (!input(Phase::Move, from + (to - from) * t, why)) return false;
+    }
+    return input(Phase::Up, to, why);
+}
+
+bool SimDriver::until(const std::string& screen, int64_t limit, std::string& why) {
+    auto& director = Director::instance();
+    for (int64_t i = 0;; ++i) {
+        if (screen == currentScreen() && director.isEntryFinished()) return true;
+        if (i == limit) break;
+        if (!frames(1, why)) return false;
+    }
+    why = "until " + screen + ": not reached after " + std::to_string(limit) +
+          " frames (the current screen is " + currentScreen() +
+          (director.isInTransition() ? ", entering" : "") + ")";
+    return false;
+}
+
+bool SimDriver::press(const std::string& name, std::string& why) {
+    auto& director = Director::instance();
+    Scene* scene = director.runningScene();
+    if (!scene) {
+        why = "press " + name + ": there is no screen";
+        return false;
+    }
+    if (director.isInTransition()) {
+        why = "press " + name + ": a screen transition is running, touches would be dropped";
+        return false;
+    }
+    std::string reason;
+    MenuItemSprite* item = ButtonLocator::find(*scene, name, reason);
+    if (!item) {
+        why = "press " + name + ": " + reason;
+        return false;
+    }
+    Size size = item->contentSize();
+    return tap(item->convertToWorldSpace({size.width / 2, size.height / 2}), why);
+}
+
+bool SimDriver::answer(int button, std::string& why) {
+    if (!answer_) {
+        why = "answer: no dialog hook is installed";
+        return false;
+    }
+    if (!answer_(button)) {
+        why = "answer " + std::to_string(button) + ": no open dialog took the answer";
+        return false;
+    }
+    recorder_.answer(button);
+    return frames(1, why);
+}
+
+bool SimDriver::lifecycle(bool background, std::string& why) {
+    Application* app = Application::instance();
+    const char* verb = background ? "background" : "foreground";
+    if (!app) {
+        why = std::string(verb) + ": there is no application";
+        return false;
+    }
+    recorder_.between(verb);
+    if (background)
+        app->applicationDidEnterBackground();
+    else
+        app->applicationWillEnterForeground();
+    return true;
+}
+
+bool SimDriver::screenshot(const std::string& file, std::string& why) {
+#ifdef KURI_SIM_SCREENSHOT
+    auto& director = Director::instance();
+    director.buildDrawList();
+    if (sdl::writeScreenshot(director.drawList(), file, static_cast<int>(kFrameSize.width),
+                             static_cast<int>(kFrameSize.height)))
+        return true;
+    why = "screenshot " + file + ": could not write the picture";
+    return false;
+#else
+    (void)file;
+    why = "screenshot: not available";
+    return false;
+#endif
+}
+
+void SimDriver::tree() {
+    if (!trace::enabled()) return;
+    Scene* scene = Director::instance().runningScene();
+    trace::raw("tree", "root", scene ? sceneTreeJson(*scene) : "null");
+}
+
+} // namespace engine::headless

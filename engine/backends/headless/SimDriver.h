@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/backends/headless/InputRecorder.h"
+#include "engine/backends/headless/SimOptions.h"
+#include "engine/backends/headless/TraceFile.h"
+#include "engine/base/Geometry.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+class Application;
+}
+
+namespace engine::headless {
+
+class Autoplayer;
+class SimScript;
+struct ScriptCommand;
+
+/// How a run ended: status 0 when the script ran through, 1 when a command
+/// failed (the reason in `message`), 2 for a usage error.
+struct SimResult {
+    int status = 0;
+    std::string message;
+};
+
+/// Runs the game without a window: whole frames of exactly 1/60 s, input
+/// from a script (or the autoplay player), a JSON-lines trace.
+///
+/// Seams it installs at launch: the clock reads the start time plus one
+/// second for every 60 frames since launch (the trace's "f", which restarts
+/// at 0); the random source is seeded; log lines go to the trace only; a
+/// 640 x 960 pixel view named "kuri-sim" is in place before the application
+/// starts (an application that makes its own view gets that frame size).
+///
+/// Work posted from other threads (see MainThreadQueue) is waited for
+/// before every frame, so it is delivered on the frame after it was
+/// requested, whatever the thread timing.
+///
+/// Use: open(), let the application layer install its hooks, launch(),
+/// run(), finish().
+class SimDriver {
+public:
+    explicit SimDriver(SimOptions options);
+    SimDriver(const SimDriver&) = delete;
+    SimDriver& operator=(const SimDriver&) = delete;
+    /// Finishes the run if finish() was not called.
+    ~SimDriver();
+
+    const SimOptions& options() const { return options_; }
+
+    // --- hooks of the application layer ---------------------------------
+    /// Delivers `answer N` to the open native dialog; true when one took
+    /// it. The answer then reaches the game from another thread following
+    /// MainThreadQueue's protocol.
+    using AnswerHandler = std::function<bool(int button)>;
+    void setAnswerHandler(AnswerHandler handler) { answer_ = std::move(handler); }
+    /// The player behind `autoplay on` (not owned; it must outlive the run).
+    void setAutoplayer(Autoplayer* player) { autoplayer_ = player; }
+    /// How long a frame waits for work on other threads before the run
+    /// fails (30 s unless set).
+    void setIdleTimeout(std::chrono::milliseconds timeout) { idleTimeout_ = timeout; }
+
+    // --- the run ------------------------------------------------------------
+    /// Opens the trace and the record file and routes log lines to the
+    /// trace. False, with the reason in `error`, when a file cannot be
+    /// created (a usage error).
+    bool open(std::string& error);
+    /// Installs the clock, random, view and resource seams and calls
+    /// `app`'s applicationDidFinishLaunching() at frame 0. False, with the
+    /// reason in `error`, when the application refuses to start.
+    bool launch(Application& app, std::string& error);
+    /// Runs the commands in order until one fails or `quit`.
+    SimResult run(const SimScript& script);
+    /// Ends the run: waits for work on other threads, ends the running
+    /// scene, closes the trace and the record, restores the seams. Safe to
+    /// call twice.
+    void finish();
+
+    // --- frames and input (script commands and the autoplay player) --------
+    /// Steps one frame: the autoplay player's turn, the wait for work on
+    /// other threads, then Director::mainLoop. False when that work did not
+    /// finish within the idle timeout.
+    bool stepFrame();
+    /// Frames since launch.
+    int64_t frame() const;
+    /// Queue a touch of finger 0 (design point, origin bottom-left) for the
+    /// coming frame and record it. One touch a frame: false, and nothing is
+    /// queued, when one is already waiting.
+    bool touchDown(Vec2 point);
+    bool touchMove(Vec2 point);
+    bool touchUp(Vec2 point);
+    /// A touch is queued for the coming frame.
+    bool isTouchQueued() const { return touchQueued_; }
+
+private:
+    enum class Phase { Down, Move, Up };
+    bool queueTouch(Phase phase, Vec2 point);
+    /// Queues a touch and steps the frame that delivers it.
+    bool input(Phase phase, Vec2 point, std::string& why);
+    /// Runs one command; false with the reason in `why`.
+    bool execute(const ScriptCommand& c, std::string& why, bool& quit);
+    bool frames(int64_t n, std::string& why);
+    bool tap(Vec2 point, std::string& why);
+    bool drag(Vec2 from, Vec2 to, int64_t frames, std::string& why);
+    bool until(const std::string& screen, int64_t limit, std::string& why);
+    bool press(const std::string& name, std::string& why);
+    bool answer(int button, std::string& why);
+    bool lifecycle(bool background, std::string& why);
+    bool screenshot(const std::string& file, std::string& why);
+    void tree();
+
+    SimOptions options_;
+    TraceFile traceFile_;
+    InputRecorder recorder_;
+    AnswerHandler answer_;
+    Autoplayer* autoplayer_ = nullptr;
+    bool autoplaying_ = false;
+    bool touchQueued_ = false;
+    bool opened_ = false;
+    bool finished_ = false;
+    std::chrono::milliseconds idleTimeout_{30000};
+};
+
+} // namespace engine::headless

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::headless {
+
+/// What one simulator run is told on its command line.
+struct SimOptions {
+    /// Resource root handed to FileUtils (empty: leave the root as it is).
+    std::string resources;
+    /// Settings store file the application opens.
+    std::string store;
+    /// Device clock at launch, seconds since the epoch; the simulated clock
+    /// then advances one second every 60 frames.
+    std::time_t startTime = 0;
+    /// Seed of the random source.
+    uint64_t seed = 0;
+    /// Trace destination: empty for none, "-" for standard output.
+    std::string trace;
+    /// Screen the application makes current after launch (empty: its own
+    /// first screen). The driver hands it on without knowing screens.
+    std::string start;
+    /// Where to write the inputs as a replayable script (empty: nowhere).
+    std::string record;
+    /// Script file, "-" for standard input, empty for no commands at all.
+    std::string script;
+};
+
+/// Parses the simulator's command line into `options`, filling in the
+/// defaults: the resource tree of this build, the system clock for the date
+/// and the seed. Returns nothing to go on, or the exit status to end with at
+/// once: 0 after --help (its text in `message`), 2 for a usage error (the
+/// reason in `message`). The store stays empty unless --store was given.
+std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions& options,
+                                   std::string& message);
+
+/// Reads "YYYY-MM-DD" (midnight) or "YYYY-MM-DDTHH:MM:SS" as local time in
+/// the time zone TZ names. Nothing for anything else, including dates that
+/// do not exist such as February 30.
+std::optional<std::time_t> parseLocalDateTime(std::string_view text);
+
+/// The resource tree of the build this executable belongs to:
+/// <executable's folder>/../resources when that folder exists, otherwise the
+/// build's resource folder compiled into the program.
+std::string defaultResourceDir();
+
+} // namespace engine::headless
