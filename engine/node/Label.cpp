@@ -89,6 +89,11 @@ void Label::updateTexture() {
         setContentSize(texture_->contentSize());
 }
 
+void Label::visit(DrawList& list, const Affine& parentWorld, float parentOpacity) {
+    if (isVisible()) updateTexture();
+    Node::visit(list, parentWorld, parentOpacity);
+}
+
 void Label::draw(DrawList& list, const Affine& world, float opacity) {
     updateTexture();
     if (!texture_ || texture_->pixelWidth() == 0 || texture_->pixelHeight() == 0) return;

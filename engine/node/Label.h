@@ -69,6 +69,9 @@ public:
     /// Rasterises now if anything changed (draw does it too).
     void updateTexture();
 
+    /// Rasterises before the transform is taken, so a frame that changes
+    /// the text already places it by its new size.
+    void visit(DrawList& list, const Affine& parentWorld, float parentOpacity) override;
     void draw(DrawList& list, const Affine& world, float opacity) override;
 
     /// Installs the process-wide text service; nullptr removes it.
