@@ -324,6 +324,12 @@ std::unique_ptr<SettingsFile> SettingsFile::open(const std::string& path, std::v
         if (!setAside(path, "not a regular file")) return nullptr;
         present = false;
     }
+    // An empty file (made ahead, say by mkstemp) holds nothing to keep: it
+    // becomes a fresh store in place rather than being set aside.
+    if (present && st.st_size == 0 && !anyJournal(path)) {
+        ::unlink(path.c_str());
+        present = false;
+    }
     if (!present) {
         if (anyJournal(path) && !setAside(path, "journal files without their database"))
             return nullptr;
