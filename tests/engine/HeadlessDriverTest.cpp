@@ -583,6 +583,27 @@ TEST_F(CommandLine, TraceGoesToTheFileOrStandardOutput) {
     EXPECT_EQ(printed.substr(0, expected.size()), expected);
 }
 
+TEST_F(CommandLine, WithoutStoreTheApplicationGetsAFreshTemporaryFile) {
+    std::vector<const char*> argv{"kuri-sim", "--start", "HelpScene"};
+    std::istringstream in;
+    std::string store, start;
+    bool existed = false;
+    int status = runSimulator(
+        static_cast<int>(argv.size()), argv.data(),
+        [&](SimDriver& driver) {
+            store = driver.options().store;
+            start = driver.options().start;
+            existed = std::filesystem::is_regular_file(store);
+            std::ofstream(store) << "written by the game";
+            return std::make_unique<TestApp>(nullptr);
+        },
+        in, out_, err_);
+    EXPECT_EQ(status, 0) << err_.str();
+    EXPECT_EQ(start, "HelpScene");
+    EXPECT_TRUE(existed) << store;
+    EXPECT_FALSE(std::filesystem::exists(store)) << store;
+}
+
 TEST(SimOptionsTest, DefaultsComeFromTheBuildAndTheClock) {
     SimOptions a, b;
     std::string message;
