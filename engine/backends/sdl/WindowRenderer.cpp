@@ -1,0 +1,44 @@
+#include "engine/backends/sdl/WindowRenderer.h"
+
+#include "engine/platform/Log.h"
+
+namespace engine::sdl {
+
+std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window) {
+    if (!window) return nullptr;
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        logTag("render", "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        logTag("render", "cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<WindowRenderer>(new WindowRenderer(r));
+}
+
+WindowRenderer::WindowRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), drawer_(std::make_unique<SdlRenderer>(renderer)) {}
+
+WindowRenderer::~WindowRenderer() {
+    drawer_.reset(); // its textures belong to the renderer
+    SDL_DestroyRenderer(renderer_);
+}
+
+Rect WindowRenderer::viewport() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
+    return SdlRenderer::letterbox({static_cast<float>(w), static_cast<float>(h)}, design_);
+}
+
+bool WindowRenderer::present(const DrawList& list) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    bool ok = drawer_->draw(list, w, h, design_);
+    SDL_RenderPresent(renderer_);
+    return ok;
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,155 @@
+#include "engine/text/TtfRasterizer.h"
+
+#include "engine/files/FileUtils.h"
+#include "engine/platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace engine {
+namespace {
+
+// Fonts asked for at ever new sizes are closed in bulk past this many.
+constexpr size_t kMaxOpenFonts = 48;
+
+std::unique_ptr<TtfRasterizer> gInstalled;
+
+bool isFile(const std::string& path) {
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (!f) return false;
+    SDL_RWclose(f);
+    return true;
+}
+
+std::string fontFilePath(const std::string& name) {
+    const FileUtils& files = FileUtils::instance();
+    std::string path = files.fullPathForFilename(name);
+    if (path.empty() && name.find('/') == std::string::npos)
+        path = files.fullPathForFilename("fonts/" + name);
+    return path;
+}
+
+int wrappedAlign(TextHAlign h) {
+    switch (h) {
+    case TextHAlign::Center:
+        return TTF_WRAPPED_ALIGN_CENTER;
+    case TextHAlign::Right:
+        return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextHAlign::Left:
+        break;
+    }
+    return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+} // namespace
+
+bool TtfRasterizer::install() {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        logTag("text", "cannot start the TrueType library: %s", TTF_GetError());
+        return false;
+    }
+    if (!gInstalled) gInstalled = std::make_unique<TtfRasterizer>();
+    Label::setRasterizer(gInstalled.get());
+    return true;
+}
+
+void TtfRasterizer::uninstall() {
+    if (Label::rasterizer() == gInstalled.get()) Label::setRasterizer(nullptr);
+    gInstalled.reset();
+}
+
+TtfRasterizer::~TtfRasterizer() {
+    closeAll();
+}
+
+void TtfRasterizer::closeAll() {
+    if (TTF_WasInit())
+        for (auto& [key, f] : fonts_)
+            TTF_CloseFont(f);
+    fonts_.clear();
+}
+
+std::string TtfRasterizer::systemFontPath() {
+    std::string bundled = FileUtils::instance().fullPathForFilename("fonts/system-cjk.ttc");
+    if (!bundled.empty()) return bundled;
+    for (const char* path : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+        if (isFile(path)) return path;
+    return {};
+}
+
+TTF_Font* TtfRasterizer::font(const LabelStyle& style, int pixels) {
+    std::string path = style.systemFont ? systemFontPath() : fontFilePath(style.font);
+    if (path.empty()) {
+        if (reported_.insert(style.font).second)
+            logTag("text", "font not found: %s", style.font.c_str());
+        return nullptr;
+    }
+    int fontStyle = style.systemFont && style.font.find("Bold") != std::string::npos
+                        ? TTF_STYLE_BOLD
+                        : TTF_STYLE_NORMAL;
+    auto key = std::make_tuple(path, pixels, fontStyle);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixels);
+    if (!opened) {
+        if (reported_.insert(style.font).second)
+            logTag("text", "cannot open font %s: %s", path.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontStyle(opened, fontStyle);
+    if (fonts_.size() >= kMaxOpenFonts) closeAll();
+    fonts_.emplace(std::move(key), opened);
+    return opened;
+}
+
+bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, float pixelScale,
+                              int& width, int& height, std::vector<uint8_t>& rgba) {
+    width = height = 0;
+    rgba.clear();
+    if (text.empty()) return true;
+    if (!TTF_WasInit()) return false;
+    int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
+    TTF_Font* f = font(style, pixels);
+    if (!f) return false;
+
+    int wrap =
+        style.box.width > 0 ? static_cast<int>(std::lround(style.box.width * pixelScale)) : 0;
+    TTF_SetFontWrappedAlign(f, wrappedAlign(style.hAlign));
+    text_.assign(text);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), {255, 255, 255, 255},
+                                                        static_cast<Uint32>(wrap));
+    if (!drawn) {
+        // Text that has no ink at all (only line breaks) is simply empty.
+        if (text_.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+        logTag("text", "cannot render text in %s: %s", style.font.c_str(), TTF_GetError());
+        return false;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    if (!converted) {
+        logTag("text", "cannot convert rendered text: %s", SDL_GetError());
+        return false;
+    }
+    // Lines past the bottom of a box are cut off.
+    int rows = converted->h;
+    if (style.box.height > 0)
+        rows = std::min(rows, static_cast<int>(std::lround(style.box.height * pixelScale)));
+    width = converted->w;
+    height = rows;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    SDL_LockSurface(converted);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * width * 4,
+                    static_cast<const uint8_t*>(converted->pixels) +
+                        static_cast<size_t>(y) * converted->pitch,
+                    static_cast<size_t>(width) * 4);
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    if (height == 0) width = 0;
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/node/Label.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+/// The labels' text service, with SDL2_ttf. TrueType labels name a font file
+/// found through the search paths (or under "fonts/"); system-font labels
+/// use one default face that covers Chinese and Japanese, whatever name they
+/// ask for ("Bold" in the name makes it bold). Open fonts are kept per file,
+/// pixel size and style.
+class TtfRasterizer : public TextRasterizer {
+public:
+    /// Starts SDL2_ttf once and installs the process-wide rasteriser with
+    /// Label::setRasterizer. False (logged) when SDL2_ttf cannot start;
+    /// labels then draw nothing.
+    static bool install();
+    /// Uninstalls it and closes its fonts.
+    static void uninstall();
+
+    TtfRasterizer() = default;
+    ~TtfRasterizer() override;
+    TtfRasterizer(const TtfRasterizer&) = delete;
+    TtfRasterizer& operator=(const TtfRasterizer&) = delete;
+
+    bool rasterize(std::string_view text, const LabelStyle& style, float pixelScale, int& width,
+                   int& height, std::vector<uint8_t>& rgba) override;
+
+    /// The file system-font labels are drawn with: fonts/system-cjk.ttc of
+    /// the resources, else the system's WenQuanYi Micro Hei, else DejaVu
+    /// Sans. Empty when none exists.
+    static std::string systemFontPath();
+    /// Fonts currently open.
+    size_t openFontCount() const { return fonts_.size(); }
+
+private:
+    /// The open font for `style` at `pixels`, or nullptr (logged once per name).
+    TTF_Font* font(const LabelStyle& style, int pixels);
+    void closeAll();
+
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    std::set<std::string> reported_; // font names already logged as unusable
+    std::string text_;               // NUL-terminated copy for SDL2_ttf
+};
+
+} // namespace engine
