@@ -32,7 +32,7 @@ public:
     // --- hierarchy -------------------------------------------------------
     /// Adds `child` (which must have no parent) and takes a reference to it.
     /// A child added to a running node enters the stage at once.
-    void addChild(Node* child, int zOrder = 0, int tag = -1);
+    virtual void addChild(Node* child, int zOrder = 0, int tag = -1);
     /// Removes from the parent. With cleanup, the node's actions, schedules
     /// and touch listeners stop first (they stay otherwise, paused while the
     /// node is off stage). Safe from inside the node's own callbacks.

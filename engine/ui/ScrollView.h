@@ -54,10 +54,8 @@ public:
     static RefPtr<ScrollView> create(Size viewSize, Node* container = nullptr);
     const char* typeName() const override { return "ScrollView"; }
 
-    /// Adds to the container, not to the scroll view itself. (Node::addChild
-    /// is not virtual: through a Node pointer the child lands beside the
-    /// container instead.)
-    void addChild(Node* child, int zOrder = 0, int tag = -1);
+    /// Adds to the container, not to the scroll view itself.
+    void addChild(Node* child, int zOrder = 0, int tag = -1) override;
     /// The scrolled node; its position is the content offset.
     Node* container() const { return container_.get(); }
 

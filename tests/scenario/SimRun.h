@@ -1,0 +1,56 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+/// One run of kuri-sim on a script, with its trace read back.
+struct SimRun {
+    int status = -1;
+    std::vector<nlohmann::json> events;
+    std::string trace; // raw lines
+
+    /// Events of kind `ev` (and, when given, with `key` equal to `value`).
+    std::vector<nlohmann::json> of(const std::string& ev) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events)
+            if (e.value("ev", "") == ev) out.push_back(e);
+        return out;
+    }
+
+    /// Runs kuri-sim with `options` (each one argument) on `script`.
+    static SimRun run(const std::string& script, std::vector<std::string> options = {}) {
+        namespace fs = std::filesystem;
+        fs::path dir = fs::temp_directory_path() / ("kuri-scenario-" + std::to_string(::getpid()) +
+                                                    "-" + std::to_string(counter()++));
+        fs::create_directories(dir);
+        fs::path scriptFile = dir / "script.txt", traceFile = dir / "trace.jsonl";
+        std::ofstream(scriptFile) << script;
+        std::string cmd = std::string("'") + KURI_SIM + "' --trace '" + traceFile.string() + "'";
+        for (const auto& o : options) cmd += " '" + o + "'";
+        cmd += " '" + scriptFile.string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
+        SimRun r;
+        int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(traceFile);
+        std::string line;
+        while (std::getline(in, line)) {
+            r.trace += line + "\n";
+            r.events.push_back(nlohmann::json::parse(line, nullptr, false));
+        }
+        fs::remove_all(dir);
+        return r;
+    }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+};
