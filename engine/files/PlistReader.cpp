@@ -191,9 +191,9 @@ private:
 
     void problem(const pugi::xml_node& node, const char* what) {
         if (problems_++ > 0) return;
-        firstProblem_ = what;
-        if (node.type() == pugi::node_element) firstProblem_ += " <" + std::string(node.name()) + ">";
-        firstProblem_ += " at offset " + std::to_string(node.offset_debug());
+        firstProblem_ = node.type() == pugi::node_element ? "<" + std::string(node.name()) + ">"
+                                                          : std::string("text");
+        firstProblem_ += " at offset " + std::to_string(node.offset_debug()) + ": " + what;
     }
 
     void report() const {

@@ -41,7 +41,7 @@ static_assert(kApplicationId == 1802859113 && kSchemaVersion == 1, "kCreateSchem
 // One "settings" log line about the file at `path`.
 void note(const std::string& path, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void note(const std::string& path, const char* format, ...) {
-    char text[512];
+    char text[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
@@ -210,6 +210,13 @@ int queryOne(sqlite3* db, const char* sql, std::string* text, int64_t* number) {
     return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
 }
 
+// The first line of an integrity report, without its "*** in database" header.
+std::string firstProblem(const std::string& report) {
+    std::string_view s = report;
+    if (s.starts_with("***") && s.find('\n') != std::string_view::npos) s.remove_prefix(s.find('\n') + 1);
+    return std::string(s.substr(0, s.find('\n')));
+}
+
 int loadRows(sqlite3* db, std::vector<SettingsFile::Row>& rows) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &stmt, nullptr);
@@ -273,6 +280,16 @@ Outcome tryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows, s
         return Outcome::NotOurs;
     }
 
+    // Nothing is changed in the file before it has proved to be ours.
+    std::string check;
+    if ((rc = queryOne(c.db, "PRAGMA quick_check", &check, nullptr)) != SQLITE_OK)
+        return failed("checking it");
+    if (check != "ok") {
+        reason = "damaged: " + firstProblem(check);
+        return Outcome::NotOurs;
+    }
+    if ((rc = loadRows(c.db, rows)) != SQLITE_OK) return failed("reading its values");
+
     std::string mode;
     if ((rc = queryOne(c.db, "PRAGMA journal_mode=WAL", &mode, nullptr)) != SQLITE_OK)
         return failed("choosing its journal");
@@ -280,15 +297,6 @@ Outcome tryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows, s
     if ((rc = sqlite3_exec(c.db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;", nullptr,
                            nullptr, nullptr)) != SQLITE_OK)
         return failed("setting durability");
-
-    std::string check;
-    if ((rc = queryOne(c.db, "PRAGMA quick_check", &check, nullptr)) != SQLITE_OK)
-        return failed("checking it");
-    if (check != "ok") {
-        reason = "damaged (" + check + ")";
-        return Outcome::NotOurs;
-    }
-    if ((rc = loadRows(c.db, rows)) != SQLITE_OK) return failed("reading its values");
 
     // Fold a log left by an earlier run back in, so writes start on a short log.
     sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
