@@ -1,5 +1,7 @@
 #include "App/ScreenRegistry.h"
 
+#include "View/Play/FallLayer.h"
+
 namespace {
 
 struct Entry {
@@ -10,7 +12,7 @@ struct Entry {
 // In the order a new screen is preferred as the first one when neither the
 // splash screen nor a --start screen is there.
 constexpr Entry kScreens[] = {
-    {"", nullptr},
+    {"FallLayer", &FallLayer::scene},
 };
 
 } // namespace

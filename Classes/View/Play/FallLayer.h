@@ -1,0 +1,191 @@
+#pragma once
+
+#include "View/Play/KuriSprite.h"
+#include "View/UI/AbstractViewLayer.h"
+#include "View/UI/BoundView/BoundViewDelegate.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
+
+#include <array>
+#include <box2d/box2d.h>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Section index of the play screen's sources:
+//   FallLayer.cpp       build, physics world, spots, sounds, tear-down
+//   FallLayerFrame.cpp  frame step, ripening timer, putting chestnuts on the tree
+//   FallLayerTouch.cpp  touches, flinging, the landing evaluation and combo
+//   FallLayerMonth.cpp  the old man, month ends, the ending and hand-over
+//   FallLayerPause.cpp  the pause popup, background and foreground
+
+/// The play screen: the chestnut tree, the basket, the date and money
+/// panels, the old man who opens the play, closes each month and ends it,
+/// and the physics world the flung chestnuts fly in. It writes the catches
+/// into GameApp's tally and hands over to the result screens at the end.
+class FallLayer : public AbstractViewLayer, public BoundViewDelegate {
+public:
+    /// A built play screen, or nullptr when its build fails.
+    static engine::RefPtr<FallLayer> create();
+    /// A new scene holding one new play screen (nullptr when it fails to build).
+    static engine::RefPtr<engine::Scene> scene();
+    ~FallLayer() override;
+    const char* typeName() const override { return "FallLayer"; }
+
+    // --- set-up and tear-down ---------------------------------------------------
+    /// First build stage: state, touch listener, background, tree, balloon,
+    /// physics world; the how-to overlay on the first play, else the second stage.
+    bool init() override;
+    /// Second build stage: panels, labels, old man, basket, speech lines,
+    /// spots, sounds, then the opening 1.0 s later.
+    void _init();
+    /// The how-to overlay's OK button: removes the overlay, runs the second stage.
+    void onClickHowtoOk(engine::Ref* sender);
+    /// Builds `world`: gravity, no sleeping, continuous collision, basket walls.
+    void initPhysics();
+    /// The 8 free spots of the tree, in table order, each with "x" and "y".
+    std::vector<std::map<std::string, int>> initArrKuriPoses();
+    /// The old man's picture: 0 opening, 1 end, 2 cleared month.
+    std::string getOyajiUrl(int n);
+    /// Preloads the play screen's effects 0 to 18; true.
+    bool load();
+    /// Starts the opening sequence.
+    void play();
+    /// Plays "sound_play/<id>.mp3" once when sound effects are switched on.
+    void playSoundEffect(int id);
+    /// Tears down the play content before the screen is left at the end of a play.
+    void dispos();
+    /// Advertising hooks; they do nothing.
+    void createAd() {}
+    void releaseAd() {}
+    /// The physics step (enabled once play begins).
+    void update(float dt) override;
+    /// The season background of `month` (1 to 12).
+    static const char* seasonPicture(int month);
+
+    // --- frame loop -------------------------------------------------------------
+    /// The frame step: money display, quota check, calendar, chestnut checks,
+    /// speech lines and the tree's face.
+    void nextFrame(float dt);
+    /// (Re)schedules the 0.2 s ripening timer.
+    void startTimer();
+    void stopTimer();
+    /// Ripens every chestnut once.
+    void onTimer(float dt);
+    /// Puts one chestnut on a free spot, then calls itself 0.5 s later while
+    /// spots remain.
+    void addKuri();
+    /// The calendar day after `date`: exactly one day later on the local
+    /// calendar, in every time zone, with the record normalised.
+    static std::tm nextGameDay(const std::tm& date);
+
+    // --- touch and catching -------------------------------------------------------
+    /// Selects the pickable chestnut under the first touch, or clears the selection.
+    void onTouchesBegan(const std::vector<const engine::Touch*>& touches);
+    void onTouchesMoved(const std::vector<const engine::Touch*>&) {}
+    /// Flings the selected chestnut in the direction of the drag.
+    void onTouchesEnded(const std::vector<const engine::Touch*>& touches);
+    /// A chestnut whose body came below the ground at `body` (metres):
+    /// caught or missed, combo, tally; then it regrows on its spot.
+    void landKuri(KuriSprite* kuri, b2Vec2 body);
+
+    // --- old man, month flow and ending -------------------------------------------------
+    /// Called with the node that finished moving or scaling (may be absent).
+    using Completion = void (FallLayer::*)(engine::Node* sender, void* data);
+    /// Raises the old man in `duration` seconds, then `completion`; his voice 0.4 s in.
+    void showOyaji(Completion completion, float duration);
+    void _seOyaji();
+    /// Lowers the old man in 0.4 s, then `completion`.
+    void hideOyaji(Completion completion);
+    void endShowOyaji0(engine::Node* sender, void* data);
+    void endSlideStart(engine::Node* sender, void* data);
+    void _endSlideStart();
+    void endHideOyaji(engine::Node* sender, void* data);
+    /// The calendar has entered another month (gameDate); `price` is the
+    /// money of the month that ended. Cleared: the old man announces the
+    /// next month. Failed: the ending.
+    void monthEnd(int price);
+    void showFukidashiMonth(engine::Node* sender, void* data);
+    void didShowFukidashiMonth(engine::Node* sender, void* data);
+    void _didShowFukidashiMonth();
+    void endHideOyajiMonth(engine::Node* sender, void* data);
+    /// The ending; the flag does not change it.
+    void doEnd(bool flag);
+    void _doEnd();
+    void showFukidashiEnd(engine::Node* sender, void* data);
+    void didShowFukidashiEnd(engine::Node* sender, void* data);
+    void _didShowFukidashiEnd();
+    void endHideOyajiEnd(engine::Node* sender, void* data);
+
+    // --- pause and interruption -----------------------------------------------------
+    /// Opens the pause popup while a month is being played.
+    void onClickPause(engine::Ref* sender);
+    void didShowBoundView(BoundView*) override {}
+    void didClickBoundView(BoundView* view, engine::Ref* sender) override;
+    /// The popup has closed: 0 retry, 1 title, otherwise play goes on.
+    void didCloseBoundView(BoundView* view, int index) override;
+    /// Stops the ripening timer only.
+    void applicationDidEnterBackground();
+    /// Restarts the ripening timer only.
+    void applicationWillEnterForeground();
+
+    // --- state ------------------------------------------------------------------------
+    std::unique_ptr<b2World> world;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* treeNormal = nullptr;
+    engine::Sprite* treeAngry = nullptr;
+    engine::Sprite* fukidashiSprite = nullptr;
+    engine::Label* fukidashiLabel = nullptr;
+    engine::Sprite* oyajiSprite = nullptr;
+    engine::Sprite* kuriEndSprite = nullptr;
+    engine::Sprite* howtoSprite = nullptr;
+    engine::MenuItemSprite* howtoButton = nullptr;
+    engine::Label* monthLabel = nullptr;
+    engine::Label* dayLabel = nullptr;
+    engine::Label* priceLabel = nullptr;
+    engine::Label* quotaLabel = nullptr;
+    engine::Node* comboNode = nullptr;
+    std::array<engine::Sprite*, 7> comboBackgrounds{};
+    engine::Label* comboLabel = nullptr;
+    std::vector<engine::Sprite*> serifSprites;
+    std::array<bool, 3> serifActive{};
+    std::array<int32_t, 3> serifTimers{};
+    std::vector<engine::RefPtr<KuriSprite>> arrKuris;
+    std::vector<std::map<std::string, int>> arrKuriPoses;
+    int32_t quota = 2000;
+    bool isQuotaReached = false;
+    int32_t month = 1;
+    std::tm gameDate{};
+    int32_t dayFrameCount = 0;
+    int32_t kuriFrameCount = 0;
+    int32_t combo = 0;
+    bool canSpawnRare = true;
+    bool isPlaying = true;
+    bool isKuriSelected = false;
+    engine::Vec2 touchStart;
+    int32_t selectedIndex = -1;
+    bool isPaused = false;
+    bool isEnded = false;
+
+protected:
+    FallLayer() = default;
+
+private:
+    /// The frame step on every frame, from the next frame on.
+    void scheduleNextFrame();
+    void unscheduleNextFrame();
+    /// Runs `step` on this screen after `seconds`.
+    void after(float seconds, void (FallLayer::*step)());
+    /// Hides the combo display and empties its label.
+    void clearCombo();
+    /// Shows combo `combo` in its band and plays the band's effect.
+    void showCombo();
+    void startSerif(int line);
+    void stopSerif(int line);
+    void setLabelNumber(engine::Label* label, int value);
+    void handOver();
+};

@@ -1,0 +1,228 @@
+// The old man's visits: the opening, each month end and the ending, and the
+// hand-over to the result screens.
+#include "App/GameApp.h"
+#include "Utils/Utils.h"
+#include "View/Play/FallLayer.h"
+#include "View/Play/PhysicsSprite.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Log.h"
+#include "engine/render/TextureCache.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr engine::Vec2 kOyajiShown{162, 135};
+constexpr engine::Vec2 kOyajiHidden{162, -200};
+constexpr engine::Vec2 kEndBalloonAt{160, 305};
+constexpr engine::Vec2 kKuriEndTarget{168, 700};
+constexpr int kQuotaStep = 2000;
+constexpr int kQuotaMax = 23000;
+
+engine::Texture* picture(const std::string& name) {
+    return engine::TextureCache::instance().addImage(imageString(name));
+}
+
+} // namespace
+
+// --- the old man ------------------------------------------------------------------
+
+void FallLayer::showOyaji(Completion completion, float duration) {
+    oyajiSprite->runAction(engine::Sequence::create({
+        engine::MoveTo::create(duration, kOyajiShown),
+        engine::CallFuncN::create([this, completion](engine::Node* moved) {
+            if (completion) (this->*completion)(moved, nullptr);
+        }),
+    }));
+    scheduleOnce([this](float) { _seOyaji(); }, "_seOyaji", 0.4f);
+}
+
+void FallLayer::_seOyaji() {
+    playSoundEffect(0);
+}
+
+void FallLayer::hideOyaji(Completion completion) {
+    oyajiSprite->runAction(engine::Sequence::create({
+        engine::MoveTo::create(0.4f, kOyajiHidden),
+        engine::CallFuncN::create([this, completion](engine::Node* moved) {
+            if (completion) (this->*completion)(moved, nullptr);
+        }),
+    }));
+}
+
+// --- opening ------------------------------------------------------------------------
+
+void FallLayer::endShowOyaji0(engine::Node*, void*) {
+    fukidashiSprite->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.3f, 1.2f),
+        engine::ScaleTo::create(0.1f, 1.0f),
+        engine::CallFuncN::create([this](engine::Node* n) { endSlideStart(n, nullptr); }),
+    }));
+    playSoundEffect(1);
+}
+
+void FallLayer::endSlideStart(engine::Node*, void*) {
+    after(1.6f, &FallLayer::_endSlideStart);
+}
+
+void FallLayer::_endSlideStart() {
+    fukidashiSprite->setScale(0);
+    engine::Size b = fukidashiSprite->contentSize();
+    fukidashiLabel->setPosition(b.width / 2, b.height / 2 - 60);
+    hideOyaji(&FallLayer::endHideOyaji);
+}
+
+void FallLayer::endHideOyaji(engine::Node*, void*) {
+    // He is off screen until the month's end and gets a new picture then.
+    oyajiSprite->setTexture(nullptr);
+    engine::TextureCache::instance().removeTextureForKey(imageString(getOyajiUrl(0)));
+    arrKuris.clear();
+    addKuri();
+
+    auto pause = makeMenuItem(imageString("res/play/btn_pause.png"),
+                              [this](engine::Ref* sender) { onClickPause(sender); });
+    pause->setPosition(25, 72);
+    if (engine::Node* disabled = pause->disabledImage()) disabled->setColor({255, 255, 255});
+    auto menu = engine::Menu::createWithItem(pause);
+    menu->setPosition(0, 0);
+    addChild(menu);
+
+    scheduleNextFrame();
+    scheduleUpdate();
+    startTimer();
+}
+
+// --- month end ------------------------------------------------------------------------
+
+void FallLayer::monthEnd(int price) {
+    isPlaying = false;
+    unscheduleNextFrame();
+    stopTimer();
+    isKuriSelected = false;
+    selectedIndex = -1;
+    treeAngry->setVisible(false);
+    treeNormal->setVisible(true);
+    for (engine::Sprite* line : serifSprites)
+        line->setVisible(false);
+
+    if (price < quota) {
+        doEnd(false);
+        return;
+    }
+
+    // Chestnuts still in the air belong to the month that has ended.
+    for (auto& kuri : arrKuris)
+        kuri->isFlung = false;
+    isQuotaReached = false;
+    quota = std::min(quota + kQuotaStep, kQuotaMax);
+
+    int newMonth = gameDate.tm_mon + 1;
+    char name[40];
+    std::snprintf(name, sizeof name, "res/play/f_ok_%d.png", newMonth);
+    fukidashiSprite->setTexture(picture(name));
+    fukidashiLabel->setString(FormatWithCommas(quota));
+    if (newMonth % 3 == 0) background->setTexture(picture(seasonPicture(newMonth)));
+    month = newMonth;
+    app->monthResultData->monthClear(month);
+
+    oyajiSprite->setTexture(picture(getOyajiUrl(2)));
+    showOyaji(&FallLayer::showFukidashiMonth, 0.3f);
+    playSoundEffect(3);
+    setLabelNumber(monthLabel, month);
+    setLabelNumber(dayLabel, gameDate.tm_mday);
+}
+
+void FallLayer::showFukidashiMonth(engine::Node*, void*) {
+    fukidashiSprite->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.3f, 1.2f),
+        engine::ScaleTo::create(0.1f, 1.0f),
+        engine::CallFuncN::create([this](engine::Node* n) { didShowFukidashiMonth(n, nullptr); }),
+    }));
+}
+
+void FallLayer::didShowFukidashiMonth(engine::Node*, void*) {
+    after(1.2f, &FallLayer::_didShowFukidashiMonth);
+}
+
+void FallLayer::_didShowFukidashiMonth() {
+    fukidashiSprite->setScale(0);
+    hideOyaji(&FallLayer::endHideOyajiMonth);
+}
+
+void FallLayer::endHideOyajiMonth(engine::Node*, void*) {
+    isPlaying = true;
+    treeNormal->setTexture(picture("res/play/tree_normal.png"));
+    scheduleNextFrame();
+    startTimer();
+}
+
+// --- ending ------------------------------------------------------------------------------
+
+void FallLayer::doEnd(bool) {
+    engine::log("doEnd");
+    isEnded = true;
+    unscheduleNextFrame();
+    stopTimer();
+    // Whatever still hangs on the tree drops.
+    for (auto& kuri : arrKuris) {
+        kuri->createPsp(world.get());
+        kuri->fall();
+    }
+    playSoundEffect(13);
+    oyajiSprite->setTexture(picture(getOyajiUrl(1)));
+    fukidashiSprite->setTexture(picture("res/play/f_angry.png"));
+    fukidashiSprite->setPosition(kEndBalloonAt);
+    fukidashiLabel->setVisible(false);
+    after(0.7f, &FallLayer::_doEnd);
+}
+
+void FallLayer::_doEnd() {
+    playSoundEffect(14);
+    showOyaji(&FallLayer::showFukidashiEnd, 0.5f);
+    // Pictures on screen keep theirs; the rest of the cache goes.
+    engine::Director::instance().purgeCachedData();
+    engine::TextureCache::instance().removeAllTextures();
+}
+
+void FallLayer::showFukidashiEnd(engine::Node*, void*) {
+    engine::log("FallLayer::showFukidashiEnd");
+    fukidashiSprite->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.2f, 1.2f),
+        engine::ScaleTo::create(0.1f, 1.0f),
+        engine::CallFuncN::create([this](engine::Node* n) { didShowFukidashiEnd(n, nullptr); }),
+    }));
+    for (auto& kuri : arrKuris) {
+        if (kuri->treeSprite) kuri->treeSprite->removeFromParent();
+        if (kuri->physicsSprite) kuri->physicsSprite->removeFromParent();
+        if (kuri->batchNode) kuri->batchNode->removeFromParent();
+    }
+}
+
+void FallLayer::didShowFukidashiEnd(engine::Node*, void*) {
+    after(1.5f, &FallLayer::_didShowFukidashiEnd);
+}
+
+void FallLayer::_didShowFukidashiEnd() {
+    fukidashiSprite->setScale(0);
+    // The old man stays up.
+    endHideOyajiEnd(nullptr, nullptr);
+}
+
+void FallLayer::endHideOyajiEnd(engine::Node*, void*) {
+    kuriEndSprite->runAction(engine::Sequence::create({
+        engine::MoveTo::create(1.0f, kKuriEndTarget),
+        engine::CallFunc::create([this] { handOver(); }),
+    }));
+    playSoundEffect(15);
+}
+
+void FallLayer::handOver() {
+    unscheduleUpdate();
+    dispos();
+    app->showResult();
+}

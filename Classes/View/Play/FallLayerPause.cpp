@@ -1,0 +1,46 @@
+// The play screen's pause popup and its reaction to background and foreground.
+#include "App/GameApp.h"
+#include "View/Play/FallLayer.h"
+#include "View/Play/PauseAlert.h"
+
+void FallLayer::onClickPause(engine::Ref*) {
+    // Not during a month end or the ending, and never twice.
+    if (isEnded || isPaused || !isPlaying) return;
+    isPaused = true;
+    app->playSoundEffect(0);
+    auto alert = PauseAlert::create();
+    if (alert) {
+        addChild(alert, 100);
+        alert->show();
+        alert->setDelegate(this);
+    }
+    // The physics step goes on: a chestnut in the air keeps falling and is
+    // judged when the frame step resumes.
+    unscheduleNextFrame();
+    stopTimer();
+}
+
+void FallLayer::didClickBoundView(BoundView* view, engine::Ref*) {
+    view->close();
+    isPaused = false;
+}
+
+void FallLayer::didCloseBoundView(BoundView* view, int index) {
+    view->removeFromParent();
+    if (index == 1) {
+        app->showMain();
+    } else if (index == 0) {
+        app->showFall();
+    } else {
+        scheduleNextFrame();
+        startTimer();
+    }
+}
+
+void FallLayer::applicationDidEnterBackground() {
+    stopTimer();
+}
+
+void FallLayer::applicationWillEnterForeground() {
+    startTimer();
+}
