@@ -3,6 +3,7 @@
 #include "App/ScreenRegistry.h"
 #include "Native/Native.h"
 #include "Utils/Utils.h"
+#include "View/Play/FallLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -53,12 +54,18 @@ void GameApp::applicationDidEnterBackground() {
     auto& director = engine::Director::instance();
     director.stopAnimation();
     engine::AudioEngine::instance().pauseBackgroundMusic();
+    if (engine::Scene* scene = director.runningScene())
+        for (engine::Node* child : scene->children())
+            if (auto* play = dynamic_cast<FallLayer*>(child)) play->applicationDidEnterBackground();
 }
 
 void GameApp::applicationWillEnterForeground() {
     auto& director = engine::Director::instance();
     director.startAnimation();
     engine::AudioEngine::instance().resumeBackgroundMusic();
+    if (engine::Scene* scene = director.runningScene())
+        for (engine::Node* child : scene->children())
+            if (auto* play = dynamic_cast<FallLayer*>(child)) play->applicationWillEnterForeground();
     Native::adsInterstitial();
 }
 
