@@ -35,7 +35,10 @@ TEST(LaunchScenario, EachLaunchStoresTheCountdownAgain) {
     for (int run = 0; run < 2; ++run) {
         SimRun r = SimRun::run("frames 1\n", {"--store", store});
         ASSERT_EQ(r.status, 0);
-        auto stores = r.of("store");
+        // The first screen may store flags of its own; the countdown is written once.
+        std::vector<nlohmann::json> stores;
+        for (const auto& s : r.of("store"))
+            if (s["key"] == "should_news_count") stores.push_back(s);
         ASSERT_EQ(stores.size(), 1u) << "run " << run;
         EXPECT_EQ(stores[0]["value"], 20);
     }
