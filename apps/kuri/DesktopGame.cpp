@@ -1,0 +1,179 @@
+#include "apps/kuri/DesktopGame.h"
+
+#include "apps/kuri/DesktopInput.h"
+#include "apps/kuri/FramePacer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/sdl/DesktopHostChannel.h"
+#include "engine/backends/sdl/MixerAudio.h"
+#include "engine/backends/sdl/WindowRenderer.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/files/FileUtils.h"
+#include "engine/host/RecordingHostChannel.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/text/TtfRasterizer.h"
+
+#include <algorithm>
+
+namespace kuri {
+namespace {
+
+constexpr int kDesignWidth = 320, kDesignHeight = 480, kWindowScale = 2;
+// Room left for the window's frame and title bar when fitting the desktop.
+constexpr int kDesktopMarginX = 40, kDesktopMarginY = 80;
+// Frames run at once to catch up after a stall.
+constexpr int kMaxCatchUp = 4;
+
+} // namespace
+
+DesktopGame::DesktopGame(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopGame::~DesktopGame() {
+    engine::Director::instance().reset();
+    engine::HostChannel::setCurrent(nullptr);
+    engine::HostChannel::setDialogAnswerHandler({});
+    engine::AudioEngine::instance().setDevice(nullptr);
+    engine::TtfRasterizer::uninstall();
+    renderer_.reset(); // before its window
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+    engine::trace::setSink(nullptr);
+    traceFile_.close();
+}
+
+void DesktopGame::initialWindowSize(int& width, int& height) {
+    width = kDesignWidth * kWindowScale;
+    height = kDesignHeight * kWindowScale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    float fit = std::min({1.0f, static_cast<float>(usable.w - kDesktopMarginX) / width,
+                          static_cast<float>(usable.h - kDesktopMarginY) / height});
+    if (fit <= 0) return; // a desktop too small to measure: leave it to the window manager
+    width = std::max(1, static_cast<int>(width * fit));
+    height = std::max(1, static_cast<int>(height * fit));
+}
+
+bool DesktopGame::open(std::string& error) {
+    if (!options_.trace.empty()) {
+        if (!traceFile_.open(options_.trace, error)) {
+            error = "--trace " + error;
+            return false;
+        }
+        engine::trace::setSink(&traceFile_);
+    }
+    engine::FileUtils::instance().setResourceRoot(options_.resources);
+    if (!options_.store.empty()) engine::SettingsStore::openShared(options_.store);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    int width = 0, height = 0;
+    initialWindowSize(width, height);
+    window_ = SDL_CreateWindow("kuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kDesignWidth / 2, kDesignHeight / 2);
+    renderer_ = engine::sdl::WindowRenderer::create(window_);
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+
+    auto& director = engine::Director::instance();
+    // The game keeps a view that exists when it launches.
+    director.setView(engine::View::create("kuri"));
+    input_ = std::make_unique<DesktopInput>(director.touchDispatcher());
+    updateWindowSize();
+
+    engine::TtfRasterizer::install();
+    engine::sdl::MixerAudio::install();
+    auto host = std::make_unique<engine::sdl::DesktopHostChannel>();
+    if (engine::trace::enabled())
+        engine::HostChannel::setCurrent(
+            std::make_unique<engine::RecordingHostChannel>(std::move(host)));
+    else
+        engine::HostChannel::setCurrent(std::move(host));
+    return true;
+}
+
+void DesktopGame::updateWindowSize() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+        pw = w;
+        ph = h;
+    }
+    engine::Size pixels{static_cast<float>(pw), static_cast<float>(ph)};
+    if (engine::View* view = engine::Director::instance().view()) view->setFrameSize(pixels);
+    input_->setWindowSize({static_cast<float>(w), static_cast<float>(h)}, pixels);
+}
+
+int DesktopGame::run(engine::Application& app) {
+    auto& director = engine::Director::instance();
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching()) {
+        engine::logTag("main", "the game did not start");
+        return 1;
+    }
+    // A game that made its own view still shows in this window.
+    if (!director.view()) director.setView(engine::View::create("kuri"));
+    renderer_->setDesignSize(director.designSize());
+    updateWindowSize();
+
+    FramePacer pacer(director.frameInterval(), kMaxCatchUp);
+    pacer.start(SDL_GetTicks64());
+    int64_t frames = 0;
+    bool quit = false;
+    while (!quit) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (input_->handle(event, *director.view())) {
+            case DesktopInput::Request::Quit:
+                quit = true;
+                break;
+            case DesktopInput::Request::Background:
+                app.applicationDidEnterBackground();
+                break;
+            case DesktopInput::Request::Foreground:
+                app.applicationWillEnterForeground();
+                break;
+            case DesktopInput::Request::Resized:
+                updateWindowSize();
+                break;
+            case DesktopInput::Request::None:
+                break;
+            }
+        }
+        if (quit) break;
+
+        pacer.setInterval(director.frameInterval());
+        int due = pacer.take(SDL_GetTicks64());
+        for (int i = 0; i < due && !quit; ++i) {
+            director.mainLoop();
+            if (options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames) {
+                engine::logTag("main", "quitting after %lld frames",
+                               static_cast<long long>(frames));
+                quit = true;
+            }
+        }
+        if (due > 0 && !input_->isInBackground()) {
+            renderer_->setDesignSize(director.designSize());
+            renderer_->present(director.drawList());
+        } else if (due == 0) {
+            SDL_Delay(pacer.delayMs(SDL_GetTicks64()));
+        }
+    }
+    // The screens end while the application they reach is still alive.
+    director.reset();
+    return 0;
+}
+
+} // namespace kuri

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "apps/kuri/DesktopOptions.h"
+#include "engine/backends/headless/TraceFile.h"
+
+#include <SDL.h>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Application;
+namespace sdl {
+class WindowRenderer;
+}
+} // namespace engine
+
+namespace kuri {
+
+class DesktopInput;
+
+/// The desktop game around an application: a resizable window showing the
+/// 320 x 480 design letterboxed, mouse and touch fingers as touches,
+/// minimise and restore as background and foreground, real sound, the
+/// desktop host, and a frame loop of fixed 1/60 s steps.
+///
+/// Use: open(), then run(app). Everything is torn down by the destructor.
+class DesktopGame {
+public:
+    explicit DesktopGame(DesktopOptions options);
+    ~DesktopGame();
+    DesktopGame(const DesktopGame&) = delete;
+    DesktopGame& operator=(const DesktopGame&) = delete;
+
+    /// Opens the trace, the settings store, SDL, the window and its
+    /// renderer, the view, text, sound and the host channel. False, with the
+    /// reason in `error`, when the program cannot go on.
+    bool open(std::string& error);
+    /// Launches `app` and runs frames until the window is closed, Escape is
+    /// pressed or --quit-after-frames is reached, then ends the running
+    /// scene. Returns the exit status: 0, or 1 when the application refused
+    /// to start.
+    int run(engine::Application& app);
+
+private:
+    /// The window's size in its coordinates and in pixels, to the view and
+    /// the input.
+    void updateWindowSize();
+    /// The first window size: the design at 2x, shrunk to fit the desktop.
+    static void initialWindowSize(int& width, int& height);
+
+    DesktopOptions options_;
+    engine::headless::TraceFile traceFile_;
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::sdl::WindowRenderer> renderer_;
+    std::unique_ptr<DesktopInput> input_;
+};
+
+} // namespace kuri

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <SDL.h>
+#include <array>
+
+namespace engine {
+class TouchDispatcher;
+class View;
+} // namespace engine
+
+namespace kuri {
+
+/// Turns the window's SDL events into the game's touches and tells the
+/// program what else they ask for. The left mouse button is finger 0 (its
+/// moves count only while it is held); touch-screen fingers get ids from 1
+/// up. Positions are converted from window pixels to design points through
+/// the view (letterboxed: a point on a bar lands outside 320 x 480).
+class DesktopInput {
+public:
+    /// What an event asks of the program besides touches.
+    enum class Request { None, Quit, Background, Foreground, Resized };
+
+    /// Most fingers down at once; more are ignored.
+    static constexpr int kMaxFingers = 10;
+
+    explicit DesktopInput(engine::TouchDispatcher& touches) : touches_(touches) {}
+
+    /// The window's size in its own coordinates (mouse events) and in
+    /// pixels (the view's frame); they differ on high-density displays.
+    void setWindowSize(engine::Size window, engine::Size pixels);
+
+    /// Queues the touches `event` makes, converted through `view`.
+    /// Minimising asks for Background and restoring for Foreground, once per
+    /// change; minimising also cancels the touches that are down, since
+    /// their ends may never come.
+    Request handle(const SDL_Event& event, const engine::View& view);
+
+    bool isInBackground() const { return background_; }
+
+private:
+    struct Finger {
+        bool down = false;
+        SDL_TouchID device = 0;
+        SDL_FingerID finger = 0;
+        engine::Vec2 last;
+    };
+
+    Request windowEvent(const SDL_WindowEvent& e);
+    void mouse(const SDL_Event& e, const engine::View& view);
+    void finger(const SDL_TouchFingerEvent& e, const engine::View& view);
+    /// The slot of a finger that is down, or -1.
+    int slotOf(SDL_TouchID device, SDL_FingerID finger) const;
+    void cancelAll();
+
+    engine::TouchDispatcher& touches_;
+    float pointToPixelX_ = 1, pointToPixelY_ = 1;
+    engine::Size pixels_{640, 960};
+    bool mouseDown_ = false;
+    engine::Vec2 mouseLast_;
+    std::array<Finger, kMaxFingers> fingers_{};
+    bool background_ = false;
+};
+
+} // namespace kuri

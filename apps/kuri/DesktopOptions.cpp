@@ -1,0 +1,68 @@
+#include "apps/kuri/DesktopOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#ifndef KURI_RESOURCE_DIR
+#define KURI_RESOURCE_DIR "resources"
+#endif
+
+namespace kuri {
+
+std::string defaultResourceDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path beside = exe.parent_path().parent_path() / "resources";
+        if (std::filesystem::is_directory(beside, ec)) return beside.lexically_normal().string();
+    }
+    return KURI_RESOURCE_DIR;
+}
+
+std::optional<int> parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
+                                       std::string& message) {
+    CLI::App app{"Plays the chestnut harvest in a window.", "kuri"};
+    options.resources = defaultResourceDir();
+    app.add_option("--resources", options.resources,
+                   "resource root (default: the resource tree of this build)");
+    app.add_option("--store", options.store,
+                   "settings store file (default: kuri/settings.sqlite in the user's data folder)");
+    app.add_option("--start", options.start, "make SCREEN current after launch (e.g. FallLayer)");
+    app.add_option("--trace", options.trace, "write a JSON-lines trace to FILE, - for stdout");
+    // For smoke tests: run this many frames, then quit as if the window closed.
+    std::string quitAfter;
+    app.add_option("--quit-after-frames", quitAfter)->group("");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        message = app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        message = e.what();
+        return 2;
+    }
+    if (!quitAfter.empty()) {
+        auto [end, err] = std::from_chars(quitAfter.data(), quitAfter.data() + quitAfter.size(),
+                                          options.quitAfterFrames);
+        if (err != std::errc() || end != quitAfter.data() + quitAfter.size() ||
+            options.quitAfterFrames < 0) {
+            message = "--quit-after-frames: not a number of frames (0 or more): " + quitAfter;
+            return 2;
+        }
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.resources, ec)) {
+        message = "--resources: not a folder: " + options.resources;
+        return 2;
+    }
+    if (!options.store.empty() && std::filesystem::is_directory(options.store, ec)) {
+        message = "--store: is a folder: " + options.store;
+        return 2;
+    }
+    return std::nullopt;
+}
+
+} // namespace kuri

@@ -1,0 +1,29 @@
+// kuri: the chestnut harvest in a desktop window.
+
+#include "App/GameApp.h"
+#include "apps/kuri/DesktopGame.h"
+#include "apps/kuri/DesktopOptions.h"
+#include "engine/platform/Log.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    kuri::DesktopOptions options;
+    std::string message;
+    if (auto status = kuri::parseDesktopOptions(argc, argv, options, message)) {
+        std::fputs(message.c_str(), *status == 0 ? stdout : stderr);
+        if (*status != 0) std::fputc('\n', stderr);
+        return *status;
+    }
+
+    kuri::DesktopGame game(options);
+    if (!game.open(message)) {
+        std::fprintf(stderr, "kuri: %s\n", message.c_str());
+        return 1;
+    }
+    engine::logTag("main", "starting the game");
+    GameApp app;
+    app.setStartScreen(options.start);
+    return game.run(app);
+}

@@ -1,0 +1,214 @@
+#include "apps/kuri/DesktopInput.h"
+
+#include "EngineFixture.h"
+#include "engine/director/View.h"
+#include "engine/node/Node.h"
+#include "engine/touch/TouchDispatcher.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using kuri::DesktopInput;
+using Request = DesktopInput::Request;
+
+namespace {
+
+struct Heard {
+    std::string phase;
+    int id;
+    float x, y;
+};
+
+// A window showing the design through a real view; what the game hears is
+// collected by an all-at-once listener on the running scene.
+class Input : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        auto listener = engine::TouchListenerAllAtOnce::create();
+        auto record = [this](const char* phase) {
+            return [this, phase](const std::vector<const engine::Touch*>& touches) {
+                for (const engine::Touch* t : touches)
+                    heard.push_back({phase, t->id, t->location.x, t->location.y});
+            };
+        };
+        listener->onBegan = record("began");
+        listener->onMoved = record("moved");
+        listener->onEnded = record("ended");
+        listener->onCancelled = record("cancelled");
+        scene_->addTouchListener(listener);
+        window({640, 960}, {640, 960});
+    }
+
+    void window(engine::Size points, engine::Size pixels) {
+        view->setFrameSize(pixels);
+        input.setWindowSize(points, pixels);
+    }
+
+    Request send(const SDL_Event& e) { return input.handle(e, *view); }
+
+    Request mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return send(e);
+    }
+
+    Request finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return send(e);
+    }
+
+    Request windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return send(e);
+    }
+
+    void expectHeard(const std::vector<Heard>& expected) {
+        frames(1);
+        ASSERT_EQ(heard.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(heard[i].phase, expected[i].phase) << i;
+            EXPECT_EQ(heard[i].id, expected[i].id) << i;
+            EXPECT_NEAR(heard[i].x, expected[i].x, 0.01) << i;
+            EXPECT_NEAR(heard[i].y, expected[i].y, 0.01) << i;
+        }
+        heard.clear();
+    }
+
+    engine::RefPtr<engine::View> view = engine::View::create("test");
+    DesktopInput input{engine::Director::instance().touchDispatcher()};
+    std::vector<Heard> heard;
+};
+
+TEST_F(Input, MouseIsFingerZeroInDesignPointsAndMovesOnlyWhileHeld) {
+    mouse(SDL_MOUSEMOTION, 10, 10); // not pressed: no touch
+    mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+    mouse(SDL_MOUSEMOTION, 320, 480);
+    mouse(SDL_MOUSEBUTTONUP, 640, 960);
+    mouse(SDL_MOUSEMOTION, 20, 20);
+    mouse(SDL_MOUSEBUTTONUP, 20, 20); // a second release is no touch
+    expectHeard({{"began", 0, 0, 480}, {"moved", 0, 160, 240}, {"ended", 0, 320, 0}});
+}
+
+TEST_F(Input, OtherButtonsAndMouseEchoesOfTouchesAreNoTouches) {
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    mouse(SDL_MOUSEBUTTONUP, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    expectHeard({});
+}
+
+TEST_F(Input, PositionsGoThroughTheLetterboxAndThePixelDensity) {
+    struct Case {
+        engine::Size points, pixels;
+        int x, y;     // mouse position in window points
+        float dx, dy; // design point
+    };
+    const Case cases[] = {
+        // 1000 x 960 wide window: bars of 180 px left and right.
+        {{1000, 960}, {1000, 960}, 180, 0, 0, 480},
+        {{1000, 960}, {1000, 960}, 820, 960, 320, 0},
+        {{1000, 960}, {1000, 960}, 100, 480, -40, 240}, // on a bar: outside the design
+        // 320 x 1000 tall window: bars of 260 px above and below.
+        {{320, 1000}, {320, 1000}, 160, 260, 160, 480},
+        // High density: 320 x 480 points are 640 x 960 pixels.
+        {{320, 480}, {640, 960}, 160, 240, 160, 240},
+        {{320, 480}, {640, 960}, 32, 48, 32, 432},
+    };
+    for (const Case& c : cases) {
+        window(c.points, c.pixels);
+        mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+        mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+        expectHeard({{"began", 0, c.dx, c.dy}, {"ended", 0, c.dx, c.dy}});
+    }
+}
+
+TEST_F(Input, FingersGetIdsOfTheirOwnBesideTheMouse) {
+    finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 502, 0.0f, 1.0f);
+    mouse(SDL_MOUSEBUTTONDOWN, 640, 0);
+    finger(SDL_FINGERMOTION, 501, 0.25f, 0.5f);
+    finger(SDL_FINGERUP, 501, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f, 2); // same finger number, another device
+    finger(SDL_FINGERUP, 777, 0.5f, 0.5f);      // never went down
+    finger(SDL_FINGERUP, 502, 0.0f, 1.0f);
+    expectHeard({{"began", 1, 160, 240},
+                 {"began", 2, 0, 0},
+                 {"began", 0, 320, 480},
+                 {"moved", 1, 80, 240},
+                 {"ended", 1, 80, 240},
+                 {"began", 1, 160, 240},
+                 {"ended", 2, 0, 0}});
+}
+
+TEST_F(Input, TooManyFingersAreIgnoredUntilOneLifts) {
+    for (int i = 0; i <= DesktopInput::kMaxFingers; ++i)
+        finger(SDL_FINGERDOWN, 100 + i, 0, 0);
+    frames(1);
+    EXPECT_EQ(heard.size(), static_cast<size_t>(DesktopInput::kMaxFingers));
+    heard.clear();
+    finger(SDL_FINGERUP, 100 + DesktopInput::kMaxFingers, 0, 0); // the ignored one
+    finger(SDL_FINGERUP, 103, 0, 0);
+    finger(SDL_FINGERDOWN, 200, 0, 0);
+    expectHeard({{"ended", 4, 0, 480}, {"began", 4, 0, 480}});
+}
+
+TEST_F(Input, MinimiseAndRestoreAreBackgroundAndForegroundOncePerChange) {
+    EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_RESTORED), Request::None) << "not in the background";
+    EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_MINIMIZED), Request::Background);
+    EXPECT_TRUE(input.isInBackground());
+    EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_MINIMIZED), Request::None);
+    EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_RESTORED), Request::Foreground);
+    EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_RESTORED), Request::None);
+    EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_MINIMIZED), Request::Background);
+    EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_MAXIMIZED), Request::Foreground);
+    EXPECT_FALSE(input.isInBackground());
+    EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_MAXIMIZED), Request::None);
+}
+
+TEST_F(Input, MinimisingCancelsTheTouchesThatAreDown) {
+    mouse(SDL_MOUSEBUTTONDOWN, 320, 480);
+    finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    mouse(SDL_MOUSEMOTION, 0, 960);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    mouse(SDL_MOUSEBUTTONUP, 0, 960); // already cancelled
+    finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
+    expectHeard({{"began", 0, 160, 240},
+                 {"began", 1, 160, 240},
+                 {"moved", 0, 0, 0},
+                 {"cancelled", 0, 0, 0},
+                 {"cancelled", 1, 160, 240}});
+}
+
+TEST_F(Input, QuitResizeAndEscapeAreRequests) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(send(quit), Request::Quit);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    EXPECT_EQ(send(key), Request::Quit);
+    key.key.keysym.sym = SDLK_SPACE;
+    EXPECT_EQ(send(key), Request::None);
+    EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), Request::Resized);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "apps/kuri/DesktopOptions.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using kuri::DesktopOptions;
+
+namespace {
+
+struct Parsed {
+    std::optional<int> status;
+    DesktopOptions options;
+    std::string message;
+};
+
+Parsed parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "kuri");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    Parsed p;
+    p.status =
+        kuri::parseDesktopOptions(static_cast<int>(argv.size()), argv.data(), p.options, p.message);
+    return p;
+}
+
+class Options : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = std::filesystem::temp_directory_path() / "kuri-options-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+
+TEST_F(Options, EveryOptionIsTaken) {
+    Parsed p = parse({"--resources", dir, "--store", dir + "/s.sqlite", "--start", "FallLayer",
+                      "--trace", "-", "--quit-after-frames", "120"});
+    ASSERT_FALSE(p.status) << p.message;
+    EXPECT_EQ(p.options.resources, dir);
+    EXPECT_EQ(p.options.store, dir + "/s.sqlite");
+    EXPECT_EQ(p.options.start, "FallLayer");
+    EXPECT_EQ(p.options.trace, "-");
+    EXPECT_EQ(p.options.quitAfterFrames, 120);
+}
+
+TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--resources", dir + "/missing"}, "--resources"},
+        {{"--resources", dir, "--store", dir}, "--store"},
+        {{"--resources", dir, "--quit-after-frames", "-1"}, "quit-after-frames"},
+        {{"--resources", dir, "--quit-after-frames", "many"}, "quit-after-frames"},
+        {{"--resources", dir, "--no-such-option"}, "no-such-option"},
+        {{"--resources", dir, "stray"}, "stray"},
+    };
+    for (const Case& c : cases) {
+        Parsed p = parse(c.args);
+        ASSERT_TRUE(p.status) << c.says;
+        EXPECT_EQ(*p.status, 2) << c.says;
+        EXPECT_NE(p.message.find(c.says), std::string::npos) << p.message;
+    }
+}
+
+TEST_F(Options, HelpListsThePublicOptionsOnly) {
+    Parsed p = parse({"--help"});
+    ASSERT_TRUE(p.status);
+    EXPECT_EQ(*p.status, 0);
+    for (const char* option : {"--resources", "--store", "--start", "--trace"})
+        EXPECT_NE(p.message.find(option), std::string::npos) << option;
+    EXPECT_EQ(p.message.find("quit-after-frames"), std::string::npos);
+}
+
+} // namespace
