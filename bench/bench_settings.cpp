@@ -6,6 +6,9 @@
 // The writes report the median and the 99th percentile of single operations
 // as counters (p50_us, p99_us), besides Google Benchmark's mean.
 
+#include "engine/platform/Log.h"
+#include "engine/settings/SettingsStore.h"
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -14,9 +17,6 @@
 #include <sqlite3.h>
 #include <string>
 #include <vector>
-
-#include "engine/platform/Log.h"
-#include "engine/settings/SettingsStore.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ void SettingsWrite(benchmark::State& state) {
     if (!store.isPersistent()) return state.SkipWithError("store not on disk");
     Latencies latencies;
     int32_t value = 0;
-    for (auto _ : state) latencies.time([&] { store.setInt("best_self_price", ++value); });
+    for (auto _ : state)
+        latencies.time([&] { store.setInt("best_self_price", ++value); });
     latencies.report(state);
 }
 BENCHMARK(SettingsWrite)->Unit(benchmark::kMicrosecond);
@@ -79,7 +80,8 @@ void SettingsRead(benchmark::State& state) {
     BenchDir dir;
     if (!dir.ok()) return state.SkipWithError("no temporary directory");
     engine::SettingsStore store(dir.file("settings.sqlite"));
-    for (int i = 0; i < 40; ++i) store.setInt("has_collection_" + std::to_string(i), i);
+    for (int i = 0; i < 40; ++i)
+        store.setInt("has_collection_" + std::to_string(i), i);
     int64_t sum = 0;
     for (auto _ : state) {
         sum += store.getInt("has_collection_17", 0);

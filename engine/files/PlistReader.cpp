@@ -1,12 +1,12 @@
 #include "engine/files/PlistReader.h"
 
+#include "engine/files/FileUtils.h"
+#include "engine/platform/Log.h"
+
 #include <charconv>
 #include <cstdio>
 #include <exception>
 #include <pugixml.hpp>
-
-#include "engine/files/FileUtils.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
@@ -14,15 +14,21 @@ namespace {
 // Refuse files beyond this size rather than trying to hold them in memory.
 constexpr long kMaxFileBytes = 64L << 20;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-bool isBlank(std::string_view s) { return trim(s).empty(); }
+bool isBlank(std::string_view s) {
+    return trim(s).empty();
+}
 
 bool isText(const pugi::xml_node& node) {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
@@ -69,8 +75,7 @@ public:
 
     // A whole-file failure: one log line and a null value.
     Value fail(const std::string& why) {
-        logTag("plist", "%.*s: %s", static_cast<int>(source_.size()), source_.data(),
-               why.c_str());
+        logTag("plist", "%.*s: %s", static_cast<int>(source_.size()), source_.data(), why.c_str());
         return {};
     }
 
@@ -211,8 +216,8 @@ Value parseNamed(std::string_view xml, std::string_view source) {
     Reader reader(source);
     try {
         pugi::xml_document doc;
-        pugi::xml_parse_result parsed =
-            doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+        pugi::xml_parse_result parsed = doc.load_buffer(
+            xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
         if (!parsed) {
             return reader.fail("malformed XML at offset " + std::to_string(parsed.offset) + ": " +
                                parsed.description());
@@ -225,7 +230,9 @@ Value parseNamed(std::string_view xml, std::string_view source) {
 
 } // namespace
 
-Value parsePlist(std::string_view xml) { return parseNamed(xml, "(text)"); }
+Value parsePlist(std::string_view xml) {
+    return parseNamed(xml, "(text)");
+}
 
 Value readPlistFile(const std::string& name) {
     std::string path = FileUtils::instance().fullPathForFilename(name);

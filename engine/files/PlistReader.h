@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/files/Value.h"
+
 #include <string>
 #include <string_view>
-
-#include "engine/files/Value.h"
 
 namespace engine {
 

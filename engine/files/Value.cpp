@@ -105,7 +105,8 @@ void Value::push(Value element) {
 
 void Value::set(std::string key, Value value) {
     if (isNull()) data_ = Dictionary{};
-    if (auto* d = std::get_if<Dictionary>(&data_)) d->insert_or_assign(std::move(key), std::move(value));
+    if (auto* d = std::get_if<Dictionary>(&data_))
+        d->insert_or_assign(std::move(key), std::move(value));
 }
 
 } // namespace engine

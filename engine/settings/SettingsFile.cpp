@@ -1,8 +1,10 @@
 #include "engine/settings/SettingsFile.h"
 
+#include "engine/platform/Log.h"
+
 #include <cerrno>
-#include <cstdarg>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -10,8 +12,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
@@ -117,9 +117,11 @@ bool anyJournal(const std::string& path) {
 // "<path>.corrupt-<unix time>[-n]" name, so a fresh store can take its place
 // without SQLite replaying an old log into it.
 bool setAside(const std::string& path, const std::string& reason) {
-    std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string base =
+        path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
-    for (int n = 1; exists(target) || anyJournal(target); ++n) target = base + "-" + std::to_string(n);
+    for (int n = 1; exists(target) || anyJournal(target); ++n)
+        target = base + "-" + std::to_string(n);
     if (exists(path) && !renameNoReplace(path, target)) {
         note(path, "cannot be set aside: %s", std::strerror(errno));
         return false;
@@ -153,7 +155,8 @@ struct Connection {
 bool createFresh(const std::string& path) {
     std::string temp = path + ".new-" + std::to_string(static_cast<long>(::getpid()));
     ::unlink(temp.c_str());
-    for (const char* suffix : kJournalSuffixes) ::unlink((temp + suffix).c_str());
+    for (const char* suffix : kJournalSuffixes)
+        ::unlink((temp + suffix).c_str());
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         note(temp, "cannot be created: %s", std::strerror(errno));
@@ -179,7 +182,8 @@ bool createFresh(const std::string& path) {
         if (!ok) note(path, "cannot be put in place: %s", std::strerror(errno));
     }
     ::unlink(temp.c_str());
-    for (const char* suffix : kJournalSuffixes) ::unlink((temp + suffix).c_str());
+    for (const char* suffix : kJournalSuffixes)
+        ::unlink((temp + suffix).c_str());
     if (ok) syncDirectory(path);
     return ok;
 }
@@ -213,7 +217,8 @@ int queryOne(sqlite3* db, const char* sql, std::string* text, int64_t* number) {
 // The first line of an integrity report, without its "*** in database" header.
 std::string firstProblem(const std::string& report) {
     std::string_view s = report;
-    if (s.starts_with("***") && s.find('\n') != std::string_view::npos) s.remove_prefix(s.find('\n') + 1);
+    if (s.starts_with("***") && s.find('\n') != std::string_view::npos)
+        s.remove_prefix(s.find('\n') + 1);
     return std::string(s.substr(0, s.find('\n')));
 }
 
@@ -234,7 +239,8 @@ int loadRows(sqlite3* db, std::vector<SettingsFile::Row>& rows) {
             continue;
         }
         rows.push_back({std::string(key, static_cast<size_t>(keyBytes)),
-                        isBool ? SettingType::Bool : SettingType::Int, static_cast<int32_t>(value)});
+                        isBool ? SettingType::Bool : SettingType::Int,
+                        static_cast<int32_t>(value)});
     }
     sqlite3_finalize(stmt);
     if (skipped) logTag("settings", "skipped %d unreadable row(s)", skipped);
@@ -300,12 +306,13 @@ Outcome tryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows, s
 
     // Fold a log left by an earlier run back in, so writes start on a short log.
     sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    for (const char* suffix : {"-wal", "-shm"}) fixMode(path + suffix);
+    for (const char* suffix : {"-wal", "-shm"})
+        fixMode(path + suffix);
 
     sqlite3_stmt* write = nullptr;
-    rc = sqlite3_prepare_v2(c.db,
-                            "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)",
-                            -1, &write, nullptr);
+    rc = sqlite3_prepare_v2(
+        c.db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", -1, &write,
+        nullptr);
     if (rc != SQLITE_OK) return failed("preparing writes");
     dbOut = c.release();
     writeOut = write;

@@ -1,18 +1,20 @@
 #include "engine/settings/SettingsStore.h"
 
+#include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
+
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
-
 namespace engine {
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(const std::string& path) { open(path); }
+SettingsStore::SettingsStore(const std::string& path) {
+    open(path);
+}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -27,7 +29,8 @@ void SettingsStore::open(const std::string& path) {
         return;
     }
     path_ = path;
-    for (auto& row : rows) values_.insert_or_assign(std::move(row.key), Entry{row.type, row.value, true});
+    for (auto& row : rows)
+        values_.insert_or_assign(std::move(row.key), Entry{row.type, row.value, true});
 }
 
 void SettingsStore::openInMemory() {

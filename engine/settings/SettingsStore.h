@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/settings/SettingsFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "engine/settings/SettingsFile.h"
 
 namespace engine {
 

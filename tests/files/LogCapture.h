@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/platform/Log.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/platform/Log.h"
 
 /// Collects the log lines of one tag while it lives (and keeps them off
 /// standard error).

@@ -1,12 +1,13 @@
+#include "engine/files/PlistReader.h"
+
+#include "LogCapture.h"
+#include "engine/files/FileUtils.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-
-#include "LogCapture.h"
-#include "engine/files/FileUtils.h"
-#include "engine/files/PlistReader.h"
 
 using engine::Value;
 namespace fs = std::filesystem;
@@ -22,27 +23,32 @@ std::string plist(const std::string& body) {
 
 Value dict(std::initializer_list<std::pair<const char*, Value>> entries) {
     Value d = Value::dictionary();
-    for (const auto& [k, v] : entries) d.set(k, v);
+    for (const auto& [k, v] : entries)
+        d.set(k, v);
     return d;
 }
 
 Value array(std::initializer_list<Value> elements) {
     Value a = Value::array();
-    for (const auto& e : elements) a.push(e);
+    for (const auto& e : elements)
+        a.push(e);
     return a;
 }
 
 std::string nested(int depth, const std::string& inner) {
     std::string s;
-    for (int i = 0; i < depth; ++i) s += "<array>";
+    for (int i = 0; i < depth; ++i)
+        s += "<array>";
     s += inner;
-    for (int i = 0; i < depth; ++i) s += "</array>";
+    for (int i = 0; i < depth; ++i)
+        s += "</array>";
     return s;
 }
 
 Value nestedValue(int depth, Value inner) {
     Value v = std::move(inner);
-    for (int i = 0; i < depth; ++i) v = array({v});
+    for (int i = 0; i < depth; ++i)
+        v = array({v});
     return v;
 }
 
@@ -73,8 +79,16 @@ TEST(PlistReader, ReadsGoodAndBadInput) {
                "<key>e</key><real>-2e3</real><key>ri</key><real>3</real><key>t</key><true/>"
                "<key>f</key><false/><key>d</key><date>2027-02-10T08:30:00Z</date>"
                "<key>b</key><data>\n\tAAEC\n\tAw==\n</data></dict>"),
-         dict({{"s", "x"}, {"neg", -42}, {"plus", 7}, {"r", 1.5}, {"e", -2000.0}, {"ri", 3.0},
-               {"t", true}, {"f", false}, {"d", "2027-02-10T08:30:00Z"}, {"b", "AAECAw=="}}),
+         dict({{"s", "x"},
+               {"neg", -42},
+               {"plus", 7},
+               {"r", 1.5},
+               {"e", -2000.0},
+               {"ri", 3.0},
+               {"t", true},
+               {"f", false},
+               {"d", "2027-02-10T08:30:00Z"},
+               {"b", "AAECAw=="}}),
          false},
         {"64-bit integer limits",
          plist("<array><integer>9223372036854775807</integer>"
@@ -84,10 +98,12 @@ TEST(PlistReader, ReadsGoodAndBadInput) {
          plist("<array><string>  </string><string/><string><![CDATA[a<b>]]></string>"
                "<key>k</key></array>"),
          array({"  ", "", "a<b>"}), true},
-        {"empty containers", plist("<dict><key>a</key><array/><key>d</key><dict>\n  </dict></dict>"),
+        {"empty containers",
+         plist("<dict><key>a</key><array/><key>d</key><dict>\n  </dict></dict>"),
          dict({{"a", Value::array()}, {"d", Value::dictionary()}}), false},
-        {"nesting", plist("<array><array><dict><key>k</key><array><integer>1</integer></array></dict>"
-                          "</array></array>"),
+        {"nesting",
+         plist("<array><array><dict><key>k</key><array><integer>1</integer></array></dict>"
+               "</array></array>"),
          array({array({dict({{"k", array({1})}})})}), false},
         {"a repeated key keeps the last",
          plist("<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>"),
@@ -97,8 +113,8 @@ TEST(PlistReader, ReadsGoodAndBadInput) {
         {"one level too deep reads as null in place",
          plist(nested(engine::kPlistMaxDepth + 1, "<true/>")),
          nestedValue(engine::kPlistMaxDepth, Value()), true},
-        {"very deep nesting", plist(nested(100000, "")), nestedValue(engine::kPlistMaxDepth, Value()),
-         true},
+        {"very deep nesting", plist(nested(100000, "")),
+         nestedValue(engine::kPlistMaxDepth, Value()), true},
         {"integer beyond 64 bits is null in place",
          plist("<array><integer>1</integer><integer>99999999999999999999</integer>"
                "<integer>-9223372036854775809</integer><integer>3</integer></array>"),
@@ -160,7 +176,8 @@ protected:
         auto& files = engine::FileUtils::instance();
         files.setResourceRoot(savedRoot_);
         files.clearSearchPaths();
-        for (const auto& p : savedPaths_) files.addSearchPath(p);
+        for (const auto& p : savedPaths_)
+            files.addSearchPath(p);
         fs::remove_all(dir_);
     }
     void write(const std::string& relative, const std::string& text) {

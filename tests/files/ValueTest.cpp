@@ -1,8 +1,8 @@
+#include "engine/files/Value.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
-
-#include "engine/files/Value.h"
 
 using engine::Value;
 

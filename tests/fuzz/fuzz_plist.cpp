@@ -3,18 +3,20 @@
 // line whenever the result is null, and no container nested deeper than the
 // limit.
 
+#include "engine/files/PlistReader.h"
+#include "engine/platform/Log.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "engine/files/PlistReader.h"
-#include "engine/platform/Log.h"
 
 namespace {
 
 int gLines = 0;
 
-void countLine(std::string_view, std::string_view, void*) { ++gLines; }
+void countLine(std::string_view, std::string_view, void*) {
+    ++gLines;
+}
 
 // Visits every accessor; answers the deepest container nesting seen.
 int walk(const engine::Value& v) {
@@ -50,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     gLines = 0;
-    engine::Value v = engine::parsePlist(std::string_view(reinterpret_cast<const char*>(data), size));
+    engine::Value v =
+        engine::parsePlist(std::string_view(reinterpret_cast<const char*>(data), size));
     if (gLines > 1) __builtin_trap();
     if (v.isNull() && gLines != 1) __builtin_trap();
     if (walk(v) > engine::kPlistMaxDepth) __builtin_trap();

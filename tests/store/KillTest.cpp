@@ -1,3 +1,7 @@
+#include "../files/LogCapture.h"
+#include "TempDir.h"
+#include "engine/settings/SettingsStore.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -12,10 +16,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../files/LogCapture.h"
-#include "TempDir.h"
-#include "engine/settings/SettingsStore.h"
-
 using engine::SettingsStore;
 
 namespace {
@@ -25,8 +25,12 @@ constexpr int kKeys = 4;
 constexpr int kBoolKey = kKeys - 1;
 const char* const kNames[kKeys] = {"count_a", "count_b", "count_c", "flag"};
 
-int32_t intValue(int32_t base, int32_t i) { return base + i; }
-bool boolValue(int32_t i) { return (i / kKeys) % 2 == 1; }
+int32_t intValue(int32_t base, int32_t i) {
+    return base + i;
+}
+bool boolValue(int32_t i) {
+    return (i / kKeys) % 2 == 1;
+}
 
 // The child: writes forever, reporting the index of each write right after
 // the call returned.
@@ -85,7 +89,9 @@ std::optional<int32_t> stored(const SettingsStore& store, int key) {
     return a == b ? std::optional<int32_t>(a) : std::nullopt;
 }
 
-std::string show(std::optional<int32_t> v) { return v ? std::to_string(*v) : "absent"; }
+std::string show(std::optional<int32_t> v) {
+    return v ? std::to_string(*v) : "absent";
+}
 
 } // namespace
 
@@ -118,8 +124,8 @@ TEST(StoreKill, AWriteThatReturnedSurvivesSigkill) {
 
         std::vector<int32_t> reports;
         if (amongWrites(random)) {
-            collect(pipeFds[0], reports, std::chrono::steady_clock::now() + std::chrono::seconds(10),
-                    1);
+            collect(pipeFds[0], reports,
+                    std::chrono::steady_clock::now() + std::chrono::seconds(10), 1);
             EXPECT_FALSE(reports.empty()) << "no write returned within 10 s";
         }
         collect(pipeFds[0], reports,
@@ -133,7 +139,8 @@ TEST(StoreKill, AWriteThatReturnedSurvivesSigkill) {
             << "the writer stopped by itself, status " << status;
 
         Expected expected[kKeys];
-        for (int k = 0; k < kKeys; ++k) expected[k].reported = known[k];
+        for (int k = 0; k < kKeys; ++k)
+            expected[k].reported = known[k];
         for (size_t n = 0; n < reports.size(); ++n) {
             ASSERT_EQ(reports[n], static_cast<int32_t>(n)) << "reports arrive in order";
             int32_t i = reports[n];

@@ -1,3 +1,9 @@
+#include "engine/settings/SettingsStore.h"
+
+#include "../files/LogCapture.h"
+#include "TempDir.h"
+#include "engine/platform/Trace.h"
+
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -11,11 +17,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-#include "../files/LogCapture.h"
-#include "TempDir.h"
-#include "engine/platform/Trace.h"
-#include "engine/settings/SettingsStore.h"
 
 using engine::SettingsStore;
 namespace fs = std::filesystem;
@@ -48,7 +49,8 @@ std::vector<std::string> setAside(const std::string& dir) {
 
 size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
     size_t n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
+    for (const auto& l : lines)
+        n += l.find(part) != std::string::npos;
     return n;
 }
 
@@ -96,19 +98,22 @@ TEST_F(Store, ValuesSurviveReopeningAndAreOnDiskWhenTheWriteReturns) {
     {
         SettingsStore writer(path_);
         writer.setInt("best_self_price", 1);
-        for (const auto& i : ints) writer.setInt(i.key, i.value);
+        for (const auto& i : ints)
+            writer.setInt(i.key, i.value);
         writer.setBool("init", true);
         writer.setBool("sound_effect", false);
 
         // A second connection sees every write while the first is still open.
         SettingsStore reader(path_);
-        for (const auto& i : ints) EXPECT_EQ(reader.getInt(i.key, 0), i.value) << i.key;
+        for (const auto& i : ints)
+            EXPECT_EQ(reader.getInt(i.key, 0), i.value) << i.key;
         EXPECT_EQ(reader.getInt("with", 0), 0) << "a key is not cut at a NUL";
         EXPECT_TRUE(reader.getBool("init", false));
         EXPECT_FALSE(reader.getBool("sound_effect", true));
     }
     SettingsStore again(path_);
-    for (const auto& i : ints) EXPECT_EQ(again.getInt(i.key, 0), i.value) << i.key;
+    for (const auto& i : ints)
+        EXPECT_EQ(again.getInt(i.key, 0), i.value) << i.key;
     EXPECT_TRUE(again.getBool("init", false));
     EXPECT_FALSE(again.getBool("sound_effect", true));
 }
@@ -158,7 +163,8 @@ TEST_F(Store, AnEmptyFileBecomesAFreshStoreInPlace) {
 TEST_F(Store, AFileThatIsNotAStoreIsSetAsideAndReplaced) {
     std::mt19937 random(7);
     std::string noise(8192, '\0');
-    for (auto& c : noise) c = static_cast<char>(random());
+    for (auto& c : noise)
+        c = static_cast<char>(random());
 
     struct Case {
         const char* what;
@@ -173,8 +179,9 @@ TEST_F(Store, AFileThatIsNotAStoreIsSetAsideAndReplaced) {
          }},
         {"our table without our marker",
          [](const std::string& p) {
-             makeDatabase(p, "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value INTEGER);"
-                             "INSERT INTO settings VALUES ('init', 'bool', 1);");
+             makeDatabase(p,
+                          "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value INTEGER);"
+                          "INSERT INTO settings VALUES ('init', 'bool', 1);");
          }},
         {"our marker on another schema",
          [](const std::string& p) {
@@ -183,14 +190,16 @@ TEST_F(Store, AFileThatIsNotAStoreIsSetAsideAndReplaced) {
          }},
         {"a later schema version",
          [](const std::string& p) {
-             makeDatabase(p, "PRAGMA application_id=1802859113; PRAGMA user_version=2;"
-                             "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value INTEGER);");
+             makeDatabase(
+                 p, "PRAGMA application_id=1802859113; PRAGMA user_version=2;"
+                    "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value INTEGER);");
          }},
         {"a damaged store",
          [](const std::string& p) {
              {
                  SettingsStore store(p);
-                 for (int i = 0; i < 50; ++i) store.setInt("key_" + std::to_string(i), i);
+                 for (int i = 0; i < 50; ++i)
+                     store.setInt("key_" + std::to_string(i), i);
              }
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(4096 + 8);
@@ -251,7 +260,8 @@ TEST_F(Store, SettingAsideNeverReplacesAnEarlierCopy) {
     for (long t = now - 1; t <= now + 3; ++t)
         EXPECT_EQ(readAll(path_ + ".corrupt-" + std::to_string(t)), "earlier " + std::to_string(t));
     size_t junk = 0;
-    for (const auto& name : aside) junk += readAll(dir_ / name) == "junk";
+    for (const auto& name : aside)
+        junk += readAll(dir_ / name) == "junk";
     EXPECT_EQ(junk, 1u);
 }
 
