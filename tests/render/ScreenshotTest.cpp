@@ -59,6 +59,13 @@ protected:
         add(Sprite::createWithTexture(white_), {220, 400})->setColor({0, 200, 0});
         add(Sprite::createWithTexture(white_), {60, 300})->setOpacity(128);
         add(Sprite::createWithTexture(white_), {260, 300})->setScale(2);
+        // A row of the picture turned and mirrored, and a region of it.
+        add(Sprite::create(twoTone_), {40, 220})->setScaleY(-1);
+        add(Sprite::create(twoTone_), {100, 220})->setRotation(180);
+        add(Sprite::create(twoTone_), {160, 220})->setRotation(270);
+        add(Sprite::create(twoTone_), {220, 220})->setRotation(30);
+        Texture* picture = TextureCache::instance().addImage(twoTone_);
+        add(Sprite::createWithTexture(picture, {0, 0, 20, 10}), {280, 220});
         auto solid = LayerColor::create({200, 100, 0, 255}, {40, 40});
         solid->setPosition(120, 280);
         scene_->addChild(solid);
@@ -113,6 +120,17 @@ TEST_F(ScreenshotTest, TestSceneShowsWhatTheNodesSay) {
         {"solid quad", {140, 300}, {200, 100, 0, 255}},
         {"scaled twice: inside the 40 unit square", {277, 300}, {255, 255, 255, 255}},
         {"scaled twice: outside it", {284, 300}, kBackground},
+        {"mirrored upside down: top at the bottom", {40, 215}, {255, 0, 0, 255}},
+        {"mirrored upside down: bottom at the top", {40, 225}, {0, 0, 255, 255}},
+        {"half turn: top at the bottom", {100, 215}, {255, 0, 0, 255}},
+        {"half turn: bottom at the top", {100, 225}, {0, 0, 255, 255}},
+        {"quarter turn back: top to the left", {155, 220}, {255, 0, 0, 255}},
+        {"quarter turn back: bottom to the right", {165, 220}, {0, 0, 255, 255}},
+        // 30 degrees clockwise: the top half leans right.
+        {"slight turn: top", {222, 225}, {255, 0, 0, 255}},
+        {"slight turn: bottom", {218, 215}, {0, 0, 255, 255}},
+        {"region: the top half only", {280, 220}, {255, 0, 0, 255}},
+        {"region: ten units high", {280, 227}, kBackground},
     };
     // KURI_RENDER_DUMP=FILE keeps the picture for a look when a probe fails.
     if (const char* dump = std::getenv("KURI_RENDER_DUMP")) r->savePng(dump);

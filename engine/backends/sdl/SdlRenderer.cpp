@@ -96,6 +96,44 @@ bool SdlRenderer::flush(SDL_Texture* texture) {
     return true;
 }
 
+bool SdlRenderer::isUpright(const SDL_FPoint (&p)[4]) {
+    // bl-br and tl-tr horizontal, bl-tl and br-tr vertical, within a
+    // fraction of a pixel; mirror images included.
+    constexpr float kSlack = 1.0f / 256;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kSlack; };
+    return same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[0].x, p[3].x) &&
+           same(p[1].x, p[2].x);
+}
+
+bool SdlRenderer::copyRect(SDL_Texture* texture, const DrawQuad& q, const SDL_FPoint (&p)[4]) {
+    SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                  std::fabs(p[0].y - p[3].y)};
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    if (!texture) {
+        bool ok =
+            SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a) == 0 &&
+            SDL_RenderFillRectF(renderer_, &dst) == 0;
+        if (!ok) fail("cannot fill a rectangle");
+        return ok;
+    }
+    int w = q.texture->pixelWidth(), h = q.texture->pixelHeight();
+    float uMin = std::min(q.u0, q.u1), vMin = std::min(q.v0, q.v1);
+    SDL_Rect src{static_cast<int>(std::lround(uMin * w)), static_cast<int>(std::lround(vMin * h)),
+                 static_cast<int>(std::lround(std::fabs(q.u1 - q.u0) * w)),
+                 static_cast<int>(std::lround(std::fabs(q.v1 - q.v0) * h))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    // u runs from bl to br, v from the top corners down to the bottom ones.
+    bool mirrorX = (p[1].x < p[0].x) != (q.u1 < q.u0);
+    bool mirrorY = (p[0].y < p[3].y) != (q.v1 < q.v0);
+    auto flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
+                                              (mirrorY ? SDL_FLIP_VERTICAL : 0));
+    bool ok = SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b) == 0 &&
+              SDL_SetTextureAlphaMod(texture, q.color.a) == 0 &&
+              SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, flip) == 0;
+    if (!ok) fail("cannot copy a picture");
+    return ok;
+}
+
 bool SdlRenderer::draw(const DrawList& list, int outputWidth, int outputHeight, Size design) {
     failed_ = false;
     if (++draws_ % kSweepInterval == 0) sweep();
@@ -123,6 +161,16 @@ bool SdlRenderer::draw(const DrawList& list, int outputWidth, int outputHeight, 
             tex = upload(*q.texture);
             if (!tex) continue;
         }
+        SDL_FPoint p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = {vp.minX() + q.corners[i].x * scale,
+                    vp.minY() + (design.height - q.corners[i].y) * scale};
+        if (software_ && isUpright(p)) {
+            ok = flush(batch) && ok;
+            batch = nullptr;
+            ok = copyRect(tex, q, p) && ok;
+            continue;
+        }
         if (tex != batch) {
             ok = flush(batch) && ok;
             batch = tex;
@@ -132,16 +180,12 @@ bool SdlRenderer::draw(const DrawList& list, int outputWidth, int outputHeight, 
         const float us[4] = {q.u0, q.u1, q.u1, q.u0};
         const float vs[4] = {q.v1, q.v1, q.v0, q.v0};
         int base = static_cast<int>(vertices_.size());
-        for (int i = 0; i < 4; ++i) {
-            SDL_FPoint p{vp.minX() + q.corners[i].x * scale,
-                         vp.minY() + (design.height - q.corners[i].y) * scale};
-            vertices_.push_back({p, c, {us[i], vs[i]}});
-        }
-        // The software renderer turns exact rectangles into plain copies and
-        // then reads a quarter turn as a mirror image; a 1/64 pixel nudge
-        // keeps such quads on its triangle path.
-        if (software_ && tex && q.corners[0].x == q.corners[1].x)
-            vertices_[base + 3].position.x += 1.0f / 64;
+        for (int i = 0; i < 4; ++i)
+            vertices_.push_back({p[i], c, {us[i], vs[i]}});
+        // The software renderer would turn an exact rectangle (a quarter
+        // turn) into a plain copy and mirror it; a 1/64 pixel nudge keeps it
+        // on the triangle path.
+        if (software_) vertices_[base + 3].position.x += 1.0f / 64;
         for (int i : {0, 1, 2, 0, 2, 3})
             indices_.push_back(base + i);
     }

@@ -16,8 +16,9 @@ namespace engine::sdl {
 /// SDL_RenderGeometry: straight-alpha blending, linear filtering, the design
 /// area letterboxed into the output (uniform scale, centred, black bars).
 /// Textures are uploaded once per engine texture and again when its version
-/// changes; uploads of textures that died are dropped. Destroy it before
-/// its SDL_Renderer.
+/// changes; uploads of textures that died are dropped. On the software
+/// renderer, upright quads are drawn as copies (fast), the rest as
+/// triangles. Destroy it before its SDL_Renderer.
 class SdlRenderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -52,6 +53,11 @@ private:
     SDL_Texture* upload(const Texture& texture);
     void sweep();
     bool flush(SDL_Texture* texture);
+    /// Whether pixel corners bl, br, tr, tl form an upright rectangle.
+    static bool isUpright(const SDL_FPoint (&p)[4]);
+    /// Draws an upright quad as a (possibly mirrored) copy or fill: the
+    /// software renderer's fast and exact path.
+    bool copyRect(SDL_Texture* texture, const DrawQuad& q, const SDL_FPoint (&p)[4]);
     void fail(const char* what);
 
     SDL_Renderer* renderer_;

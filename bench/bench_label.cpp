@@ -1,0 +1,70 @@
+// A label whose text is set every frame. Setting the same text must cost
+// only the comparison: the rasterise count stays at one. Setting a new text
+// each frame is the contrast.
+
+#include "engine/director/Director.h"
+#include "engine/node/Label.h"
+#include "engine/node/Scene.h"
+#include "engine/text/TtfRasterizer.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+struct LabelOnStage {
+    LabelOnStage() {
+        TtfRasterizer::install();
+        auto& d = Director::instance();
+        d.reset();
+        d.setDesignResolution({320, 480});
+        d.setContentScaleFactor(2);
+        auto scene = Scene::create();
+        // The system font is present on every machine.
+        label = Label::createWithSystemFont("12,345", "sans", 24);
+        label->setPosition(160, 240);
+        scene->addChild(label);
+        d.runWithScene(scene);
+        d.mainLoop();
+    }
+    ~LabelOnStage() {
+        Director::instance().reset();
+        TtfRasterizer::uninstall();
+    }
+    RefPtr<Label> label;
+};
+
+void BM_LabelSameTextEveryFrame(benchmark::State& state) {
+    LabelOnStage s;
+    const std::string text = "12,345";
+    for (auto _ : state) {
+        s.label->setString(text);
+        s.label->updateTexture();
+        benchmark::DoNotOptimize(s.label->texture());
+    }
+    state.counters["rasterizeCount"] = s.label->rasterizeCount();
+    if (s.label->rasterizeCount() != 1) state.SkipWithError("the same text was rasterised again");
+}
+BENCHMARK(BM_LabelSameTextEveryFrame)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LabelNewTextEveryFrame(benchmark::State& state) {
+    LabelOnStage s;
+    const std::string texts[2] = {"12,345", "12,346"};
+    int i = 0;
+    for (auto _ : state) {
+        s.label->setString(texts[i ^= 1]);
+        s.label->updateTexture();
+        benchmark::DoNotOptimize(s.label->texture());
+    }
+    state.counters["rasterizeCount"] = s.label->rasterizeCount();
+}
+BENCHMARK(BM_LabelNewTextEveryFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,189 @@
+// A full software-rendered frame at 640 x 960: the draw list of 60 sprites
+// and 6 labels built by the director, then drawn by the SDL software
+// renderer into an offscreen surface (what a screenshot does, without the
+// PNG). Also counts C++ heap allocations per frame once warm.
+
+#include "engine/backends/sdl/OffscreenRenderer.h"
+#include "engine/director/Director.h"
+#include "engine/node/Label.h"
+#include "engine/node/Layer.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/text/TtfRasterizer.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+[[gnu::noinline]] void release(void* p) noexcept {
+    std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
+}
+
+namespace {
+
+using namespace engine;
+
+constexpr int kSprites = 60;
+constexpr int kLabels = 6;
+
+/// A picture with a vertical colour ramp and a soft transparent rim, the
+/// kind of pixels the game's art has.
+RefPtr<Texture> ramp(int w, int h, Color4B top, Color4B bottom) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            float t = static_cast<float>(y) / static_cast<float>(h);
+            p[0] = static_cast<uint8_t>(top.r + (bottom.r - top.r) * t);
+            p[1] = static_cast<uint8_t>(top.g + (bottom.g - top.g) * t);
+            p[2] = static_cast<uint8_t>(top.b + (bottom.b - top.b) * t);
+            bool rim = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
+            p[3] = rim ? 96 : 255;
+        }
+    return Texture::createFromPixels(w, h, std::move(px));
+}
+
+/// The play screen's load: a full-screen background, a large tree, many
+/// chestnuts (some turned), the basket, and six labels.
+RefPtr<Scene> buildScene() {
+    auto scene = Scene::create();
+    auto layer = Layer::create();
+    scene->addChild(layer);
+    RefPtr<Texture> background = ramp(640, 960, {150, 200, 255, 255}, {90, 140, 60, 255});
+    RefPtr<Texture> tree = ramp(560, 520, {40, 120, 40, 255}, {90, 60, 30, 255});
+    RefPtr<Texture> nut = ramp(64, 64, {150, 90, 40, 255}, {90, 50, 20, 255});
+    RefPtr<Texture> basket = ramp(300, 140, {190, 150, 90, 255}, {120, 90, 50, 255});
+    for (int i = 0; i < kSprites; ++i) {
+        RefPtr<Sprite> s;
+        if (i == 0) {
+            s = Sprite::createWithTexture(background);
+            s->setPosition(160, 240);
+        } else if (i == 1) {
+            s = Sprite::createWithTexture(tree);
+            s->setPosition(160, 300);
+        } else if (i == 2) {
+            s = Sprite::createWithTexture(basket);
+            s->setPosition(160, 40);
+        } else {
+            s = Sprite::createWithTexture(nut);
+            s->setPosition(static_cast<float>(i % 8) * 36 + 34,
+                           static_cast<float>(i / 8) * 48 + 150);
+            if (i % 3 == 0) s->setRotation(static_cast<float>(i * 17 % 360));
+            if (i % 5 == 0) s->setOpacity(180);
+        }
+        layer->addChild(s, i < 3 ? i - 3 : 0);
+    }
+    for (int i = 0; i < kLabels; ++i) {
+        auto label = Label::createWithSystemFont(std::to_string(12345 * (i + 1)), "sans", 16);
+        label->setPosition(70, 460 - 22.0f * static_cast<float>(i));
+        layer->addChild(label, 10);
+    }
+    return scene;
+}
+
+class RenderFrame {
+public:
+    RenderFrame() {
+        TtfRasterizer::install();
+        auto& d = Director::instance();
+        d.reset();
+        d.setDesignResolution({320, 480});
+        d.setContentScaleFactor(2);
+        d.runWithScene(buildScene());
+        target_ = sdl::OffscreenRenderer::create(640, 960);
+        for (int i = 0; i < 60; ++i)
+            frame(); // uploads and containers settle
+    }
+    ~RenderFrame() {
+        target_.reset();
+        Director::instance().reset();
+        TtfRasterizer::uninstall();
+    }
+    bool ok() const { return target_ != nullptr; }
+    void buildList() { Director::instance().mainLoop(); }
+    bool draw() { return target_->render(Director::instance().drawList()); }
+    bool frame() {
+        buildList();
+        return draw();
+    }
+    size_t quads() const { return Director::instance().drawList().size(); }
+
+private:
+    std::unique_ptr<sdl::OffscreenRenderer> target_;
+};
+
+void BM_SoftwareFrame(benchmark::State& state) {
+    RenderFrame f;
+    if (!f.ok()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        if (!f.frame()) state.SkipWithError("drawing failed");
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["quads"] = static_cast<double>(f.quads());
+}
+BENCHMARK(BM_SoftwareFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The SDL drawing alone, over a list that stays the same.
+void BM_SoftwareDrawOnly(benchmark::State& state) {
+    RenderFrame f;
+    if (!f.ok()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    f.buildList();
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        if (!f.draw()) state.SkipWithError("drawing failed");
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SoftwareDrawOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();
