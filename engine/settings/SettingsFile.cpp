@@ -273,6 +273,10 @@ Outcome tryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows, s
         reason = sqlite3_errstr(rc);
         return Outcome::Unavailable;
     }
+    if (sqlite3_db_readonly(c.db, "main") == 1) {
+        reason = "not writable";
+        return Outcome::Unavailable;
+    }
     sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
 
     int64_t applicationId = 0, version = 0;
