@@ -58,7 +58,11 @@ MixerAudio::~MixerAudio() {
 Mix_Chunk* MixerAudio::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+    // The file is opened and closed here: the mixer leaks its own handle
+    // when a file cannot be decoded.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* loaded = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!loaded) {
         if (failed_.insert(path).second)
             logTag("audio", "cannot decode %s: %s", path.c_str(), Mix_GetError());
