@@ -10,6 +10,12 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { stopped_ = true; }
 
+Ticks FiniteTimeAction::ticksForSeconds(float seconds) {
+    constexpr double kYear = 365.0 * 24 * 3600;
+    if (!(seconds > 0)) return 0; // also NaN
+    return secondsToTicks(seconds < kYear ? static_cast<double>(seconds) : kYear);
+}
+
 void IntervalAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;

@@ -45,6 +45,10 @@ class FiniteTimeAction : public Action {
 public:
     Ticks duration() const { return duration_; }
 
+    /// Whole ticks for a duration in seconds; negative, NaN or absurdly long
+    /// durations (more than a year) become 0 or a year instead of overflowing.
+    static Ticks ticksForSeconds(float seconds);
+
 protected:
     explicit FiniteTimeAction(Ticks duration) : duration_(duration < 0 ? 0 : duration) {}
     Ticks duration_;
