@@ -11,7 +11,13 @@ namespace engine {
 using Ticks = int64_t;
 inline constexpr Ticks kTicksPerSecond = 60000;
 
+/// Rounds to the nearest tick. Not-a-number gives 0; beyond a century
+/// (infinity included) is clamped to a century, so the cast cannot overflow.
 inline constexpr Ticks secondsToTicks(double seconds) {
+    constexpr double kCentury = 100.0 * 365 * 24 * 3600;
+    if (seconds != seconds) return 0;
+    if (seconds > kCentury) seconds = kCentury;
+    if (seconds < -kCentury) seconds = -kCentury;
     return static_cast<Ticks>(seconds * kTicksPerSecond + (seconds >= 0 ? 0.5 : -0.5));
 }
 inline constexpr double ticksToSeconds(Ticks ticks) {
