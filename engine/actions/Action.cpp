@@ -11,9 +11,7 @@ void Action::startWithTarget(Node* target) {
 void Action::stop() { stopped_ = true; }
 
 Ticks FiniteTimeAction::ticksForSeconds(float seconds) {
-    constexpr double kYear = 365.0 * 24 * 3600;
-    if (!(seconds > 0)) return 0; // also NaN
-    return secondsToTicks(seconds < kYear ? static_cast<double>(seconds) : kYear);
+    return seconds > 0 ? secondsToTicks(seconds) : 0; // NaN is not > 0
 }
 
 void IntervalAction::startWithTarget(Node* target) {

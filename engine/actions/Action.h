@@ -45,8 +45,8 @@ class FiniteTimeAction : public Action {
 public:
     Ticks duration() const { return duration_; }
 
-    /// Whole ticks for a duration in seconds; negative, NaN or absurdly long
-    /// durations (more than a year) become 0 or a year instead of overflowing.
+    /// Whole ticks for a duration in seconds; negative and NaN durations
+    /// become 0, endless ones a century.
     static Ticks ticksForSeconds(float seconds);
 
 protected:

@@ -3,6 +3,7 @@
 #include "engine/node/Node.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 using namespace engine;
@@ -191,6 +192,21 @@ TEST_F(SchedulerTest, HalfTheFrameRateHalvesTheFramesPerInterval) {
     node_->schedule(recorder(), "step");
     frames(1);
     EXPECT_FLOAT_EQ(dts_.back(), 1.0f / 30);
+}
+
+TEST_F(SchedulerTest, NonsenseIntervalsAreClampedNotTrusted) {
+    // Not a number and negative intervals mean every frame; an endless one
+    // never comes.
+    int nan = 0, negative = 0, endless = 0;
+    node_->schedule([&nan](float) { ++nan; }, "nan", std::numeric_limits<float>::quiet_NaN());
+    node_->schedule([&negative](float) { ++negative; }, "negative", -1.0f);
+    node_->scheduleOnce([&endless](float) { ++endless; }, "endless",
+                        std::numeric_limits<float>::infinity());
+    frames(3);
+    EXPECT_EQ(nan, 3);
+    EXPECT_EQ(negative, 3);
+    EXPECT_EQ(endless, 0);
+    EXPECT_TRUE(node_->isScheduled("endless"));
 }
 
 TEST_F(SchedulerTest, StoppedFrameLoopRunsNothingAndCountsNoTime) {
