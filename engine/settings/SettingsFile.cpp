@@ -304,8 +304,9 @@ Outcome tryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows, s
     if ((rc = queryOne(c.db, "PRAGMA journal_mode=WAL", &mode, nullptr)) != SQLITE_OK)
         return failed("choosing its journal");
     if (mode != "wal") note(path, "journal mode %s instead of wal", mode.c_str());
-    if ((rc = sqlite3_exec(c.db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;", nullptr,
-                           nullptr, nullptr)) != SQLITE_OK)
+    sqlite3_wal_autocheckpoint(c.db, SettingsFile::kCheckpointPages);
+    if ((rc = sqlite3_exec(c.db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK)
         return failed("setting durability");
 
     // Fold a log left by an earlier run back in, so writes start on a short log.

@@ -20,12 +20,17 @@ enum class SettingType { Bool, Int };
 /// File format: one table `settings (key TEXT PRIMARY KEY, type TEXT 'bool' or
 /// 'int', value INTEGER)`, marked by PRAGMA application_id and user_version.
 /// Journal: WAL with synchronous=FULL, so a write returns after one fsync of
-/// the log; automatic checkpoints are off and the log is folded back into
-/// the database when a file is opened or closed, so a write never pays for a
-/// checkpoint. The file is created at mode 0600 (SQLite gives its -wal and
-/// -shm files the database's mode) and an existing file is reset to 0600.
+/// the log (a rollback journal needs at least two per write and measured
+/// several times slower). The log is folded back into the database when a file
+/// is opened or closed; within a run only a write that takes the log past
+/// kCheckpointPages (about a thousand writes) also does so, which bounds the
+/// log's size at the cost of two more syncs on that one write. The file is
+/// created at mode 0600 (SQLite gives its -wal and -shm files the database's
+/// mode) and an existing file is reset to 0600.
 class SettingsFile {
 public:
+    static constexpr int kCheckpointPages = 1000;
+
     struct Row {
         std::string key;
         SettingType type;
