@@ -1,23 +1,29 @@
 // kuri-sim: the game without a window, driven by a script, writing a trace.
-#include <memory>
-
 #include "App/GameApp.h"
+#include "KuriAutoplayer.h"
 #include "engine/backends/headless/SimDriver.h"
 #include "engine/backends/headless/SimRunner.h"
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/text/TtfRasterizer.h"
 
+#include <memory>
+
 int main(int argc, char** argv) {
+    // The player behind `autoplay on`; it outlives the run.
+    KuriAutoplayer player;
     return engine::headless::runSimulator(
-        argc, argv, [](engine::headless::SimDriver& driver) -> std::unique_ptr<engine::Application> {
+        argc, argv,
+        [&player](engine::headless::SimDriver& driver) -> std::unique_ptr<engine::Application> {
             engine::SettingsStore::openShared(driver.options().store);
             engine::TtfRasterizer::install();
             // Every host call becomes a trace event; the script answers dialogs.
             auto channel = std::make_unique<engine::RecordingHostChannel>(nullptr);
             engine::RecordingHostChannel* recording = channel.get();
             engine::HostChannel::setCurrent(std::move(channel));
-            driver.setAnswerHandler([recording](int button) { return recording->answerDialog(button); });
+            driver.setAnswerHandler(
+                [recording](int button) { return recording->answerDialog(button); });
+            driver.setAutoplayer(&player);
             auto app = std::make_unique<GameApp>();
             app->setStartScreen(driver.options().start);
             return app;

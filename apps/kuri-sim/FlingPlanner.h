@@ -1,0 +1,62 @@
+#pragma once
+
+#include <box2d/box2d.h>
+#include <vector>
+
+/// The body's place and turn after a whole number of physics steps.
+struct FlightState {
+    b2Vec2 position;
+    float angle = 0;
+};
+
+/// A predicted flight: states[j] is the body after j steps (states[0] is where
+/// it starts). It ends a little below the ground line or after a time limit.
+struct Flight {
+    std::vector<FlightState> states;
+    /// The body touched a wall on the way.
+    bool touchedWall = false;
+};
+
+/// Predicts how a chestnut flies: one body alone in a private world holding
+/// copies of the basket walls, stepped exactly as the play screen steps its
+/// own world. A body that meets nothing but the walls flies the same way in
+/// both worlds, so the prediction is exact as long as flights stay apart.
+class FlingPlanner {
+public:
+    /// Forgets the walls.
+    void clear();
+    /// Takes the gravity of `world` and copies of its static fixtures (the
+    /// basket walls), created in the order the world's owner created them.
+    void copyWalls(const b2World& world);
+    /// Adds one static box wall: half-size, centre and angle, in metres.
+    void addWall(b2Vec2 halfSize, b2Vec2 centre, float angle);
+    /// The length of one step, in seconds (1/60 unless set).
+    void setStep(float seconds) { step_ = seconds; }
+    bool hasWalls() const { return !walls_.empty(); }
+
+    /// The flight of a chestnut that leaves its place on the tree at `start`
+    /// (metres) with `velocity`, unturned and unspun.
+    Flight fling(b2Vec2 start, b2Vec2 velocity) const;
+    /// The rest of the flight of a body already in the air.
+    Flight resume(const FlightState& now, b2Vec2 velocity, float spin) const;
+
+    /// The velocity a fling at `angle` degrees gives a chestnut: 10 m/s to
+    /// the right at 0, one less for every whole 9 degrees, 4 m/s upward
+    /// unless the angle points below the horizon.
+    static b2Vec2 velocityFor(double angle);
+    /// True when two chestnut bodies are at least `margin` metres apart.
+    static bool apart(const FlightState& a, const FlightState& b, float margin);
+
+private:
+    struct Wall {
+        b2Vec2 bodyPosition;
+        float bodyAngle;
+        b2PolygonShape shape;
+        float friction, restitution;
+    };
+    Flight run(const FlightState& start, b2Vec2 velocity, float spin, bool fresh) const;
+
+    std::vector<Wall> walls_;
+    b2Vec2 gravity_{0, -23};
+    float step_ = 1.0f / 60.0f;
+};

@@ -1,0 +1,468 @@
+#include "KuriAutoplayer.h"
+
+#include "App/GameApp.h"
+#include "View/Play/FallLayer.h"
+#include "View/Play/KuriSprite.h"
+#include "View/Play/PhysicsSprite.h"
+#include "engine/backends/headless/SimDriver.h"
+#include "engine/director/Director.h"
+#include "engine/node/Menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using engine::Vec2;
+using engine::headless::SimDriver;
+
+namespace {
+
+// The play's calendar and chestnut checks, in frames.
+constexpr int kFramesPerDay = 31;
+// Catch windows of the two baskets (x of the body, metres, edges excluded).
+constexpr float kNormalLeft = 2.0f, kNormalRight = 4.0f;
+constexpr float kLargeLeft = 1.68f, kLargeRight = 4.32f;
+// How far inside the window a landing must be to count as safe.
+constexpr float kWindowMargin = 0.1f;
+// The gap kept between two chestnuts in the air.
+constexpr float kFlightGap = 0.1f;
+// A body this far from its predicted place has met something.
+constexpr float kDrift = 1e-4f;
+// Frames from the touch on a chestnut to the lift that throws it.
+constexpr int kDownToUp = 2;
+// Points of the design screen a drag may end on (inside, with a margin).
+constexpr float kScreenWidth = 320, kScreenHeight = 480, kScreenMargin = 2;
+
+// The angle the play screen reads from a drag (degrees).
+double dragAngle(int dx, int dy) {
+    return (dx == 0 && dy == 0) ? 0.0 : std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+}
+
+// An integer drag near `length` in direction `degrees` whose angle gives
+// `velocity`; (0, 0) when none is near.
+Vec2 dragFor(double degrees, float length, b2Vec2 velocity) {
+    double rad = degrees * std::numbers::pi / 180.0;
+    int cx = static_cast<int>(std::lround(length * std::cos(rad)));
+    int cy = static_cast<int>(std::lround(length * std::sin(rad)));
+    Vec2 best;
+    double bestError = 1e9;
+    for (int dy = cy - 2; dy <= cy + 2; ++dy)
+        for (int dx = cx - 2; dx <= cx + 2; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            double angle = dragAngle(dx, dy);
+            b2Vec2 v = FlingPlanner::velocityFor(angle);
+            if (v.x != velocity.x || v.y != velocity.y) continue;
+            double error = std::abs(angle - degrees);
+            if (error < bestError) {
+                bestError = error;
+                best = Vec2(static_cast<float>(dx), static_cast<float>(dy));
+            }
+        }
+    return best;
+}
+
+// Money a chestnut brings when caught, before any combo bonus.
+int valueOf(const KuriSprite& kuri) {
+    if (kuri.isDummy) return 0;
+    if (kuri.stage == 3) return 100;
+    if (kuri.stage != 2) return 0;
+    if (kuri.isRare) return 2000;
+    if (kuri.isSilver) return 1000;
+    return 500;
+}
+
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(const std::tm& date) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = date.tm_mon;
+    if (month == 1 && isLeapYear(date.tm_year + 1900)) return 29;
+    return kDays[month];
+}
+
+// Where a flight is first judged: the first chestnut check at or after the
+// frame it starts in that sees the body below the ground. Checks come every
+// second frame from `firstCheck`; `lag` is 1 when the physics step of a frame
+// runs before its chestnut check, 0 when after.
+struct Landing {
+    bool found = false;
+    int64_t frame = 0;
+    float x = 0;
+};
+Landing landingOf(const Flight& flight, int64_t origin, int64_t firstCheck, int lag) {
+    int64_t check = firstCheck;
+    while (check < origin)
+        check += 2;
+    for (;; check += 2) {
+        int64_t j = check - origin + lag;
+        if (j >= static_cast<int64_t>(flight.states.size())) return {};
+        const FlightState& s = flight.states[static_cast<size_t>(j)];
+        if (s.position.y < 0) return {true, check, s.position.x};
+    }
+}
+
+bool isPickable(const KuriSprite& kuri) {
+    return kuri.treeSprite && !kuri.isReleased &&
+           (kuri.stage == 2 || kuri.stage == 3 || kuri.isDummy);
+}
+
+bool inHitBox(const KuriSprite& kuri, Vec2 p) {
+    Vec2 at = kuri.treeSprite->position();
+    engine::Size s = kuri.treeSprite->contentSize();
+    return p.x >= at.x - s.width / 2 && p.x <= at.x + s.width / 2 && p.y >= at.y - s.height &&
+           p.y <= at.y;
+}
+
+bool onScreen(Vec2 p) {
+    return p.x >= kScreenMargin && p.x <= kScreenWidth - kScreenMargin && p.y >= kScreenMargin &&
+           p.y <= kScreenHeight - kScreenMargin;
+}
+
+FallLayer* playScreen() {
+    auto& director = engine::Director::instance();
+    if (director.isInTransition()) return nullptr;
+    engine::Scene* scene = director.runningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->children())
+        if (auto* layer = dynamic_cast<FallLayer*>(child)) return layer;
+    return nullptr;
+}
+
+const b2Body* bodyOf(const KuriSprite& kuri) {
+    return kuri.physicsSprite ? kuri.physicsSprite->getBody() : nullptr;
+}
+
+} // namespace
+
+const std::vector<KuriAutoplayer::Option>& KuriAutoplayer::options() {
+    // Every velocity a fling can give: upward ones from 10 m/s to the right
+    // down to 10 m/s to the left, then flat ones from 10 to 9 m/s left. Each
+    // is made by a drag in the middle of its range of angles.
+    static const std::vector<Option> table = [] {
+        std::vector<Option> out;
+        auto add = [&out](double degrees) {
+            Option o;
+            o.velocity = FlingPlanner::velocityFor(degrees);
+            const float lengths[3] = {40, 26, 14};
+            for (size_t i = 0; i < 3; ++i)
+                o.drags[i] = dragFor(degrees, lengths[i], o.velocity);
+            out.push_back(o);
+        };
+        for (int k = 0; k < 20; ++k)
+            add(9.0 * k + 4.5);
+        add(180.0);
+        for (int k = 0; k < 20; ++k)
+            add(-(9.0 * k + 4.5));
+        return out;
+    }();
+    return table;
+}
+
+void KuriAutoplayer::reset(FallLayer* layer) {
+    layer_ = engine::WeakRef<FallLayer>(layer);
+    layerSeen_ = layer;
+    planner_.clear();
+    choices_.clear();
+    tracked_.clear();
+    gesture_.clear();
+    gestureNext_ = 0;
+    throwing_ = {};
+    if (layer && layer->world) {
+        planner_.copyWalls(*layer->world);
+        planner_.setStep(static_cast<float>(engine::Director::instance().animationInterval()));
+        bool large = layer->app && layer->app->isLargeBasket;
+        left_ = large ? kLargeLeft : kNormalLeft;
+        right_ = large ? kLargeRight : kNormalRight;
+    }
+}
+
+void KuriAutoplayer::frame(SimDriver& driver) {
+    FallLayer* layer = playScreen();
+    if (layer != layerSeen_ || layer_.get() != layer) reset(layer);
+    if (!layer || !layer->world) {
+        // A gesture cut off by a change of screen is given up.
+        gesture_.clear();
+        gestureNext_ = 0;
+        return;
+    }
+    const int64_t now = driver.frame();
+    trackFlights(*layer, now);
+    if (continueGesture(driver, *layer)) return;
+    if (pressHowto(driver, *layer)) return;
+
+    // Play only while a month runs: days passing, no popup, not ended.
+    if (!layer->isPlaying || layer->isPaused || layer->isEnded || !layer->isScheduled("nextFrame"))
+        return;
+    if (!layer->app || !layer->app->monthResultData) return;
+
+    // Enough money (landed or on its way) for this month: hold the rest.
+    int money = layer->app->monthResultData->getResultForMonth(layer->month).price;
+    for (const Tracked& t : tracked_)
+        if (const KuriSprite* kuri = t.kuri.get(); kuri && kuri->isFlung) money += t.value;
+    if (money >= layer->quota) return;
+
+    Pick pick = choose(*layer, now);
+    if (pick.index < 0) return;
+    Vec2 middle((pick.down.x + pick.up.x) / 2, (pick.down.y + pick.up.y) / 2);
+    middle = Vec2(std::floor(middle.x), std::floor(middle.y));
+    gesture_ = {
+        {Touch::Phase::Down, pick.down}, {Touch::Phase::Move, middle}, {Touch::Phase::Up, pick.up}};
+    gestureNext_ = 0;
+    throwing_ = engine::WeakRef<KuriSprite>(layer->arrKuris[static_cast<size_t>(pick.index)].get());
+    current_ = pick;
+    continueGesture(driver, *layer);
+}
+
+bool KuriAutoplayer::continueGesture(SimDriver& driver, FallLayer& layer) {
+    if (gestureNext_ >= gesture_.size()) return false;
+    const Touch t = gesture_[gestureNext_];
+    bool sent = false;
+    switch (t.phase) {
+    case Touch::Phase::Down:
+        sent = driver.touchDown(t.point);
+        break;
+    case Touch::Phase::Move:
+        sent = driver.touchMove(t.point);
+        break;
+    case Touch::Phase::Up:
+        sent = driver.touchUp(t.point);
+        break;
+    }
+    // The frame already has a touch (from the script): try again next frame.
+    if (!sent) return true;
+    ++gestureNext_;
+    if (t.phase != Touch::Phase::Up) return true;
+
+    gesture_.clear();
+    gestureNext_ = 0;
+    KuriSprite* kuri = throwing_.get();
+    throwing_ = {};
+    if (!kuri || kuri->isDummy || !isPickable(*kuri) || current_.index < 0) return true;
+    size_t index = static_cast<size_t>(current_.index);
+    if (index >= layer.arrKuris.size() || layer.arrKuris[index].get() != kuri) return true;
+    // The lift reaches the game in this frame: the flight starts here.
+    Tracked tracked;
+    tracked.kuri = engine::WeakRef<KuriSprite>(kuri);
+    tracked.origin = driver.frame();
+    tracked.value = valueOf(*kuri);
+    tracked.lastCheck = current_.lastCheck + (tracked.origin - current_.origin);
+    tracked.flight =
+        choicesFor(index, current_.start).flights[static_cast<size_t>(current_.option)];
+    std::erase_if(tracked_, [kuri](const Tracked& o) { return o.kuri.get() == kuri; });
+    tracked_.push_back(std::move(tracked));
+    current_ = {};
+    ++flings_;
+    return true;
+}
+
+void KuriAutoplayer::trackFlights(FallLayer& layer, int64_t now) {
+    const int64_t firstCheck = now + (layer.kuriFrameCount >= 1 ? 0 : 1);
+    auto lastCheckOf = [&](const Flight& flight, int64_t origin) {
+        Landing a = landingOf(flight, origin, firstCheck, 0);
+        Landing b = landingOf(flight, origin, firstCheck, 1);
+        int64_t end = origin + static_cast<int64_t>(flight.states.size());
+        return std::max(a.found ? a.frame : end, b.found ? b.frame : end);
+    };
+    auto predict = [&](Tracked& t, const b2Body& body) {
+        t.flight = planner_.resume({body.GetPosition(), body.GetAngle()}, body.GetLinearVelocity(),
+                                   body.GetAngularVelocity());
+        t.origin = now;
+        t.lastCheck = lastCheckOf(t.flight, now);
+    };
+    auto repredict = [&](Tracked& t, const b2Body& body) {
+        predict(t, body);
+        ++repredictions_;
+    };
+
+    std::erase_if(tracked_, [&](Tracked& t) {
+        KuriSprite* kuri = t.kuri.get();
+        if (!kuri) return true;
+        if (now <= t.origin) return false; // the lift has not reached the game yet
+        const b2Body* body = bodyOf(*kuri);
+        // Landed and regrown, or never thrown (the lift came too late).
+        if (!kuri->isReleased || !body) return true;
+        if (!t.body) t.body = body;
+        if (t.body != body) return true;
+        size_t j = static_cast<size_t>(now - t.origin);
+        if (j >= t.flight.states.size()) {
+            repredict(t, *body);
+            return false;
+        }
+        const FlightState& expected = t.flight.states[j];
+        if (b2Distance(expected.position, body->GetPosition()) > kDrift ||
+            std::abs(expected.angle - body->GetAngle()) > kDrift)
+            repredict(t, *body);
+        return false;
+    });
+
+    // Bodies in the air that this player did not throw (a script's flings,
+    // the chestnuts dropped at the end) are followed too, but never counted.
+    for (const auto& ref : layer.arrKuris) {
+        KuriSprite* kuri = ref.get();
+        const b2Body* body = bodyOf(*kuri);
+        if (!kuri->isReleased || !body) continue;
+        bool known = std::any_of(tracked_.begin(), tracked_.end(),
+                                 [kuri](const Tracked& t) { return t.kuri.get() == kuri; });
+        if (known) continue;
+        Tracked t;
+        t.kuri = engine::WeakRef<KuriSprite>(kuri);
+        t.body = body;
+        predict(t, *body);
+        tracked_.push_back(std::move(t));
+    }
+}
+
+const KuriAutoplayer::Choices& KuriAutoplayer::choicesFor(size_t index, b2Vec2 start) {
+    if (choices_.size() <= index) choices_.resize(index + 1);
+    Choices& c = choices_[index];
+    if (c.flights.empty() || c.start.x != start.x || c.start.y != start.y) {
+        c.start = start;
+        c.flights.clear();
+        for (const Option& o : options())
+            c.flights.push_back(planner_.fling(start, o.velocity));
+    }
+    return c;
+}
+
+bool KuriAutoplayer::touchPoint(const FallLayer& layer, size_t index, Vec2& point) const {
+    // Offsets from the middle of the hit box, nearest first.
+    static const std::vector<Vec2> offsets = [] {
+        std::vector<Vec2> out;
+        for (int dy = -30; dy <= 30; dy += 5)
+            for (int dx = -30; dx <= 30; dx += 5)
+                out.emplace_back(static_cast<float>(dx), static_cast<float>(dy));
+        std::stable_sort(out.begin(), out.end(), [](Vec2 a, Vec2 b) {
+            return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+        });
+        return out;
+    }();
+    const KuriSprite& kuri = *layer.arrKuris[index];
+    Vec2 at = kuri.treeSprite->position();
+    engine::Size size = kuri.treeSprite->contentSize();
+    Vec2 middle(std::floor(at.x), std::floor(at.y - size.height / 2));
+    for (Vec2 offset : offsets) {
+        Vec2 p = middle + offset;
+        // Well inside the box, so that no rounding puts it on an edge.
+        if (!inHitBox(kuri, p + Vec2(1, 1)) || !inHitBox(kuri, p - Vec2(1, 1))) continue;
+        // The play screen selects the first pickable chestnut under the touch.
+        bool covered = false;
+        for (size_t j = 0; j < index && !covered; ++j) {
+            const KuriSprite& other = *layer.arrKuris[j];
+            covered = isPickable(other) && inHitBox(other, p);
+        }
+        if (!covered) {
+            point = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KuriAutoplayer::apartFromOthers(const Flight& flight, int64_t origin,
+                                     int64_t lastCheck) const {
+    for (const Tracked& t : tracked_) {
+        int64_t from = std::max(origin, t.origin);
+        int64_t to = std::min(lastCheck, t.lastCheck) + 1;
+        for (int64_t when = from; when <= to; ++when) {
+            size_t a = static_cast<size_t>(when - origin), b = static_cast<size_t>(when - t.origin);
+            if (a >= flight.states.size() || b >= t.flight.states.size()) break;
+            if (!FlingPlanner::apart(flight.states[a], t.flight.states[b], kFlightGap))
+                return false;
+        }
+    }
+    return true;
+}
+
+KuriAutoplayer::Pick KuriAutoplayer::choose(FallLayer& layer, int64_t now) {
+    Pick best;
+    // The calendar: the frame whose day step ends the month. A chestnut
+    // judged in that frame or later does not count for this month.
+    const std::tm& date = layer.gameDate;
+    const int64_t monthEnd = now + (kFramesPerDay - 1 - layer.dayFrameCount) +
+                             int64_t{kFramesPerDay} * (daysInMonth(date) - date.tm_mday);
+    const int64_t firstCheck = now + (layer.kuriFrameCount >= 1 ? 0 : 1);
+    const int64_t origin = now + kDownToUp;
+    if (origin >= monthEnd) return best;
+    const float centre = (left_ + right_) / 2;
+
+    auto better = [](const Pick& a, const Pick& b) {
+        if (b.index < 0) return true;
+        if (a.value != b.value) return a.value > b.value;
+        if (a.urgency != b.urgency) return a.urgency < b.urgency;
+        if (a.clean != b.clean) return a.clean;
+        return a.offCentre < b.offCentre;
+    };
+
+    const auto& table = options();
+    for (size_t i = 0; i < layer.arrKuris.size(); ++i) {
+        const KuriSprite& kuri = *layer.arrKuris[i];
+        if (kuri.isDummy || !isPickable(kuri)) continue;
+        Vec2 down;
+        if (!touchPoint(layer, i, down)) continue;
+        const int value = valueOf(kuri);
+        // A ripe chestnut about to turn over-ripe goes first.
+        const int urgency = kuri.stage == 2 ? kuri.ripenTiming - kuri.ripenTicks : 1000;
+        if (best.index >= 0 &&
+            (value < best.value || (value == best.value && urgency > best.urgency)))
+            continue;
+        // Where the chestnut's body starts, as the chestnut computes it.
+        Vec2 at =
+            kuri.basePos + Vec2(static_cast<float>(kuri.offsetX), static_cast<float>(kuri.offsetY));
+        b2Vec2 start(at.x / PTM_RATIO, (at.y - 35) / PTM_RATIO);
+        const Choices& choices = choicesFor(i, start);
+        for (size_t o = 0; o < table.size(); ++o) {
+            Vec2 up;
+            bool reachable = false;
+            for (Vec2 drag : table[o].drags) {
+                if (drag.x == 0 && drag.y == 0) continue;
+                up = down + drag;
+                if (onScreen(up)) {
+                    reachable = true;
+                    break;
+                }
+            }
+            if (!reachable) continue;
+            const Flight& flight = choices.flights[o];
+            Landing early = landingOf(flight, origin, firstCheck, 1);
+            Landing late = landingOf(flight, origin, firstCheck, 0);
+            if (!early.found || !late.found) continue;
+            auto safe = [&](float x) {
+                return x > left_ + kWindowMargin && x < right_ - kWindowMargin;
+            };
+            if (!safe(early.x) || !safe(late.x)) continue;
+            int64_t last = std::max(early.frame, late.frame);
+            if (last >= monthEnd) continue;
+            Pick p;
+            p.index = static_cast<int>(i);
+            p.option = static_cast<int>(o);
+            p.down = down;
+            p.up = up;
+            p.value = value;
+            p.urgency = urgency;
+            p.clean = !flight.touchedWall;
+            p.offCentre = std::max(std::abs(early.x - centre), std::abs(late.x - centre));
+            p.origin = origin;
+            p.lastCheck = last;
+            p.start = start;
+            if (!better(p, best)) continue;
+            if (!apartFromOthers(flight, origin, last)) continue;
+            best = p;
+        }
+    }
+    return best;
+}
+
+bool KuriAutoplayer::pressHowto(SimDriver& driver, FallLayer& layer) {
+    engine::MenuItemSprite* ok = layer.howtoButton;
+    if (!ok || !ok->isRunning() || !ok->isVisibleInTree() || !ok->isEnabled()) return false;
+    engine::Size size = ok->contentSize();
+    Vec2 centre = ok->convertToWorldSpace({size.width / 2, size.height / 2});
+    centre = Vec2(std::round(centre.x), std::round(centre.y));
+    gesture_ = {{Touch::Phase::Down, centre}, {Touch::Phase::Up, centre}};
+    gestureNext_ = 0;
+    throwing_ = {};
+    current_ = {};
+    return continueGesture(driver, layer);
+}

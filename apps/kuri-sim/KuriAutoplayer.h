@@ -1,0 +1,114 @@
+#pragma once
+
+#include "FlingPlanner.h"
+#include "engine/backends/headless/Autoplayer.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class FallLayer;
+class KuriSprite;
+
+/// The player behind kuri-sim's `autoplay on`. While the running screen is
+/// a play screen in the middle of a month, it picks a ripe chestnut (the most
+/// valuable first; an over-ripe one only when nothing better can be thrown;
+/// never a fake), predicts every fling the chestnut allows with a private
+/// copy of the basket and plays the one that lands nearest the middle of the
+/// basket, as a person would: a touch on the chestnut, a move and a lift
+/// whose direction gives the chosen angle, one touch a frame. It also taps
+/// the how-to panel's OK button when that panel is up.
+///
+/// It never throws a chestnut that would land after the month ends (that one
+/// would not count), keeps its chestnuts' flights apart so none knocks
+/// another off course, and stops once the month's money (with what is still
+/// in the air) has reached the quota: every chestnut that regrows may come
+/// back a fake, which then blocks its spot for the rest of the play.
+///
+/// It reads the play screen and writes nothing but touches, and it uses no
+/// clock and no randomness, so the same run always plays the same way.
+class KuriAutoplayer : public engine::headless::Autoplayer {
+public:
+    void frame(engine::headless::SimDriver& driver) override;
+
+    /// Flings played so far.
+    int flings() const { return flings_; }
+    /// Times a flight left its prediction (it met something) and was
+    /// predicted again from where it was.
+    int repredictions() const { return repredictions_; }
+
+private:
+    // One way of throwing: the velocity it gives and the drag that makes it.
+    struct Option {
+        b2Vec2 velocity;
+        // Drag vectors in design units, longest first.
+        std::array<engine::Vec2, 3> drags;
+    };
+    // A body in the air and where it is going.
+    struct Tracked {
+        engine::WeakRef<KuriSprite> kuri;
+        const void* body = nullptr;
+        // The frame before which the body was at flight.states[0].
+        int64_t origin = 0;
+        Flight flight;
+        // The last frame in which its landing can be judged.
+        int64_t lastCheck = 0;
+        // Money it brings when it lands in the basket (0: not ours to count).
+        int value = 0;
+    };
+    // The flights a chestnut can take from where it hangs now.
+    struct Choices {
+        b2Vec2 start{-1000, -1000};
+        std::vector<Flight> flights;
+    };
+    struct Touch {
+        enum class Phase { Down, Move, Up } phase;
+        engine::Vec2 point;
+    };
+    // A candidate throw.
+    struct Pick {
+        int index = -1;
+        int option = -1;
+        engine::Vec2 down, up;
+        int value = 0;
+        int urgency = 0;
+        bool clean = false;
+        float offCentre = 0;
+        // The frame of the lift, the last frame its landing can be judged in,
+        // and where the body starts.
+        int64_t origin = 0;
+        int64_t lastCheck = 0;
+        b2Vec2 start{0, 0};
+    };
+
+    static const std::vector<Option>& options();
+    // Sends the next touch of the gesture in progress; false when there is none.
+    bool continueGesture(engine::headless::SimDriver& driver, FallLayer& layer);
+    // Follows the bodies in the air: drops the landed ones, re-predicts those
+    // that left their course, takes in bodies it did not throw.
+    void trackFlights(FallLayer& layer, int64_t now);
+    // The best throw available now, if any (index -1 when none).
+    Pick choose(FallLayer& layer, int64_t now);
+    bool pressHowto(engine::headless::SimDriver& driver, FallLayer& layer);
+    const Choices& choicesFor(size_t index, b2Vec2 start);
+    // A point of the chestnut's hit box that no earlier pickable chestnut covers.
+    bool touchPoint(const FallLayer& layer, size_t index, engine::Vec2& point) const;
+    bool apartFromOthers(const Flight& flight, int64_t origin, int64_t lastCheck) const;
+    void reset(FallLayer* layer);
+
+    engine::WeakRef<FallLayer> layer_;
+    FallLayer* layerSeen_ = nullptr;
+    FlingPlanner planner_;
+    float left_ = 0, right_ = 0;
+    std::vector<Choices> choices_;
+    std::vector<Tracked> tracked_;
+    std::vector<Touch> gesture_;
+    size_t gestureNext_ = 0;
+    // The chestnut whose fling the gesture in progress plays, and the throw.
+    engine::WeakRef<KuriSprite> throwing_;
+    Pick current_;
+    int flings_ = 0;
+    int repredictions_ = 0;
+};
