@@ -70,7 +70,7 @@ void Director::replaceScene(RefPtr<Scene> scene, TransitionKind transition) {
 
 void Director::applyPendingScene() {
     if (!pending_) return;
-    // A change asked for during a transition waits until it has finished.
+    // A change asked for during a transition ends that transition first.
     if (outgoing_) finishTransition();
     RefPtr<Scene> incoming = std::move(pending_);
     TransitionKind kind = running_ ? pendingKind_ : TransitionKind::None;

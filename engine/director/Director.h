@@ -35,7 +35,9 @@ enum class TransitionKind {
 /// outgoing onExitTransitionDidStart(); when the transition ends: outgoing
 /// onExit() and cleanup() (then it is released), incoming
 /// onEnterTransitionDidFinish(). Without a transition: outgoing onExit() and
-/// cleanup(), incoming onEnter() and onEnterTransitionDidFinish().
+/// cleanup(), incoming onEnter() and onEnterTransitionDidFinish(). A change
+/// asked for during a transition cuts it short: at the end of that frame
+/// the transition finishes (with its callbacks), then the new change begins.
 class Director {
 public:
     static Director& instance();
