@@ -133,6 +133,27 @@ TEST_F(Transition, WithoutTransitionTheChangeIsCompleteInOneFrame) {
     ASSERT_NE(screenQuad(kInColor), nullptr);
 }
 
+TEST_F(Transition, ChangeAskedForDuringATransitionCutsItShort) {
+    Director::instance().replaceScene(probedScene("in", log_, kInColor), TransitionKind::Fade);
+    const int64_t change = frame() + 1;
+    frames(9);
+    WeakRef<Scene> first(Director::instance().runningScene());
+    Director::instance().replaceScene(probedScene("next", log_, kOutColor), TransitionKind::Flip);
+    const int64_t second = frame() + 1;
+    frames(60);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(log_, (std::vector<Call>{{"in onEnter", change},
+                                       {"out onExitTransitionDidStart", change},
+                                       {"out onExit", second},
+                                       {"out cleanup", second},
+                                       {"in onEnterTransitionDidFinish", second},
+                                       {"next onEnter", second},
+                                       {"in onExitTransitionDidStart", second},
+                                       {"in onExit", second + 30},
+                                       {"in cleanup", second + 30},
+                                       {"next onEnterTransitionDidFinish", second + 30}}));
+}
+
 TEST_F(Transition, FadeGoesThroughBlack) {
     Director::instance().replaceScene(probedScene("in", log_, kInColor), TransitionKind::Fade);
     std::vector<int> alpha;
