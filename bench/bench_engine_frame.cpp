@@ -9,11 +9,13 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/text/TtfRasterizer.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -77,7 +79,8 @@ constexpr int kAnimated = 8;
 constexpr int kLabels = 6;
 
 /// The play screen's load: sprites on a layer, some swaying or pulsing, a
-/// few labels, a per-frame step and a 0.2 s timer.
+/// few labels (set to the same text every frame, so rasterised once), a
+/// per-frame step and a 0.2 s timer.
 struct BusyScene {
     std::vector<Label*> labels;
     std::vector<std::string> texts;
@@ -132,6 +135,10 @@ void BM_EngineFrame(benchmark::State& state) {
     director.setDesignResolution({320, 480});
     director.setContentScaleFactor(2);
     director.setAnimationInterval(1.0 / 60);
+    // Real text pictures when the fonts are there; the labels still hold
+    // their text (and draw nothing) when they are not.
+    FileUtils::instance().setResourceRoot(KURI_RESOURCE_DIR);
+    TtfRasterizer::install();
     BusyScene busy;
     director.runWithScene(busy.build());
     // Warm up: every container reaches its steady size.
@@ -152,6 +159,7 @@ void BM_EngineFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["quads"] = static_cast<double>(director.drawList().size());
     director.reset();
+    TtfRasterizer::uninstall();
 }
 BENCHMARK(BM_EngineFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 
