@@ -113,7 +113,8 @@ protected:
         kuri->createPsp(play->world.get());
         kuri->move(0);
         b2Body* body = kuri->physicsSprite->getBody();
-        body->SetTransform(b2Vec2(x, -0.2f), 0);
+        // Low enough that the body clears the basket walls (they start at 0.05 m).
+        body->SetTransform(b2Vec2(x, -1.0f), 0);
         body->SetLinearVelocity(b2Vec2(0, 0));
         for (int i = 0; i < 4 && kuri->physicsSprite; ++i)
             frames(1);

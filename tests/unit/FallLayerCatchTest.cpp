@@ -1,0 +1,297 @@
+#include "FallLayerFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FallLayerCatch : public FallLayerFixture {
+protected:
+    /// Play has begun and all eight chestnuts hang on the tree.
+    FallLayer* fullTree() {
+        FallLayer* play = launchAndPlay();
+        frames(8 * 30);
+        return play;
+    }
+    /// The chestnut hanging from spot (x, y) of the table.
+    static KuriSprite* atSpot(FallLayer* play, int x, int y) {
+        for (const auto& kuri : play->arrKuris)
+            if (kuri->basePos == engine::Vec2(x + 35, y + 35)) return kuri.get();
+        return nullptr;
+    }
+    /// The combo backgrounds on show, by entry.
+    static std::vector<int> shownBackgrounds(FallLayer* play) {
+        std::vector<int> shown;
+        for (int i = 0; i < 7; ++i)
+            if (play->comboBackgrounds[static_cast<size_t>(i)]->isVisible()) shown.push_back(i);
+        return shown;
+    }
+};
+
+} // namespace
+
+// Through real touches and the physics world: straight down from the spot
+// above the basket is a catch, a tap on the right-hand spot flies off to
+// the right and misses.
+TEST_F(FallLayerCatch, FlingsFlyThroughTheWorldIntoTheBasketOrPastIt) {
+    FallLayer* play = fullTree();
+    KuriSprite* above = atSpot(play, 113, 264);
+    KuriSprite* right = atSpot(play, 254, 293);
+    ASSERT_TRUE(above && right);
+    make(above, Kind::Normal);
+    make(right, Kind::Normal);
+
+    size_t heard = playSounds().size();
+    engine::Vec2 p = onTree(above);
+    drag(p, p - engine::Vec2(0, 40));
+    ASSERT_TRUE(above->isReleased);
+    // Straight down (angle -90): no speed of its own, one physics step of gravity.
+    EXPECT_EQ(above->physicsSprite->getBody()->GetLinearVelocity().x, 0);
+    EXPECT_NEAR(above->physicsSprite->getBody()->GetLinearVelocity().y, -23.0 / 60, 1e-4);
+    std::vector<int> fling = soundIdsAfter(heard);
+    ASSERT_EQ(fling.size(), 1u);
+    EXPECT_TRUE(fling[0] >= 17 && fling[0] <= 19) << fling[0];
+    for (int i = 0; i < 120 && above->physicsSprite; ++i)
+        frames(1);
+    ASSERT_EQ(above->physicsSprite, nullptr) << "landed and regrown";
+    EXPECT_EQ(play->combo, 1);
+    EXPECT_EQ(app->monthResultData->total.normalCount, 1);
+    EXPECT_EQ(app->monthResultData->getResultForMonth(3).price, 500);
+    EXPECT_EQ(above->stage, 0) << "a new birth on the same spot";
+    EXPECT_EQ(above->basePos, engine::Vec2(148, 299));
+
+    tap(onTree(right));
+    ASSERT_TRUE(right->isReleased);
+    EXPECT_EQ(right->physicsSprite->getBody()->GetLinearVelocity().x, 10) << "angle 0";
+    EXPECT_NEAR(right->physicsSprite->getBody()->GetLinearVelocity().y, 4 - 23.0 / 60, 1e-4);
+    for (int i = 0; i < 200 && right->physicsSprite; ++i)
+        frames(1);
+    ASSERT_EQ(right->physicsSprite, nullptr);
+    EXPECT_EQ(play->combo, 0) << "a miss ends the combo";
+    EXPECT_EQ(app->monthResultData->total.normalCount, 1);
+}
+
+TEST_F(FallLayerCatch, OnlyBodiesStrictlyInsideTheWindowAreCaught) {
+    struct Case {
+        bool large;
+        float x;
+        bool caught;
+    } cases[] = {{false, 2.0f, false}, {false, 2.01f, true}, {false, 3.99f, true},
+                 {false, 4.0f, false}, {false, 1.8f, false}, {true, 1.68f, false},
+                 {true, 1.69f, true},  {true, 4.31f, true},  {true, 4.32f, false},
+                 {true, 2.0f, true}};
+    launch();
+    for (const auto& c : cases) {
+        app->isLargeBasket = c.large;
+        app->showFall();
+        frames(1);
+        FallLayer* play = layer();
+        frames(kOpeningFrames);
+        ASSERT_FALSE(play->arrKuris.empty());
+        ASSERT_TRUE(land(play, play->arrKuris[0].get(), Kind::Normal, c.x));
+        EXPECT_EQ(app->monthResultData->total.normalCount, c.caught ? 1 : 0)
+            << (c.large ? "large " : "normal ") << c.x;
+    }
+}
+
+TEST_F(FallLayerCatch, ComboBandsSoundShowAndPulse) {
+    FallLayer* play = fullTree();
+    play->quota = 1000000; // no quota sound in between
+    KuriSprite* kuri = play->arrKuris[0].get();
+    struct Band {
+        int from, to, effect, background;
+        float pulse;
+    } bands[] = {{1, 1, 7, -1, 1},      {2, 2, 7, 0, 0.8f},    {3, 5, 8, 0, 0.8f},
+                 {6, 7, 9, 0, 0.8f},    {8, 9, 10, 0, 0.8f},   {10, 14, 11, 1, 1.2f},
+                 {15, 19, 12, 1, 1.2f}, {20, 29, 12, 2, 1.4f}, {30, 39, 12, 3, 1.6f},
+                 {40, 49, 12, 4, 1.8f}, {50, 99, 12, 5, 2.0f}, {100, 102, 12, 6, 2.0f}};
+    for (const Band& band : bands) {
+        for (int combo = band.from; combo <= band.to; ++combo) {
+            size_t heard = playSounds().size();
+            ASSERT_TRUE(land(play, kuri, Kind::Normal, 3));
+            SCOPED_TRACE(testing::Message() << "combo " << combo);
+            ASSERT_EQ(play->combo, combo);
+            EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{band.effect, 16}));
+            if (band.background < 0) {
+                EXPECT_FALSE(play->comboNode->isVisible());
+                EXPECT_EQ(play->comboLabel->string(), "");
+                continue;
+            }
+            EXPECT_TRUE(play->comboNode->isVisible());
+            EXPECT_EQ(play->comboLabel->string(), std::to_string(combo));
+            EXPECT_EQ(shownBackgrounds(play), std::vector<int>{band.background});
+            if (combo == band.from) {
+                // The pulse peaks 0.2 s after the catch.
+                frames(12);
+                EXPECT_NEAR(play->comboNode->scale(), band.pulse, 1e-4);
+            }
+        }
+    }
+    EXPECT_EQ(pictureOf(play->comboBackgrounds[6]), "res/play/bg_combo_5@2x.png");
+    EXPECT_EQ(app->monthResultData->total.normalCount, 102);
+}
+
+TEST_F(FallLayerCatch, CaughtDummyCostsAThousandAndEndsTheCombo) {
+    FallLayer* play = launchAndPlay();
+    KuriSprite* kuri = play->arrKuris[0].get();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(land(play, kuri, Kind::Normal, 3));
+    ASSERT_EQ(play->combo, 5);
+    // A dummy that misses changes nothing.
+    ASSERT_TRUE(land(play, kuri, Kind::Dummy, 1));
+    EXPECT_EQ(play->combo, 5);
+    EXPECT_EQ(app->monthResultData->total.dummyCount, 0);
+
+    size_t heard = playSounds().size();
+    ASSERT_TRUE(land(play, kuri, Kind::Dummy, 3));
+    EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{4, 16}));
+    EXPECT_EQ(play->combo, 0);
+    EXPECT_FALSE(play->comboNode->isVisible());
+    EXPECT_EQ(play->comboLabel->string(), "");
+    EXPECT_EQ(app->monthResultData->total.dummyCount, 1);
+    EXPECT_EQ(app->monthResultData->getResultForMonth(3).price, 5 * 500 - 1000);
+    EXPECT_TRUE(play->serifActive[1]);
+
+    // The next catch starts from one again; a missed real chestnut ends it.
+    ASSERT_TRUE(land(play, kuri, Kind::Silver, 3));
+    EXPECT_EQ(play->combo, 1);
+    EXPECT_EQ(app->monthResultData->getResultForMonth(3).price, 5 * 500 - 1000 + 1000);
+    ASSERT_TRUE(land(play, kuri, Kind::Normal, 5));
+    EXPECT_EQ(play->combo, 0);
+}
+
+TEST_F(FallLayerCatch, SpeechLinesShowThirtyFramesWithTheAngryTree) {
+    FallLayer* play = launchAndPlay();
+    KuriSprite* kuri = play->arrKuris[0].get();
+    size_t heard = playSounds().size();
+    ASSERT_TRUE(land(play, kuri, Kind::OverRipe, 3));
+    EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{5, 7, 16}));
+    EXPECT_EQ(app->monthResultData->total.missCount, 1);
+    int shown = 0, angry = 0;
+    for (int i = 0; i < 40; ++i) {
+        shown += play->serifSprites[0]->isVisible();
+        angry += play->treeAngry->isVisible() && !play->treeNormal->isVisible();
+        frames(1);
+    }
+    EXPECT_EQ(shown, 30);
+    EXPECT_EQ(angry, 30);
+    EXPECT_FALSE(play->treeAngry->isVisible());
+    EXPECT_TRUE(play->treeNormal->isVisible());
+
+    // A rare catch takes the right-hand line from a dummy's; a dummy caught
+    // while it shows does not take it back.
+    ASSERT_TRUE(land(play, kuri, Kind::Dummy, 3));
+    ASSERT_TRUE(play->serifActive[1]);
+    heard = playSounds().size();
+    ASSERT_TRUE(land(play, kuri, Kind::Rare, 3));
+    EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{6, 7, 16}));
+    EXPECT_FALSE(play->serifActive[1]);
+    EXPECT_TRUE(play->serifActive[2]);
+    EXPECT_TRUE(play->serifSprites[2]->isVisible());
+    EXPECT_FALSE(play->serifSprites[1]->isVisible());
+    ASSERT_TRUE(land(play, kuri, Kind::Dummy, 3));
+    EXPECT_FALSE(play->serifActive[1]);
+    EXPECT_EQ(app->monthResultData->total.rareCount, 1);
+}
+
+TEST_F(FallLayerCatch, RareCatchStopsRareBirthsForTheRestOfThePlay) {
+    FallLayer* play = launchAndPlay();
+    ASSERT_EQ(play->arrKuris.size(), 1u);
+    EXPECT_TRUE(play->arrKuris[0]->rareAllowed);
+    ASSERT_TRUE(land(play, play->arrKuris[0].get(), Kind::Rare, 3));
+    EXPECT_FALSE(play->canSpawnRare);
+    EXPECT_FALSE(play->arrKuris[0]->rareAllowed) << "regrown without rare births";
+    frames(8 * 30);
+    ASSERT_EQ(play->arrKuris.size(), 8u);
+    for (const auto& kuri : play->arrKuris)
+        EXPECT_FALSE(kuri->rareAllowed);
+    // Hundreds of regrowths later, still none is rare.
+    for (int i = 0; i < 300; ++i) {
+        KuriSprite* kuri = play->arrKuris[static_cast<size_t>(i % 8)].get();
+        ASSERT_TRUE(land(play, kuri, Kind::Normal, 1));
+        EXPECT_FALSE(kuri->isRare);
+    }
+}
+
+TEST_F(FallLayerCatch, OnlyRipeOverRipeAndDummyChestnutsArePicked) {
+    FallLayer* play = fullTree();
+    KuriSprite* kuri = play->arrKuris[3].get();
+    struct Case {
+        int stage;
+        bool dummy;
+        bool picked;
+    } cases[] = {
+        {0, false, false}, {1, false, false}, {2, false, true}, {3, false, true}, {0, true, true}};
+    for (const auto& c : cases) {
+        for (const auto& k : play->arrKuris) {
+            make(k.get(), Kind::Normal);
+            k->stage = 1;
+        }
+        make(kuri, Kind::Normal);
+        kuri->stage = c.stage;
+        kuri->isDummy = c.dummy;
+        touches().queueBegan(0, onTree(kuri));
+        frames(1);
+        EXPECT_EQ(play->isKuriSelected, c.picked) << c.stage << c.dummy;
+        EXPECT_EQ(play->selectedIndex, c.picked ? 3 : -1) << c.stage << c.dummy;
+        touches().queueEnded(0, onTree(kuri));
+        frames(1);
+        EXPECT_EQ(kuri->isReleased, c.picked) << c.stage << c.dummy;
+        if (kuri->isReleased) {
+            ASSERT_TRUE(land(play, kuri, Kind::Normal, 1));
+        }
+    }
+}
+
+TEST_F(FallLayerCatch, ASecondFingerLiftedAfterAFlingFlingsNothing) {
+    FallLayer* play = fullTree();
+    KuriSprite* kuri = play->arrKuris[2].get();
+    make(kuri, Kind::Normal);
+    size_t heard = playSounds().size();
+    touches().queueBegan(1, {5, 5});
+    frames(1);
+    touches().queueBegan(0, onTree(kuri));
+    frames(1);
+    touches().queueEnded(0, onTree(kuri));
+    frames(1);
+    ASSERT_TRUE(kuri->isReleased);
+    b2Body* body = kuri->physicsSprite->getBody();
+    touches().queueEnded(1, {5, 5});
+    frames(1);
+    EXPECT_EQ(kuri->physicsSprite->getBody(), body) << "no second body";
+    EXPECT_EQ(soundIdsAfter(heard).size(), 1u) << "one fling sound";
+}
+
+TEST_F(FallLayerCatch, TouchesDoNothingDuringAMonthEndOrAfterTheEnd) {
+    FallLayer* play = fullTree();
+    KuriSprite* kuri = play->arrKuris[1].get();
+    app->monthResultData->months[2].price = 2000;
+    while (play->isPlaying)
+        frames(1);
+    make(kuri, Kind::Normal);
+    tap(onTree(kuri));
+    EXPECT_FALSE(play->isKuriSelected);
+    EXPECT_FALSE(kuri->isReleased);
+
+    // April has no money. A touch that begins in its last frame is taken,
+    // then the month end drops it: lifting the finger flings nothing.
+    while (!play->isPlaying)
+        frames(1);
+    while (play->gameDate.tm_mday < 30 || play->dayFrameCount < 30)
+        frames(1);
+    make(kuri, Kind::Normal);
+    touches().queueBegan(0, onTree(kuri));
+    frames(1);
+    ASSERT_TRUE(play->isEnded);
+    EXPECT_FALSE(play->isKuriSelected);
+    touches().queueEnded(0, onTree(kuri));
+    frames(1);
+    EXPECT_EQ(kuri->physicsSprite->getBody()->GetLinearVelocity().x, 0) << "dropped, not flung";
+    EXPECT_FALSE(kuri->isFlung);
+
+    // After the end every chestnut has dropped and none can be picked.
+    for (const auto& k : play->arrKuris) {
+        EXPECT_TRUE(k->isReleased);
+        tap(onTree(k.get()));
+        EXPECT_FALSE(play->isKuriSelected);
+    }
+}
