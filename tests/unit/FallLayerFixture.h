@@ -35,6 +35,7 @@ protected:
         engine::Clock::setSource({});
         engine::Random::useSystem();
         engine::TextureCache::instance().removeAllTextures();
+        engine::AudioEngine::instance().setDevice(nullptr);
     }
 
     /// The device clock reads noon of this local date.

@@ -1,4 +1,5 @@
 #include "FallLayerFixture.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/settings/SettingsStore.h"
 
 #include <algorithm>
@@ -189,4 +190,61 @@ TEST_F(FallLayerOpening, BackgroundShowsTheSeasonOfTheStartMonth) {
         EXPECT_EQ(play->monthLabel->string(), std::to_string(c.month));
         EXPECT_EQ(play->gameDate.tm_mday, 1);
     }
+}
+
+namespace {
+
+/// An audio device that remembers what it was asked to do.
+class RecordingAudio : public engine::AudioDevice {
+public:
+    const char* name() const override { return "recording"; }
+    bool load(const std::string& path) override {
+        loads.push_back(path);
+        return true;
+    }
+    void unload(const std::string& path) override { unloads.push_back(path); }
+    bool play(const std::string& path, const engine::EffectParams& p) override {
+        plays.push_back(path);
+        params.push_back(p);
+        return true;
+    }
+    void stopAll() override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    std::vector<std::string> loads, unloads, plays;
+    std::vector<engine::EffectParams> params;
+};
+
+} // namespace
+
+TEST_F(FallLayerOpening, EffectsAreLoadedForOnePlayAndFollowTheSwitch) {
+    auto device = std::make_unique<RecordingAudio>();
+    RecordingAudio* audio = device.get();
+    engine::AudioEngine::instance().setDevice(std::move(device));
+    FallLayer* play = launchAndPlay();
+    std::vector<std::string> effects;
+    for (int id = 0; id <= 18; ++id)
+        effects.push_back(std::string(KURI_RESOURCE_DIR) + "/sound_play/" + std::to_string(id) +
+                          ".mp3");
+    EXPECT_EQ(audio->loads, effects);
+    ASSERT_FALSE(audio->params.empty());
+    for (const auto& p : audio->params) {
+        EXPECT_FALSE(p.loop);
+        EXPECT_EQ(p.pitch, 1);
+        EXPECT_EQ(p.pan, 0);
+        EXPECT_EQ(p.gain, 1);
+    }
+    // The play ends with no money: its effects are unloaded with it.
+    while (layer() == play)
+        frames(1);
+    EXPECT_EQ(audio->unloads, effects);
+
+    app->saveSeEnable(); // off
+    audio->plays.clear();
+    for (int id = -1; id <= 20; ++id)
+        layer()->playSoundEffect(id);
+    EXPECT_TRUE(audio->plays.empty());
+    app->saveSeEnable(); // on again, heard at once
+    layer()->playSoundEffect(19);
+    EXPECT_EQ(audio->plays.size(), 1u);
 }
