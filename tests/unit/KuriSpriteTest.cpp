@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "View/Play/KuriSprite.h"
 
 #include "GameFixture.h"
-#include "View/Play/KuriSprite.h"
 #include "View/Play/PhysicsSprite.h"
 #include "engine/platform/Random.h"
 #include "engine/render/TextureCache.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -44,8 +45,8 @@ TEST_F(KuriSpriteTest, FlickVelocityFollowsTheAngle) {
     struct Case {
         double angle;
         b2Vec2 velocity;
-    } cases[] = {{45, {5, 4}},   {-30, {7, 0}},  {135, {-5, 4}}, {200, {-12, 4}},
-                 {0, {10, 4}},   {90, {0, 4}},   {-90, {0, 0}},  {8.9, {10, 4}}};
+    } cases[] = {{45, {5, 4}}, {-30, {7, 0}}, {135, {-5, 4}}, {200, {-12, 4}},
+                 {0, {10, 4}}, {90, {0, 4}},  {-90, {0, 0}},  {8.9, {10, 4}}};
     for (const auto& c : cases) {
         ripeAt(2);
         kuri->isReleased = kuri->isFlung = false;
@@ -105,7 +106,8 @@ TEST_F(KuriSpriteTest, RipensYoungThenRipeThenStaysOverRipe) {
     kuri->endScale(kuri->treeSprite, nullptr);
     ASSERT_EQ(kuri->stage, 1);
     EXPECT_EQ(picture(), "res/play/kuri/1@2x.png");
-    for (int i = 0; i < 20; ++i) kuri->ripen();
+    for (int i = 0; i < 20; ++i)
+        kuri->ripen();
     EXPECT_EQ(kuri->stage, 1) << "young for 21 ticks";
     kuri->ripen();
     EXPECT_EQ(kuri->stage, 2);
@@ -115,7 +117,8 @@ TEST_F(KuriSpriteTest, RipensYoungThenRipeThenStaysOverRipe) {
     EXPECT_LE(kuri->ripenTiming, 147);
 
     int ripe = kuri->ripenTiming + 1;
-    for (int i = 1; i < ripe; ++i) kuri->ripen();
+    for (int i = 1; i < ripe; ++i)
+        kuri->ripen();
     EXPECT_EQ(kuri->stage, 2);
     kuri->ripen();
     EXPECT_EQ(kuri->stage, 3);
@@ -124,7 +127,8 @@ TEST_F(KuriSpriteTest, RipensYoungThenRipeThenStaysOverRipe) {
 
     // From here on only the ticks go up.
     int ticks = kuri->ripenTicks;
-    for (int i = 0; i < 400; ++i) kuri->ripen();
+    for (int i = 0; i < 400; ++i)
+        kuri->ripen();
     EXPECT_EQ(kuri->stage, 3);
     EXPECT_EQ(kuri->ripenTicks, ticks + 400);
     EXPECT_EQ(kuri->batchNode->texture(), overRipe);
@@ -142,7 +146,8 @@ TEST_F(KuriSpriteTest, NothingRipensWhileDummyPoppingInOrReleased) {
         kuri->isDummy = c.dummy;
         kuri->isReleased = c.released;
         kuri->ripenTicks = 0;
-        for (int i = 0; i < 1000; ++i) kuri->ripen();
+        for (int i = 0; i < 1000; ++i)
+            kuri->ripen();
         EXPECT_EQ(kuri->stage, c.stage) << c.stage << c.dummy << c.released;
         EXPECT_EQ(kuri->ripenTicks, 0) << c.stage << c.dummy << c.released;
     }
@@ -164,8 +169,7 @@ TEST_F(KuriSpriteTest, RestartDestroysTheBodyAndGrowsAgain) {
     EXPECT_EQ(kuri->ripenTicks, 0);
     EXPECT_LE(std::abs(kuri->offsetX), 9);
     EXPECT_LE(std::abs(kuri->offsetY), 9);
-    EXPECT_EQ(kuri->treeSprite->position(),
-              engine::Vec2(150 + kuri->offsetX, 300 + kuri->offsetY));
+    EXPECT_EQ(kuri->treeSprite->position(), engine::Vec2(150 + kuri->offsetX, 300 + kuri->offsetY));
 }
 
 // Births drawn with a seeded source, against the odds: dummy 1/10, rare
