@@ -65,7 +65,8 @@ void GameApp::applicationWillEnterForeground() {
     engine::AudioEngine::instance().resumeBackgroundMusic();
     if (engine::Scene* scene = director.runningScene())
         for (engine::Node* child : scene->children())
-            if (auto* play = dynamic_cast<FallLayer*>(child)) play->applicationWillEnterForeground();
+            if (auto* play = dynamic_cast<FallLayer*>(child))
+                play->applicationWillEnterForeground();
     Native::adsInterstitial();
 }
 
