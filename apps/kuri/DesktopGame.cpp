@@ -17,6 +17,7 @@
 #include "engine/text/TtfRasterizer.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kuri {
 namespace {
@@ -26,6 +27,18 @@ constexpr int kDesignWidth = 320, kDesignHeight = 480, kWindowScale = 2;
 constexpr int kDesktopMarginX = 40, kDesktopMarginY = 80;
 // Frames run at once to catch up after a stall.
 constexpr int kMaxCatchUp = 4;
+
+// SDL falls back to a video driver without any screen when there is no
+// display; a game nobody can see would run forever. Those drivers are used
+// only when asked for by name.
+bool hasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && std::string_view(asked).find(name) != std::string_view::npos;
+}
 
 } // namespace
 
@@ -56,11 +69,11 @@ void DesktopGame::initialWindowSize(int& width, int& height) {
     height = std::max(1, static_cast<int>(height * fit));
 }
 
-bool DesktopGame::open(std::string& error) {
+std::optional<int> DesktopGame::open(std::string& error) {
     if (!options_.trace.empty()) {
         if (!traceFile_.open(options_.trace, error)) {
             error = "--trace " + error;
-            return false;
+            return 2;
         }
         engine::trace::setSink(&traceFile_);
     }
@@ -69,22 +82,26 @@ bool DesktopGame::open(std::string& error) {
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL: ") + SDL_GetError();
-        return false;
+        return 1;
     }
     sdlStarted_ = true;
+    if (!hasDisplay()) {
+        error = "no display to show a window on (DISPLAY and WAYLAND_DISPLAY are unset?)";
+        return 1;
+    }
     int width = 0, height = 0;
     initialWindowSize(width, height);
     window_ = SDL_CreateWindow("kuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
+        return 1;
     }
     SDL_SetWindowMinimumSize(window_, kDesignWidth / 2, kDesignHeight / 2);
     renderer_ = engine::sdl::WindowRenderer::create(window_);
     if (!renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
+        return 1;
     }
 
     auto& director = engine::Director::instance();
@@ -101,7 +118,7 @@ bool DesktopGame::open(std::string& error) {
             std::make_unique<engine::RecordingHostChannel>(std::move(host)));
     else
         engine::HostChannel::setCurrent(std::move(host));
-    return true;
+    return std::nullopt;
 }
 
 void DesktopGame::updateWindowSize() {
@@ -121,6 +138,7 @@ int DesktopGame::run(engine::Application& app) {
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
         engine::logTag("main", "the game did not start");
+        director.reset();
         return 1;
     }
     // A game that made its own view still shows in this window.

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -32,9 +33,11 @@ public:
     DesktopGame& operator=(const DesktopGame&) = delete;
 
     /// Opens the trace, the settings store, SDL, the window and its
-    /// renderer, the view, text, sound and the host channel. False, with the
-    /// reason in `error`, when the program cannot go on.
-    bool open(std::string& error);
+    /// renderer, the view, text, sound and the host channel. Returns nothing
+    /// to go on, or the exit status to end with, the reason in `error`: 2
+    /// when the trace file cannot be created, 1 when there is no display to
+    /// show a window on or SDL fails.
+    std::optional<int> open(std::string& error);
     /// Launches `app` and runs frames until the window is closed, Escape is
     /// pressed or --quit-after-frames is reached, then ends the running
     /// scene. Returns the exit status: 0, or 1 when the application refused

@@ -25,6 +25,7 @@ public:
     /// Most fingers down at once; more are ignored.
     static constexpr int kMaxFingers = 10;
 
+    /// Queues touches into `touches` (the director's dispatcher).
     explicit DesktopInput(engine::TouchDispatcher& touches) : touches_(touches) {}
 
     /// The window's size in its own coordinates (mouse events) and in

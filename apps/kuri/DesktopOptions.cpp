@@ -26,11 +26,15 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
     CLI::App app{"Plays the chestnut harvest in a window.", "kuri"};
     options.resources = defaultResourceDir();
     app.add_option("--resources", options.resources,
-                   "resource root (default: the resource tree of this build)");
+                   "resource root (default: the resource tree of this build)")
+        ->type_name("DIR");
     app.add_option("--store", options.store,
-                   "settings store file (default: kuri/settings.sqlite in the user's data folder)");
-    app.add_option("--start", options.start, "make SCREEN current after launch (e.g. FallLayer)");
-    app.add_option("--trace", options.trace, "write a JSON-lines trace to FILE, - for stdout");
+                   "settings store file (default: kuri/settings.sqlite in the user's data folder)")
+        ->type_name("FILE");
+    app.add_option("--start", options.start, "make SCREEN current after launch (e.g. FallLayer)")
+        ->type_name("SCREEN");
+    app.add_option("--trace", options.trace, "write a JSON-lines trace to FILE, - for stdout")
+        ->type_name("FILE|-");
     // For smoke tests: run this many frames, then quit as if the window closed.
     std::string quitAfter;
     app.add_option("--quit-after-frames", quitAfter)->group("");

@@ -12,6 +12,7 @@ namespace kuri {
 /// turns into a burst of fast-forward.
 class FramePacer {
 public:
+    /// Frames every `interval` ticks, at most `maxCatchUp` of them at once.
     explicit FramePacer(engine::Ticks interval, int maxCatchUp = 4);
 
     /// Starts the clock at `nowMs`; the first frame is due at once.

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     }
 
     kuri::DesktopGame game(options);
-    if (!game.open(message)) {
+    if (auto status = game.open(message)) {
         std::fprintf(stderr, "kuri: %s\n", message.c_str());
-        return 1;
+        return *status;
     }
     engine::logTag("main", "starting the game");
     GameApp app;

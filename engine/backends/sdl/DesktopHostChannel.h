@@ -49,6 +49,8 @@ public:
     /// A channel on other services (tests).
     explicit DesktopHostChannel(Services services);
 
+    /// Does what the method asks (see the class comment); the class name
+    /// and signature are not looked at.
     void callStatic(std::string_view className, std::string_view method, std::string_view signature,
                     const std::vector<HostArg>& args) override;
 
