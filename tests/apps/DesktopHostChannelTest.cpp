@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -122,13 +123,20 @@ TEST_F(DesktopHost, OpenDialogNeverHoldsUpTheCallerAndItsAnswerWaitsForTheFrameL
     auto host = channel();
     fake->released = false;
     fake->answer = 1;
-    alert(host, {"", "Rate?", "", "Yes", "Later", "No"}); // returns while the dialog is open
+    // Called aside, so that a channel that waits for the user fails the test
+    // instead of hanging it.
+    auto call = std::async(std::launch::async, [&] {
+        alert(host, {"", "Rate?", "", "Yes", "Later", "No"});
+    });
+    bool returned = call.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     {
         std::unique_lock lock(fake->mutex);
         ASSERT_TRUE(fake->changed.wait_for(lock, std::chrono::seconds(10),
                                            [&] { return !fake->dialogs.empty(); }));
     }
+    EXPECT_TRUE(returned) << "alertShow waited for the dialog to close";
     fake->release();
+    call.wait();
     ASSERT_TRUE(engine::MainThreadQueue::instance().waitUntilIdle(std::chrono::seconds(10)));
     EXPECT_TRUE(answers.empty()) << "answered off the frame-loop thread";
     engine::MainThreadQueue::instance().drain();
