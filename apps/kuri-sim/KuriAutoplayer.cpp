@@ -188,6 +188,12 @@ void KuriAutoplayer::frame(SimDriver& driver) {
         return;
     }
     const int64_t now = driver.frame();
+    // Autoplay was off for a while: whatever gesture it left is stale.
+    if (now != lastFrame_ + 1) {
+        gesture_.clear();
+        gestureNext_ = 0;
+    }
+    lastFrame_ = now;
     trackFlights(*layer, now);
     if (continueGesture(driver, *layer)) return;
     if (pressHowto(driver, *layer)) return;

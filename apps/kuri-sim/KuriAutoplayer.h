@@ -109,6 +109,8 @@ private:
     // The chestnut whose fling the gesture in progress plays, and the throw.
     engine::WeakRef<KuriSprite> throwing_;
     Pick current_;
+    // The frame of the last call, to notice when autoplay was switched off.
+    int64_t lastFrame_ = -2;
     int flings_ = 0;
     int repredictions_ = 0;
 };
