@@ -1,0 +1,70 @@
+#include "PlayScript.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+using namespace play;
+
+// The built-in player reads the screen and touches it like a person: its
+// play, recorded as plain touches, replays without it to the very same
+// trace, and a second run of the same seed plays the same way. It starts
+// on a fresh install, so it first gets the how-to panel out of the way.
+TEST(PlayAutoplay, ARecordedPlayReplaysToTheSameTrace) {
+    namespace fs = std::filesystem;
+    const std::string record =
+        (fs::temp_directory_path() / ("kuri-autoplay-" + std::to_string(::getpid()) + ".txt"))
+            .string();
+    const std::vector<std::string> options = {"--start",    "FallLayer", "--date",
+                                              "2027-03-01", "--seed",    "1"};
+    auto recording = options;
+    recording.insert(recording.end(), {"--record", record});
+
+    SimRun played = SimRun::run("autoplay on\nwait 80\n", recording);
+    ASSERT_EQ(played.status, 0) << played.trace;
+    ASSERT_GE(flingFrames(played).size(), 20u) << "the player hardly played";
+    ASSERT_FALSE(monthEnds(played).empty());
+    EXPECT_TRUE(monthEnds(played)[0].cleared);
+
+    std::ifstream in(record);
+    std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SimRun replayed = SimRun::run(script, options);
+    fs::remove(record);
+    ASSERT_EQ(replayed.status, 0) << replayed.trace;
+    EXPECT_EQ(replayed.trace, played.trace);
+
+    SimRun again = SimRun::run("autoplay on\nwait 80\n", options);
+    EXPECT_EQ(again.trace, played.trace) << "the same seed played differently";
+}
+
+// From a start in every month of the year, the player clears at least three
+// months on most seeds; every chestnut it throws lands in the basket in time
+// to count, and it never throws a fake.
+TEST(PlayAutoplay, ClearsThreeMonthsFromAStartInAnyMonth) {
+    int reached = 0;
+    std::string report;
+    for (int month = 1; month <= 12; ++month) {
+        char date[16];
+        std::snprintf(date, sizeof date, "2027-%02d-01", month);
+        // Then the player stops and what it threw lands.
+        SimRun r =
+            SimRun::run("autoplay on\nwait 70\nautoplay off\nwait 3\n", playOptions(date, month));
+        ASSERT_EQ(r.status, 0) << r.trace;
+        int cleared = 0;
+        for (const MonthEnd& e : monthEnds(r)) {
+            if (!e.cleared) break;
+            ++cleared;
+        }
+        report += std::string(date) + ": " + std::to_string(cleared) + " months\n";
+        if (cleared >= 3) ++reached;
+
+        // Every fling is a catch of a real chestnut; none lands too late.
+        std::vector<Catch> caught = catches(r);
+        EXPECT_EQ(caught.size(), flingFrames(r).size()) << date;
+        for (const Catch& c : caught) {
+            EXPECT_FALSE(c.dummy) << date << " frame " << c.frame;
+            EXPECT_GT(c.band, 0) << date << " frame " << c.frame;
+        }
+    }
+    EXPECT_GE(reached, 10) << report;
+}
