@@ -4,6 +4,7 @@
 #include "engine/backends/headless/SimDriver.h"
 #include "engine/backends/headless/SimRunner.h"
 #include "engine/host/RecordingHostChannel.h"
+#include "engine/platform/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/text/TtfRasterizer.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
             driver.setAnswerHandler(
                 [recording](int button) { return recording->answerDialog(button); });
             driver.setAutoplayer(&player);
+            engine::logTag("main", "starting the game");
             auto app = std::make_unique<GameApp>();
             app->setStartScreen(driver.options().start);
             return app;
