@@ -1,0 +1,122 @@
+// Native side of the game's JVM contract test: the game's host bridge
+// (Native, MyExt) driven from Java.
+#include <jni.h>
+
+#include <pthread.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Native/MyExt.h"
+#include "Native/Native.h"
+#include "engine/host/JniHostChannel.h"
+#include "engine/platform/MainThreadQueue.h"
+
+namespace {
+
+pthread_t gDrainThread{};
+
+class RecordingListener : public MyExt::AlertCallback {
+public:
+    void onResult(int result) override {
+        ++heard;
+        last = result;
+        thread = pthread_self();
+    }
+    static inline int heard = 0;
+    static inline int last = -1;
+    static inline pthread_t thread{};
+};
+
+std::unique_ptr<RecordingListener> gListener;
+
+std::string utf8(JNIEnv* env, jstring s) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    jmethodID getBytes = env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B");
+    jstring charset = env->NewStringUTF("UTF-8");
+    auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(s, getBytes, charset));
+    jsize n = env->GetArrayLength(bytes);
+    std::string out(static_cast<size_t>(n), '\0');
+    env->GetByteArrayRegion(bytes, 0, n, reinterpret_cast<jbyte*>(out.data()));
+    env->DeleteLocalRef(bytes);
+    env->DeleteLocalRef(charset);
+    env->DeleteLocalRef(stringClass);
+    return out;
+}
+
+std::vector<std::string> texts(JNIEnv* env, jobjectArray array) {
+    std::vector<std::string> out;
+    for (jsize i = 0; i < env->GetArrayLength(array); ++i) {
+        auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+        out.push_back(utf8(env, s));
+        env->DeleteLocalRef(s);
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    engine::HostChannel::setCurrent(std::make_unique<engine::JniHostChannel>(vm));
+    engine::JniHostChannel::registerAlertCallback(env, Native::kHostClass);
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL Java_kuri_host_GameContractTest_bridge(JNIEnv* env, jclass, jstring opName,
+                                                              jobjectArray args, jint number) {
+    std::string op = utf8(env, opName);
+    std::vector<std::string> t = texts(env, args);
+    auto at = [&](size_t i) { return i < t.size() ? t[i] : std::string(); };
+    if (op == "adsShowBanner") Native::adsShowBanner();
+    else if (op == "adsHideBanner") Native::adsHideBanner();
+    else if (op == "adsShowBanner2") Native::adsShowBanner2();
+    else if (op == "adsHideBanner2") Native::adsHideBanner2();
+    else if (op == "adsInterstitial") Native::adsInterstitial();
+    else if (op == "gaSetupAppview") Native::gaSetupAppview(at(0));
+    else if (op == "gaSetupEvent") Native::gaSetupEvent(at(0), at(1), at(2));
+    else if (op == "wcShareStatus") Native::wcShareStatus(number);
+    else if (op == "openUrl") Native::openUrl(at(0));
+    else if (op == "gcReportScore") Native::gcReportScore(number);
+    else if (op == "rateApp") Native::rateApp();
+}
+
+JNIEXPORT void JNICALL Java_kuri_host_GameContractTest_showDialogWithListener(JNIEnv* env, jclass,
+                                                                              jobjectArray six) {
+    std::vector<std::string> t = texts(env, six);
+    t.resize(6);
+    if (!gListener) gListener = std::make_unique<RecordingListener>();
+    MyExt::Alert::alertShow(MyExt::_msgBox(t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(),
+                                           t[4].c_str(), t[5].c_str()),
+                            gListener.get());
+}
+
+JNIEXPORT void JNICALL Java_kuri_host_GameContractTest_destroyListener(JNIEnv*, jclass) {
+    gListener.reset();
+}
+
+JNIEXPORT jint JNICALL Java_kuri_host_GameContractTest_drainFrameQueue(JNIEnv*, jclass) {
+    gDrainThread = pthread_self();
+    engine::MainThreadQueue::instance().drain();
+    return 0;
+}
+
+JNIEXPORT jint JNICALL Java_kuri_host_GameContractTest_answersHeard(JNIEnv*, jclass) {
+    return RecordingListener::heard;
+}
+
+JNIEXPORT jint JNICALL Java_kuri_host_GameContractTest_lastAnswer(JNIEnv*, jclass) {
+    return RecordingListener::last;
+}
+
+JNIEXPORT jboolean JNICALL Java_kuri_host_GameContractTest_heardOnDrainingThread(JNIEnv*, jclass) {
+    return RecordingListener::heard > 0 && pthread_equal(RecordingListener::thread, gDrainThread)
+               ? JNI_TRUE
+               : JNI_FALSE;
+}
+
+} // extern "C"
