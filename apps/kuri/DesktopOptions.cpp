@@ -1,25 +1,15 @@
 #include "apps/kuri/DesktopOptions.h"
 
 #include <CLI/CLI.hpp>
+
+#include "engine/files/ResourceRoot.h"
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
-#ifndef KURI_RESOURCE_DIR
-#define KURI_RESOURCE_DIR "resources"
-#endif
-
 namespace kuri {
 
-std::string defaultResourceDir() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        std::filesystem::path beside = exe.parent_path().parent_path() / "resources";
-        if (std::filesystem::is_directory(beside, ec)) return beside.lexically_normal().string();
-    }
-    return KURI_RESOURCE_DIR;
-}
+std::string defaultResourceDir() { return engine::defaultResourceRoot(); }
 
 std::optional<int> parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
                                        std::string& message) {

@@ -1,14 +1,12 @@
 #include "engine/backends/headless/SimOptions.h"
 
 #include <CLI/CLI.hpp>
+
+#include "engine/files/ResourceRoot.h"
 #include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
-
-#ifndef KURI_RESOURCE_DIR
-#define KURI_RESOURCE_DIR "resources"
-#endif
 
 namespace engine::headless {
 namespace {
@@ -55,15 +53,7 @@ std::optional<std::time_t> parseLocalDateTime(std::string_view text) {
     return t;
 }
 
-std::string defaultResourceDir() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        std::filesystem::path beside = exe.parent_path().parent_path() / "resources";
-        if (std::filesystem::is_directory(beside, ec)) return beside.lexically_normal().string();
-    }
-    return KURI_RESOURCE_DIR;
-}
+std::string defaultResourceDir() { return engine::defaultResourceRoot(); }
 
 std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions& options,
                                    std::string& message) {
