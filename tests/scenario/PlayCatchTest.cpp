@@ -118,7 +118,7 @@ TEST(PlayCatch, EveryCatchSoundsAndPaysItsComboBand) {
 
 // Real flights next to the walls: a chestnut that comes down just inside a
 // wall is caught, one that comes down just outside is missed and ends the
-// combo; neither is judged by where it crossed the rim.
+// combo, so that the next catch counts from one again.
 TEST(PlayCatch, TheBasketsWallsDecideCatchAndMiss) {
     struct Case {
         const char* name;
@@ -132,38 +132,54 @@ TEST(PlayCatch, TheBasketsWallsDecideCatchAndMiss) {
         {"outside the right wall", 4.05f, 5.2f, 4.05f, false},
     };
     // Plays left alone after their first quota, each with its own tree,
-    // made as needed; a case takes the first with a chestnut it can throw there.
+    // made as needed. A case takes the first with a chestnut it can throw
+    // there, and an earlier one (which the first one's regrowth cannot
+    // cover) to throw into the basket afterwards.
     std::vector<std::optional<HeldPlay>> plays(12);
     std::vector<bool> made(plays.size(), false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<Drag> drag;
+        const Score there = [&](const Drag& d) -> std::optional<float> {
+            if (d.landingLow <= c.low || d.landingHigh >= c.high) return std::nullopt;
+            return std::max(std::abs(d.landingLow - c.edge), std::abs(d.landingHigh - c.edge));
+        };
+        std::optional<Drag> first, second;
         const HeldPlay* held = nullptr;
-        for (size_t p = 0; p < plays.size() && !drag; ++p) {
+        for (size_t p = 0; p < plays.size() && !held; ++p) {
             if (!made[p]) plays[p] = holdAfterQuota(2027, 3, static_cast<int>(p) + 1);
             made[p] = true;
-            if (!plays[p] || !comboShown(plays[p]->tree)) continue;
-            drag = aimAny(chestnuts(plays[p]->tree), [&](const Drag& d) -> std::optional<float> {
-                if (d.landingLow <= c.low || d.landingHigh >= c.high) return std::nullopt;
-                return std::max(std::abs(d.landingLow - c.edge), std::abs(d.landingHigh - c.edge));
-            });
-            if (drag) held = &*plays[p];
+            if (!plays[p] || plays[p]->caught.size() < 2) continue;
+            std::vector<Chestnut> tree = chestnuts(plays[p]->tree);
+            for (size_t i = 1; i < tree.size() && !held; ++i) {
+                if (!tree[i].pickable() || tree[i].dummy() || !(first = aim(tree, i, there)))
+                    continue;
+                for (size_t j = 0; j < i && !held; ++j)
+                    if (tree[j].pickable() && !tree[j].dummy() &&
+                        (second = aim(tree, j, intoBasket)))
+                        held = &*plays[p];
+            }
         }
-        ASSERT_TRUE(drag) << "no chestnut of these trees can be thrown there";
-        SimRun r = SimRun::run(held->prefix + drag->script() + frames(drag->frames + 10) + "tree\n",
+        ASSERT_TRUE(held) << "no chestnuts of these trees can be thrown so";
+        const int combo = static_cast<int>(held->caught.size());
+
+        SimRun r = SimRun::run(held->prefix + first->script() + frames(first->frames + 10) +
+                                   "tree\n" + second->script() + frames(second->frames + 10),
                                held->options);
         ASSERT_EQ(r.status, 0) << r.trace;
         std::vector<Catch> after;
         for (const Catch& k : catches(r))
             if (k.frame > held->at) after.push_back(k);
-        EXPECT_EQ(after.size(), c.caught ? 1u : 0u)
-            << "landed between " << drag->landingLow << " and " << drag->landingHigh << " m";
-        std::vector<int64_t> regrown = soundFrames(r, 16);
-        ASSERT_FALSE(regrown.empty());
-        EXPECT_GT(regrown.back(), held->at) << "the chestnut has landed and regrown";
+        ASSERT_EQ(after.size(), c.caught ? 2u : 1u)
+            << "landed between " << first->landingLow << " and " << first->landingHigh << " m";
+        if (c.caught) {
+            EXPECT_EQ(after[0].band, bandOf(combo + 1).effect);
+            EXPECT_EQ(after[1].band, bandOf(combo + 2).effect);
+        } else {
+            EXPECT_EQ(after[0].band, 7) << "the combo went on after the miss";
+        }
         auto trees = r.of("tree");
         ASSERT_EQ(trees.size(), 1u);
-        EXPECT_EQ(comboShown(trees[0]), c.caught) << "a miss ends the combo";
+        EXPECT_EQ(comboShown(trees[0]), c.caught) << "a miss hides the combo";
     }
 }
 

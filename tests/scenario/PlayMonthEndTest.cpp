@@ -74,41 +74,53 @@ TEST(PlayMonthEnd, AThrowStillInTheAirAtTheMonthEndIsNotCounted) {
     }
 }
 
-// While the old man announces a month and after the play has ended, a drag
-// on a ripe chestnut throws nothing and the pause button opens nothing;
-// once play has resumed the same drag throws.
+// While the old man announces a month and after the play has ended a drag
+// on a ripe chestnut throws nothing, nor does one that began in the month's
+// last frame or during the visit and is lifted after it; the pause button
+// opens nothing then. Once play has resumed the same drag throws.
 TEST(PlayMonthEnd, TouchesDoNothingDuringTheOldMansVisitAndAfterTheEnd) {
     std::optional<HeldPlay> held = holdAfterQuota(2027, 3, 2);
     ASSERT_TRUE(held) << "the player did not reach the first quota";
     std::optional<Drag> target = aimAny(chestnuts(held->tree), intoBasket);
     ASSERT_TRUE(target) << "no chestnut to throw";
+    const int64_t end = held->monthEnd, resumed = end + kMonthClearFrames;
     // April has no money: the play ends at its end.
-    const int64_t resumed = held->monthEnd + kMonthClearFrames;
     const int64_t ended = resumed + kFramesPerDay * 30;
 
     struct Case {
         const char* name;
-        int64_t lift;
+        int64_t down, up;
         bool throws;
-    } cases[] = {{"the old man is up", held->monthEnd + 40, false},
-                 {"play has resumed", resumed + 40, true},
-                 {"the play has ended", ended + 40, false}};
+        bool pauses; // the pause button works when pressed 5 frames after the lift
+    } cases[] = {
+        {"begun and lifted while the old man is up", end + 40, end + 42, false, false},
+        {"begun in the month's last frame, lifted after the visit", end - 1, resumed + 5, false,
+         true},
+        {"begun while the old man is up, lifted after the visit", end + 40, resumed + 5, false,
+         true},
+        {"begun and lifted once play has resumed", resumed + 40, resumed + 42, true, true},
+        {"begun and lifted after the end", ended + 40, ended + 42, false, false},
+    };
+    auto pt = [](float x, float y) {
+        return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SimRun r =
-            SimRun::run(throwAt(*held, *target, c.lift, 5) + "press btn_pause\nframes 5\ntree\n",
-                        held->options);
+        std::string script = held->prefix + frames(c.down - 1 - held->at) + "down " +
+                             pt(target->downX, target->downY) + "\n" + frames(c.up - c.down - 1) +
+                             "up " + pt(target->upX, target->upY) + "\n" + frames(4) +
+                             "press btn_pause\nframes 5\ntree\n";
+        SimRun r = SimRun::run(script, held->options);
         ASSERT_EQ(r.status, 0) << r.trace;
         std::vector<int64_t> thrown;
         for (int64_t f : flingFrames(r))
             if (f > held->at) thrown.push_back(f);
-        EXPECT_EQ(thrown, c.throws ? std::vector<int64_t>{c.lift} : std::vector<int64_t>{});
+        EXPECT_EQ(thrown, c.throws ? std::vector<int64_t>{c.up} : std::vector<int64_t>{});
 
         // The pause button: a popup and its click, or nothing.
-        int64_t pressed = c.lift + 5;
         bool clicked = false;
         for (const auto& e : r.of("sound"))
-            if (e["file"] == "click.mp3" && e["f"].get<int64_t>() >= pressed) clicked = true;
+            if (e["file"] == "click.mp3" && e["f"].get<int64_t>() > c.up) clicked = true;
         auto trees = r.of("tree");
         ASSERT_EQ(trees.size(), 1u);
         const json* screen = playScreen(trees[0]);
@@ -116,7 +128,7 @@ TEST(PlayMonthEnd, TouchesDoNothingDuringTheOldMansVisitAndAfterTheEnd) {
         bool popup = false;
         for (const auto& child : (*screen)["children"])
             popup = popup || child["type"] == "PauseAlert";
-        EXPECT_EQ(clicked, c.throws);
-        EXPECT_EQ(popup, c.throws);
+        EXPECT_EQ(clicked, c.pauses);
+        EXPECT_EQ(popup, c.pauses);
     }
 }
