@@ -1,0 +1,214 @@
+// A whole year of the game's calendar played by kuri-sim's autoplay player:
+// twelve month ends (cleared or not, a new play starting after each ending),
+// frame by frame as the simulator runs them. Reports the wall time of the
+// year, frames per second, the share of the time the player spends
+// predicting, and heap allocations per frame of the game alone (the
+// player's own are counted apart).
+
+#include "App/GameApp.h"
+#include "KuriAutoplayer.h"
+#include "View/Play/FallLayer.h"
+#include "engine/backends/headless/SimDriver.h"
+#include "engine/backends/headless/SimOptions.h"
+#include "engine/backends/headless/SimScript.h"
+#include "engine/director/Director.h"
+#include "engine/host/RecordingHostChannel.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/text/TtfRasterizer.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+
+// Out of line, so the compiler does not pair a visible free() with the
+// operator new it was handed.
+[[gnu::noinline]] void release(void* p) noexcept {
+    std::free(p);
+}
+} // namespace
+
+// Every allocation of the process passes through these.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+
+namespace {
+
+using engine::headless::SimDriver;
+
+constexpr int kMonths = 12;
+
+/// The autoplay player, with its own allocations and time counted apart
+/// from the game's.
+class CountingPlayer : public engine::headless::Autoplayer {
+public:
+    void frame(SimDriver& driver) override {
+        uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        auto start = std::chrono::steady_clock::now();
+        player.frame(driver);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    }
+    KuriAutoplayer player;
+    uint64_t allocations = 0;
+    double seconds = 0;
+};
+
+FallLayer* runningPlay() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->children())
+        if (auto* play = dynamic_cast<FallLayer*>(child)) return play;
+    return nullptr;
+}
+
+struct Year {
+    int64_t frames = 0;
+    double seconds = 0, playerSeconds = 0;
+    int cleared = 0, plays = 0, flings = 0;
+    uint64_t gameAllocations = 0;
+};
+
+/// One year of play from 1 March 2027 with `seed`; false with the reason
+/// in `error` when the simulator does not start.
+bool playYear(uint64_t seed, Year& year, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path store =
+        fs::temp_directory_path() / ("kuri-bench-year-" + std::to_string(::getpid()) + ".sqlite");
+    fs::remove(store);
+
+    engine::headless::SimOptions options;
+    options.resources = KURI_RESOURCE_DIR;
+    options.store = store.string();
+    options.startTime = engine::headless::parseLocalDateTime("2027-03-01").value_or(0);
+    options.seed = seed;
+    options.start = "FallLayer";
+
+    CountingPlayer player;
+    {
+        SimDriver driver(options);
+        if (!driver.open(error)) return false;
+        engine::SettingsStore::openShared(options.store);
+        engine::TtfRasterizer::install();
+        engine::HostChannel::setCurrent(std::make_unique<engine::RecordingHostChannel>(nullptr));
+        driver.setAutoplayer(&player);
+        GameApp app;
+        app.setStartScreen(options.start);
+        if (!driver.launch(app, error)) return false;
+        engine::headless::SimScript script;
+        std::istringstream text("autoplay on\n");
+        if (!script.parse(text, error) || driver.run(script).status != 0) return false;
+
+        // Count month ends as the play screens go through them.
+        auto start = std::chrono::steady_clock::now();
+        const FallLayer* seen = nullptr;
+        bool wasPlaying = false;
+        int ends = 0;
+        while (ends < kMonths) {
+            uint64_t before = gAllocations.load(std::memory_order_relaxed);
+            uint64_t playerBefore = player.allocations;
+            if (!driver.stepFrame()) {
+                error = "a frame did not finish";
+                return false;
+            }
+            year.gameAllocations += gAllocations.load(std::memory_order_relaxed) - before -
+                                    (player.allocations - playerBefore);
+            ++year.frames;
+            FallLayer* play = runningPlay();
+            if (play != seen) {
+                seen = play;
+                wasPlaying = play && play->isPlaying;
+                if (play) ++year.plays;
+                continue;
+            }
+            if (!play) continue;
+            if (wasPlaying && !play->isPlaying) {
+                ++ends;
+                if (!play->isEnded) ++year.cleared;
+            }
+            wasPlaying = play->isPlaying;
+        }
+        year.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        driver.finish();
+    }
+    year.flings = player.player.flings();
+    year.playerSeconds = player.seconds;
+    engine::TtfRasterizer::uninstall();
+    fs::remove(store);
+    return true;
+}
+
+void BM_PlayYear(benchmark::State& state) {
+    Year year;
+    for (auto _ : state) {
+        year = {};
+        std::string error;
+        if (!playYear(static_cast<uint64_t>(state.range(0)), year, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["frames"] = static_cast<double>(year.frames);
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(year.frames) *
+                                                            static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate);
+    state.counters["months_cleared"] = year.cleared;
+    state.counters["plays"] = year.plays;
+    state.counters["flings"] = year.flings;
+    state.counters["player_share"] = year.playerSeconds / year.seconds;
+    state.counters["game_allocs_per_frame"] =
+        static_cast<double>(year.gameAllocations) / static_cast<double>(year.frames);
+}
+BENCHMARK(BM_PlayYear)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
