@@ -1,0 +1,63 @@
+#include "FlingPlanner.h"
+
+#include <gtest/gtest.h>
+#include <numbers>
+
+// The velocity of a fling by its angle, as the chestnut's rules state it:
+// whole 9-degree steps from 10 m/s, and 4 m/s upward unless aimed below the
+// horizon.
+TEST(PlayFlight, FlingVelocityFollowsTheAngle) {
+    struct Case {
+        double angle;
+        float vx, vy;
+    } cases[] = {{0, 10, 4},     {8.99, 10, 4}, {9, 9, 4},     {45, 5, 4},    {90, 0, 4},
+                 {98.9, 0, 4},   {135, -5, 4},  {180, -10, 4}, {200, -12, 4}, {-0.5, 10, 0},
+                 {-8.99, 10, 0}, {-9, 9, 0},    {-30, 7, 0},   {-90, 0, 0},   {-179, -9, 0}};
+    for (const Case& c : cases) {
+        b2Vec2 v = FlingPlanner::velocityFor(c.angle);
+        EXPECT_EQ(v.x, c.vx) << c.angle;
+        EXPECT_EQ(v.y, c.vy) << c.angle;
+    }
+}
+
+// Two chestnut boxes (1 x 1 m) are apart by the gap between their edges,
+// turned or not.
+TEST(PlayFlight, ApartMeasuresTheGapBetweenTheBoxes) {
+    const float quarter = std::numbers::pi_v<float> / 4;
+    struct Case {
+        float dx, dy, angleB;
+        bool apart; // with a gap of 0.1 m
+    } cases[] = {
+        {1.05f, 0, 0, false},       {1.15f, 0, 0, true},       {0, 1.15f, 0, true},
+        {1.15f, 0, quarter, false}, {1.85f, 0, quarter, true}, {1.3f, 1.3f, 0, true},
+    };
+    for (const Case& c : cases) {
+        FlightState a{{2, 3}, 0}, b{{2 + c.dx, 3 + c.dy}, c.angleB};
+        EXPECT_EQ(FlingPlanner::apart(a, b, 0.1f), c.apart)
+            << c.dx << ", " << c.dy << ", " << c.angleB;
+    }
+}
+
+// Without walls a flight is a parabola under the play's gravity; between the
+// basket's walls a body dropped from above the middle comes down untouched,
+// and one dropped onto a wall's top is thrown off by it.
+TEST(PlayFlight, FlightsFallUnderGravityAndMeetTheWalls) {
+    FlingPlanner open;
+    Flight free = open.fling({1, 5}, {3, 4});
+    ASSERT_GT(free.states.size(), 61u);
+    EXPECT_NEAR(free.states[60].position.x, 1 + 3.0f, 1e-3f);
+    EXPECT_NEAR(free.states[60].position.y, 5 + 4.0f - 23.0f / 2, 0.25f) << "one second later";
+    EXPECT_FALSE(free.touchedWall);
+
+    FlingPlanner basket;
+    basket.addWall({0.01f, 0.9f}, {1.63f, 0.95f}, 0.041380282f);
+    basket.addWall({0.01f, 0.9f}, {4.05f, 0.95f}, -0.041380282f);
+    Flight middle = basket.fling({2.84f, 5}, {0, 0});
+    EXPECT_FALSE(middle.touchedWall);
+    EXPECT_LT(middle.states.back().position.y, 0);
+    EXPECT_NEAR(middle.states.back().position.x, 2.84f, 1e-4f);
+
+    Flight onTop = basket.fling({1.63f, 5}, {0, 0});
+    EXPECT_TRUE(onTop.touchedWall);
+    EXPECT_GT(std::abs(onTop.states.back().position.x - 1.63f), 0.3f) << "it slid off to a side";
+}
