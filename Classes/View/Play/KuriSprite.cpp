@@ -22,8 +22,8 @@ constexpr engine::Rect kKuriRect{0, 0, 70, 70};
 
 uint32_t draw(uint32_t n) { return Random::next() % n; }
 
-engine::Texture* texture(const std::string& picture) {
-    return engine::TextureCache::instance().addImage(imageString(picture));
+engine::Texture* texture(const std::string& file) {
+    return engine::TextureCache::instance().addImage(file);
 }
 } // namespace
 
@@ -37,6 +37,7 @@ bool KuriSprite::init(engine::Vec2 pos, bool allowRare) {
     batchNode = nullptr;
     app = GameApp::getInstance();
     rareAllowed = allowRare;
+    resolvePictures();
     createSp();
     return true;
 }
@@ -45,25 +46,39 @@ void KuriSprite::changeRipenTiming() {
     ripenTiming = (stage == 0 || stage == 1) ? 20 : 128 + static_cast<int>(draw(20));
 }
 
-std::string KuriSprite::currentPicture() const {
-    if (isDummy) {
+namespace {
+enum Look { kStage0, kStage1, kRipeRare, kRipeSilver, kRipeNormal, kStage3 };
+constexpr const char* kLookPictures[] = {
+    "res/play/kuri/0.png",         "res/play/kuri/1.png", "res/play/kuri/2_rare.png",
+    "res/play/kuri/2_silver.png",  "res/play/kuri/2_normal.png", "res/play/kuri/3.png",
+};
+constexpr const char* kDummyPicture = "res/play/dummy/%d.png";
+} // namespace
+
+void KuriSprite::resolvePictures() {
+    for (size_t i = 0; i < lookFiles_.size(); ++i) lookFiles_[i] = imageString(kLookPictures[i]);
+    for (size_t i = 0; i < dummyFiles_.size(); ++i) {
         char name[64];
-        std::snprintf(name, sizeof name, "res/play/dummy/%d.png", dummyPicture_);
-        return name;
+        std::snprintf(name, sizeof name, kDummyPicture, static_cast<int>(i));
+        dummyFiles_[i] = imageString(name);
     }
+}
+
+const std::string& KuriSprite::currentPictureFile() const {
+    if (isDummy) return dummyFiles_[static_cast<size_t>(dummyPicture_)];
     switch (stage) {
-    case 0: return "res/play/kuri/0.png";
-    case 1: return "res/play/kuri/1.png";
+    case 0: return lookFiles_[kStage0];
+    case 1: return lookFiles_[kStage1];
     case 2:
-        if (isRare) return "res/play/kuri/2_rare.png";
-        if (isSilver) return "res/play/kuri/2_silver.png";
-        return "res/play/kuri/2_normal.png";
-    default: return "res/play/kuri/3.png";
+        if (isRare) return lookFiles_[kRipeRare];
+        if (isSilver) return lookFiles_[kRipeSilver];
+        return lookFiles_[kRipeNormal];
+    default: return lookFiles_[kStage3];
     }
 }
 
 void KuriSprite::showPicture() {
-    engine::Texture* tex = texture(currentPicture());
+    engine::Texture* tex = texture(currentPictureFile());
     batchNode->setTexture(tex);
     treeSprite->setTexture(tex);
 }
@@ -89,7 +104,7 @@ void KuriSprite::createSp() {
     }
 
     if (!batchNode) {
-        batchNodeRef_ = engine::SpriteBatchNode::createWithTexture(texture(currentPicture()), 100);
+        batchNodeRef_ = engine::SpriteBatchNode::createWithTexture(texture(currentPictureFile()), 100);
         batchNode = batchNodeRef_.get();
         treeSpriteRef_ = engine::Sprite::createWithTexture(batchNode->texture(), kKuriRect);
         treeSprite = treeSpriteRef_.get();

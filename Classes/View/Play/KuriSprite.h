@@ -2,6 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
+#include <string>
+
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/node/Sprite.h"
@@ -43,8 +46,8 @@ public:
     /// Forgets the nodes without touching them (the screen disposes of them).
     void dispos(b2World* world);
 
-    /// The picture of the current stage and kind.
-    std::string currentPicture() const;
+    /// The picture file (density already chosen) of the current stage and kind.
+    const std::string& currentPictureFile() const;
 
     GameApp* app = nullptr;
     engine::Vec2 basePos;
@@ -66,7 +69,12 @@ public:
 private:
     KuriSprite() = default;
     void showPicture();
+    /// Resolves every look's file name once, so a change of stage during
+    /// play looks its texture up without building a string.
+    void resolvePictures();
     int dummyPicture_ = 0;
+    std::array<std::string, 6> lookFiles_;
+    std::array<std::string, 6> dummyFiles_;
     // The scene graph owns these nodes; the chestnut keeps them alive too so
     // its plain pointers above never dangle between a removal and its reuse.
     engine::RefPtr<engine::Sprite> treeSpriteRef_;
