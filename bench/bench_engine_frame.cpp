@@ -2,6 +2,7 @@
 // draw list, over a scene the size of the play screen. Also counts heap
 // allocations per frame, which must stay at zero once the scene is warm.
 
+#include "support/HeapCounter.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RepeatForever.h"
@@ -24,51 +25,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-
-// Out of line, so the compiler does not pair a visible free() with the
-// operator new it was handed.
-[[gnu::noinline]] void release(void* p) noexcept {
-    std::free(p);
-}
-} // namespace
-
-// Every allocation of the process passes through these.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
 
 namespace {
 
@@ -149,10 +105,10 @@ void BM_EngineFrame(benchmark::State& state) {
 
     uint64_t allocations = 0;
     for (auto _ : state) {
-        uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        uint64_t before = kuri::bench::heapAllocations();
         busy.refreshLabels();
         director.mainLoop();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += kuri::bench::heapAllocations() - before;
         benchmark::DoNotOptimize(director.drawList().size());
     }
     state.counters["allocs_per_frame"] =

@@ -3,6 +3,7 @@
 // list, with all eight chestnuts on the tree and three of them in the air.
 // Also counts heap allocations per frame, which must stay at zero.
 
+#include "support/HeapCounter.h"
 #include "App/GameApp.h"
 #include "View/Play/FallLayer.h"
 #include "View/Play/PhysicsSprite.h"
@@ -21,51 +22,6 @@
 #include <ctime>
 #include <memory>
 #include <new>
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-
-// Out of line, so the compiler does not pair a visible free() with the
-// operator new it was handed.
-[[gnu::noinline]] void release(void* p) noexcept {
-    std::free(p);
-}
-} // namespace
-
-// Every allocation of the process passes through these.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
 
 namespace {
 
@@ -130,9 +86,9 @@ void BM_PlayFrame(benchmark::State& state) {
     uint64_t allocations = 0;
     for (auto _ : state) {
         holdSteady(play);
-        uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        uint64_t before = kuri::bench::heapAllocations();
         director.mainLoop();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += kuri::bench::heapAllocations() - before;
         benchmark::DoNotOptimize(director.drawList().size());
     }
     state.counters["allocs_per_frame"] =

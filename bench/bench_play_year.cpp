@@ -5,6 +5,7 @@
 // predicting, and heap allocations per frame of the game alone (the
 // player's own are counted apart).
 
+#include "support/HeapCounter.h"
 #include "App/GameApp.h"
 #include "KuriAutoplayer.h"
 #include "View/Play/FallLayer.h"
@@ -29,51 +30,6 @@
 #include <unistd.h>
 
 namespace {
-std::atomic<uint64_t> gAllocations{0};
-
-// Out of line, so the compiler does not pair a visible free() with the
-// operator new it was handed.
-[[gnu::noinline]] void release(void* p) noexcept {
-    std::free(p);
-}
-} // namespace
-
-// Every allocation of the process passes through these.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-
-namespace {
 
 using engine::headless::SimDriver;
 
@@ -84,11 +40,11 @@ constexpr int kMonths = 12;
 class CountingPlayer : public engine::headless::Autoplayer {
 public:
     void frame(SimDriver& driver) override {
-        uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        uint64_t before = kuri::bench::heapAllocations();
         auto start = std::chrono::steady_clock::now();
         player.frame(driver);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += kuri::bench::heapAllocations() - before;
     }
     KuriAutoplayer player;
     uint64_t allocations = 0;
@@ -146,13 +102,13 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
         bool wasPlaying = false;
         int ends = 0;
         while (ends < kMonths) {
-            uint64_t before = gAllocations.load(std::memory_order_relaxed);
+            uint64_t before = kuri::bench::heapAllocations();
             uint64_t playerBefore = player.allocations;
             if (!driver.stepFrame()) {
                 error = "a frame did not finish";
                 return false;
             }
-            year.gameAllocations += gAllocations.load(std::memory_order_relaxed) - before -
+            year.gameAllocations += kuri::bench::heapAllocations() - before -
                                     (player.allocations - playerBefore);
             ++year.frames;
             FallLayer* play = runningPlay();

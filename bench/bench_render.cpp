@@ -3,6 +3,7 @@
 // renderer into an offscreen surface (what a screenshot does, without the
 // PNG). Also counts C++ heap allocations per frame once warm.
 
+#include "support/HeapCounter.h"
 #include "engine/backends/sdl/OffscreenRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/node/Label.h"
@@ -19,34 +20,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-[[gnu::noinline]] void release(void* p) noexcept {
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
 
 namespace {
 
@@ -149,9 +122,9 @@ void BM_SoftwareFrame(benchmark::State& state) {
     }
     uint64_t allocations = 0;
     for (auto _ : state) {
-        uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        uint64_t before = kuri::bench::heapAllocations();
         if (!f.frame()) state.SkipWithError("drawing failed");
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += kuri::bench::heapAllocations() - before;
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -172,9 +145,9 @@ void BM_SoftwareDrawOnly(benchmark::State& state) {
     f.buildList();
     uint64_t allocations = 0;
     for (auto _ : state) {
-        uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        uint64_t before = kuri::bench::heapAllocations();
         if (!f.draw()) state.SkipWithError("drawing failed");
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += kuri::bench::heapAllocations() - before;
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
