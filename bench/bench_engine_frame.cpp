@@ -2,7 +2,6 @@
 // draw list, over a scene the size of the play screen. Also counts heap
 // allocations per frame, which must stay at zero once the scene is warm.
 
-#include "support/HeapCounter.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RepeatForever.h"
@@ -17,6 +16,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/TtfRasterizer.h"
+#include "support/HeapCounter.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

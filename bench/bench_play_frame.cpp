@@ -3,7 +3,6 @@
 // list, with all eight chestnuts on the tree and three of them in the air.
 // Also counts heap allocations per frame, which must stay at zero.
 
-#include "support/HeapCounter.h"
 #include "App/GameApp.h"
 #include "View/Play/FallLayer.h"
 #include "View/Play/PhysicsSprite.h"
@@ -14,6 +13,7 @@
 #include "engine/platform/Random.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/text/TtfRasterizer.h"
+#include "support/HeapCounter.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

@@ -5,7 +5,6 @@
 // predicting, and heap allocations per frame of the game alone (the
 // player's own are counted apart).
 
-#include "support/HeapCounter.h"
 #include "App/GameApp.h"
 #include "KuriAutoplayer.h"
 #include "View/Play/FallLayer.h"
@@ -16,6 +15,7 @@
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/text/TtfRasterizer.h"
+#include "support/HeapCounter.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -108,8 +108,8 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
                 error = "a frame did not finish";
                 return false;
             }
-            year.gameAllocations += kuri::bench::heapAllocations() - before -
-                                    (player.allocations - playerBefore);
+            year.gameAllocations +=
+                kuri::bench::heapAllocations() - before - (player.allocations - playerBefore);
             ++year.frames;
             FallLayer* play = runningPlay();
             if (play != seen) {

@@ -3,7 +3,6 @@
 // renderer into an offscreen surface (what a screenshot does, without the
 // PNG). Also counts C++ heap allocations per frame once warm.
 
-#include "support/HeapCounter.h"
 #include "engine/backends/sdl/OffscreenRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/node/Label.h"
@@ -12,6 +11,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/TtfRasterizer.h"
+#include "support/HeapCounter.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

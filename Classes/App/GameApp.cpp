@@ -17,7 +17,9 @@ GameApp::GameApp() : monthResultData(std::make_unique<MonthResultData>()) {}
 
 GameApp::~GameApp() = default;
 
-GameApp* GameApp::getInstance() { return static_cast<GameApp*>(engine::Application::instance()); }
+GameApp* GameApp::getInstance() {
+    return static_cast<GameApp*>(engine::Application::instance());
+}
 
 void GameApp::initGLContextAttrs() {
     setGLContextAttrs({8, 8, 8, 8, 24, 8});
@@ -29,7 +31,8 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setDesignResolution(kDesignSize);
     director.setContentScaleFactor(640.0f / 320.0f);
     auto& files = engine::FileUtils::instance();
-    for (const char* path : {"data", "fonts", "sound", "sound_play"}) files.addSearchPath(path);
+    for (const char* path : {"data", "fonts", "sound", "sound_play"})
+        files.addSearchPath(path);
     saveShouldNewsCount(20);
     loadSoundEffect();
     director.setDisplayStats(false);
@@ -98,38 +101,52 @@ void GameApp::showMain() {
 
 void GameApp::showFall() {
     monthResultData = std::make_unique<MonthResultData>();
-    if (auto scene = createScreen("FallLayer")) transitionSceneFlip(scene);
-    else engine::log("showFall: there is no play screen");
+    if (auto scene = createScreen("FallLayer"))
+        transitionSceneFlip(scene);
+    else
+        engine::log("showFall: there is no play screen");
 }
 
 void GameApp::showResult() {
-    if (auto scene = createScreen("Result0Scene")) transitionSceneFlip(scene);
-    else showFall(); // without result screens, the next harvest starts
+    if (auto scene = createScreen("Result0Scene"))
+        transitionSceneFlip(scene);
+    else
+        showFall(); // without result screens, the next harvest starts
 }
 
 void GameApp::showResultSecne(int n) {
-    if (auto scene = createScreen(n == 1 ? "Result1Scene" : "Result2Scene")) transitScene(scene);
-    else engine::log("showResultSecne: there is no result screen %d", n == 1 ? 1 : 2);
+    if (auto scene = createScreen(n == 1 ? "Result1Scene" : "Result2Scene"))
+        transitScene(scene);
+    else
+        engine::log("showResultSecne: there is no result screen %d", n == 1 ? 1 : 2);
 }
 
 void GameApp::showCollection() {
-    if (auto scene = createScreen("CollectionScene")) transitionSceneFlip(scene);
-    else engine::log("showCollection: there is no collection screen");
+    if (auto scene = createScreen("CollectionScene"))
+        transitionSceneFlip(scene);
+    else
+        engine::log("showCollection: there is no collection screen");
 }
 
 void GameApp::showUraCollection() {
-    if (auto scene = createScreen("UraCollectionScene")) transitionSceneFlip(scene);
-    else engine::log("showUraCollection: there is no hidden collection screen");
+    if (auto scene = createScreen("UraCollectionScene"))
+        transitionSceneFlip(scene);
+    else
+        engine::log("showUraCollection: there is no hidden collection screen");
 }
 
 void GameApp::showHelp() {
-    if (auto scene = createScreen("HelpScene")) transitionSceneFlip(scene);
-    else engine::log("showHelp: there is no help screen");
+    if (auto scene = createScreen("HelpScene"))
+        transitionSceneFlip(scene);
+    else
+        engine::log("showHelp: there is no help screen");
 }
 
 // --- analytics ------------------------------------------------------------------
 
-void GameApp::sendTrackPageview(const std::string& name) { Native::gaSetupAppview(name); }
+void GameApp::sendTrackPageview(const std::string& name) {
+    Native::gaSetupAppview(name);
+}
 
 void GameApp::sendTrackEvent(const std::string& category, const std::string& action,
                              const std::string& label) {

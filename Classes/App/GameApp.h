@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "View/Play/MonthResultData.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/Application.h"
+
+#include <memory>
+#include <string>
 
 /// The application object: configures the view at launch, moves between
 /// the screens, reacts to background and foreground, and holds the little

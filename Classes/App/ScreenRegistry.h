@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/node/Scene.h"
+
+#include <string>
 
 /// The screens the game has, by class name, each with its scene factory.
 /// Navigation and the programs' --start find screens here.

@@ -48,6 +48,8 @@ void Alert::alertCallback(int result) {
     gListener->onResult(result);
 }
 
-AlertCallback* Alert::listener() { return gListener; }
+AlertCallback* Alert::listener() {
+    return gListener;
+}
 
 } // namespace MyExt

@@ -1,10 +1,10 @@
 #include "Utils/Utils.h"
 
+#include "engine/director/Director.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-
-#include "engine/director/Director.h"
 
 namespace {
 constexpr engine::Color3B kPressedGrey{166, 166, 166};

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/RefPtr.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
+
+#include <string>
 
 /// The picture name to load for this screen's density: "@2x" goes in front
 /// of the four-character extension when the view is at least 320 pixels

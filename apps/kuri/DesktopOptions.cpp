@@ -1,15 +1,17 @@
 #include "apps/kuri/DesktopOptions.h"
 
-#include <CLI/CLI.hpp>
-
 #include "engine/files/ResourceRoot.h"
+
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
 namespace kuri {
 
-std::string defaultResourceDir() { return engine::defaultResourceRoot(); }
+std::string defaultResourceDir() {
+    return engine::defaultResourceRoot();
+}
 
 std::optional<int> parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
                                        std::string& message) {

@@ -8,7 +8,9 @@ void Action::startWithTarget(Node* target) {
     stopped_ = false;
 }
 
-void Action::stop() { stopped_ = true; }
+void Action::stop() {
+    stopped_ = true;
+}
 
 Ticks FiniteTimeAction::ticksForSeconds(float seconds) {
     return seconds > 0 ? secondsToTicks(seconds) : 0; // NaN is not > 0

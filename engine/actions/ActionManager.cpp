@@ -1,8 +1,8 @@
 #include "engine/actions/ActionManager.h"
 
-#include <algorithm>
-
 #include "engine/node/Node.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -47,8 +47,8 @@ int ActionManager::count(const Node* target) const {
 }
 
 size_t ActionManager::size() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [](const Entry& e) { return !e.removed; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 void ActionManager::update(Ticks dt) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Ticks.h"
+
+#include <vector>
 
 namespace engine {
 

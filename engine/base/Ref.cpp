@@ -8,7 +8,9 @@ namespace {
 std::atomic<int64_t> gLive{0};
 }
 
-Ref::Ref() { ++gLive; }
+Ref::Ref() {
+    ++gLive;
+}
 
 Ref::~Ref() {
     --gLive;
@@ -25,7 +27,9 @@ void Ref::release() {
     if (--count_ == 0) delete this;
 }
 
-int64_t Ref::liveCount() { return gLive.load(); }
+int64_t Ref::liveCount() {
+    return gLive.load();
+}
 
 std::shared_ptr<bool> Ref::aliveFlag() {
     if (!alive_) alive_ = std::make_shared<bool>(true);

@@ -1,13 +1,13 @@
 #include "engine/director/Director.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Trace.h"
 #include "engine/render/TextureCache.h"
 #include "engine/touch/TouchDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -74,7 +74,9 @@ void Director::applyPendingScene() {
     if (outgoing_) finishTransition();
     RefPtr<Scene> incoming = std::move(pending_);
     TransitionKind kind = running_ ? pendingKind_ : TransitionKind::None;
-    const char* via = kind == TransitionKind::Flip ? "flip" : kind == TransitionKind::Fade ? "fade" : "none";
+    const char* via = kind == TransitionKind::Flip   ? "flip"
+                      : kind == TransitionKind::Fade ? "fade"
+                                                     : "none";
     trace::scene(incoming->screenName(), via);
 
     RefPtr<Scene> previous = std::move(running_);
@@ -134,11 +136,13 @@ void Director::drawTransition() {
     shown->visit(drawList_, Affine::identity(), 1.0f);
     double dark = firstHalf ? t * 2 : (1 - t) * 2;
     auto alpha = static_cast<uint8_t>(std::lround(std::clamp(dark, 0.0, 1.0) * 255));
-    drawList_.addRect(Affine::identity(), {0, 0, design_.width, design_.height}, nullptr, 0, 0, 1, 1,
-                      {0, 0, 0, alpha});
+    drawList_.addRect(Affine::identity(), {0, 0, design_.width, design_.height}, nullptr, 0, 0, 1,
+                      1, {0, 0, 0, alpha});
 }
 
-void Director::purgeCachedData() { TextureCache::instance().removeAllTextures(); }
+void Director::purgeCachedData() {
+    TextureCache::instance().removeAllTextures();
+}
 
 void Director::reset() {
     pending_.reset();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -10,6 +8,8 @@
 #include "engine/node/Scene.h"
 #include "engine/render/DrawList.h"
 #include "engine/scheduler/Scheduler.h"
+
+#include <memory>
 
 namespace engine {
 

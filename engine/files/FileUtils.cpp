@@ -19,7 +19,9 @@ FileUtils& FileUtils::instance() {
     return files;
 }
 
-void FileUtils::setResourceRoot(std::string root) { root_ = root.empty() ? "." : std::move(root); }
+void FileUtils::setResourceRoot(std::string root) {
+    root_ = root.empty() ? "." : std::move(root);
+}
 
 void FileUtils::addSearchPath(const std::string& path) {
     searchPaths_.push_back(!path.empty() && path.front() == '/' ? path : join(root_, path));

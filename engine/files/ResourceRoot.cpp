@@ -17,7 +17,8 @@ std::string defaultResourceRoot() {
         for (int up = 0; up < 2; ++up) {
             dir = dir.parent_path();
             std::filesystem::path beside = dir / "resources";
-            if (std::filesystem::is_directory(beside, ec)) return beside.lexically_normal().string();
+            if (std::filesystem::is_directory(beside, ec))
+                return beside.lexically_normal().string();
         }
     }
     return KURI_RESOURCE_DIR;

@@ -1,9 +1,9 @@
 #include "engine/host/HostChannel.h"
 
-#include <mutex>
-
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/platform/MainThreadQueue.h"
+
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -26,7 +26,9 @@ HostChannel& HostChannel::current() {
     return *channel;
 }
 
-void HostChannel::setCurrent(std::unique_ptr<HostChannel> channel) { slot() = std::move(channel); }
+void HostChannel::setCurrent(std::unique_ptr<HostChannel> channel) {
+    slot() = std::move(channel);
+}
 
 void HostChannel::deliverDialogAnswer(int result) {
     // The handler is read on the frame-loop thread, where it is also set.

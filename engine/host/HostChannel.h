@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/platform/Trace.h"
+
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include "engine/platform/Trace.h"
 
 namespace engine {
 

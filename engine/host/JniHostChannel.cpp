@@ -1,8 +1,8 @@
 #include "engine/host/JniHostChannel.h"
 
-#include <vector>
-
 #include "engine/platform/Log.h"
+
+#include <vector>
 
 namespace engine {
 namespace {
@@ -19,7 +19,11 @@ void JNICALL nativeAlertCallback(JNIEnv*, jclass, jint result) {
 char32_t decodeUtf8(std::string_view s, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = byte(i);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    int extra = c < 0x80           ? 0
+                : (c >> 5) == 0x6  ? 1
+                : (c >> 4) == 0xE  ? 2
+                : (c >> 3) == 0x1E ? 3
+                                   : -1;
     if (extra < 0 || i + extra >= s.size()) {
         ++i;
         return 0xFFFD;
@@ -45,7 +49,8 @@ JniHostChannel::JniHostChannel(JavaVM* vm) : vm_(vm) {}
 JniHostChannel::~JniHostChannel() {
     JNIEnv* e = nullptr;
     if (vm_ && vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK && e)
-        for (auto& [name, cls] : classes_) e->DeleteGlobalRef(cls);
+        for (auto& [name, cls] : classes_)
+            e->DeleteGlobalRef(cls);
 }
 
 JNIEnv* JniHostChannel::env() {
@@ -53,7 +58,8 @@ JNIEnv* JniHostChannel::env() {
     JNIEnv* e = nullptr;
     jint got = vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6);
     if (got == JNI_EDETACHED) {
-        if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK) return nullptr;
+        if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK)
+            return nullptr;
     } else if (got != JNI_OK) {
         return nullptr;
     }
@@ -120,7 +126,8 @@ void JniHostChannel::callStatic(std::string_view className, std::string_view met
     }
     e->CallStaticVoidMethodA(cls, id, values.data());
     clearException(e);
-    for (jobject l : locals) e->DeleteLocalRef(l);
+    for (jobject l : locals)
+        e->DeleteLocalRef(l);
 }
 
 bool JniHostChannel::registerAlertCallback(JNIEnv* e, const char* className) {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <jni.h>
+#include "engine/host/HostChannel.h"
 
+#include <jni.h>
 #include <map>
 #include <string>
 #include <tuple>
-
-#include "engine/host/HostChannel.h"
 
 namespace engine {
 
@@ -37,7 +36,7 @@ private:
     jclass findClass(JNIEnv* env, const std::string& name);
 
     JavaVM* vm_;
-    std::map<std::string, jclass> classes_;                                 // global refs
+    std::map<std::string, jclass> classes_; // global refs
     std::map<std::tuple<std::string, std::string, std::string>, jmethodID> methods_;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/host/RecordingHostChannel.h"
 
-#include <thread>
-
 #include "engine/platform/MainThreadQueue.h"
+
+#include <thread>
 
 namespace engine {
 

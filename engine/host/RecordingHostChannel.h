@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/host/HostChannel.h"
+
+#include <memory>
 
 namespace engine {
 

@@ -1,17 +1,21 @@
 #include "engine/node/Label.h"
 
-#include <cmath>
-
 #include "engine/director/Director.h"
 #include "engine/render/DrawList.h"
+
+#include <cmath>
 
 namespace engine {
 namespace {
 TextRasterizer* gRasterizer = nullptr;
 }
 
-void Label::setRasterizer(TextRasterizer* rasterizer) { gRasterizer = rasterizer; }
-TextRasterizer* Label::rasterizer() { return gRasterizer; }
+void Label::setRasterizer(TextRasterizer* rasterizer) {
+    gRasterizer = rasterizer;
+}
+TextRasterizer* Label::rasterizer() {
+    return gRasterizer;
+}
 
 RefPtr<Label> Label::createWithTTF(std::string_view text, std::string fontFile, float size,
                                    Size box, TextHAlign h, TextVAlign v) {

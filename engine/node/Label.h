@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "engine/node/Node.h"
 #include "engine/render/Texture.h"
+
+#include <string>
+#include <string_view>
 
 namespace engine {
 

@@ -1,13 +1,15 @@
 #include "engine/node/Layer.h"
 
-#include <cmath>
-
 #include "engine/director/Director.h"
 #include "engine/render/DrawList.h"
 
+#include <cmath>
+
 namespace engine {
 
-RefPtr<Layer> Layer::create() { return RefPtr<Layer>::adopt(new Layer()); }
+RefPtr<Layer> Layer::create() {
+    return RefPtr<Layer>::adopt(new Layer());
+}
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);

@@ -1,14 +1,14 @@
 #include "engine/node/Node.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/director/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/touch/TouchDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -16,7 +16,9 @@ namespace {
 constexpr std::string_view kUpdateName = "__update";
 }
 
-RefPtr<Node> Node::create() { return RefPtr<Node>::adopt(new Node()); }
+RefPtr<Node> Node::create() {
+    return RefPtr<Node>::adopt(new Node());
+}
 
 Node::Node() = default;
 
@@ -59,10 +61,13 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(child, cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.back(), cleanup);
+    while (!children_.empty())
+        detachChild(children_.back(), cleanup);
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
@@ -105,17 +110,33 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry ----------------------------------------------------------------
 
-void Node::setPosition(Vec2 p) { position_ = p; }
-void Node::setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+}
 Vec2 Node::anchorPointInPoints() const {
     return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
 }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setContentSize(Size size) { contentSize_ = size; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+}
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+}
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+}
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+}
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_)
@@ -146,12 +167,17 @@ Affine Node::nodeToParentTransform() const {
 
 Affine Node::nodeToWorldTransform() const {
     Affine t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->nodeToParentTransform() * t;
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return worldToNodeTransform().apply(world);
+}
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Rect Node::boundingBox() const {
     Affine t = nodeToParentTransform();
@@ -175,7 +201,8 @@ namespace {
 // retained snapshot so each child present at the start is visited once.
 template <class Fn> void forEachChildSnapshot(const std::vector<Node*>& children, Fn fn) {
     std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
-    for (auto& child : snapshot) fn(child.get());
+    for (auto& child : snapshot)
+        fn(child.get());
 }
 } // namespace
 
@@ -220,7 +247,9 @@ void Node::cleanup() {
 void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, kUpdateName, 0);
 }
-void Node::unscheduleUpdate() { unschedule(kUpdateName); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateName);
+}
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, std::string_view name, float interval) {
@@ -236,7 +265,9 @@ void Node::scheduleOnce(std::function<void(float)> callback, std::string_view na
 void Node::unschedule(std::string_view name) {
     Director::instance().scheduler().unschedule(this, name);
 }
-void Node::unscheduleAllCallbacks() { Director::instance().scheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::instance().scheduler().unscheduleAll(this);
+}
 bool Node::isScheduled(std::string_view name) const {
     return Director::instance().scheduler().isScheduled(this, name);
 }
@@ -248,10 +279,18 @@ Action* Node::runAction(RefPtr<Action> action) {
     if (raw) Director::instance().actionManager().add(std::move(action), this);
     return raw;
 }
-void Node::stopAllActions() { Director::instance().actionManager().removeAll(this); }
-void Node::stopAction(Action* action) { Director::instance().actionManager().remove(action); }
-void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeByTag(this, tag); }
-int Node::numberOfRunningActions() const { return Director::instance().actionManager().count(this); }
+void Node::stopAllActions() {
+    Director::instance().actionManager().removeAll(this);
+}
+void Node::stopAction(Action* action) {
+    Director::instance().actionManager().remove(action);
+}
+void Node::stopActionByTag(int tag) {
+    Director::instance().actionManager().removeByTag(this, tag);
+}
+int Node::numberOfRunningActions() const {
+    return Director::instance().actionManager().count(this);
+}
 
 // --- touch -----------------------------------------------------------------------
 
@@ -275,9 +314,11 @@ void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity)
     float opacity = parentOpacity * (static_cast<float>(opacity_) / 255.0f);
     const auto& kids = sortedChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) kids[i]->visit(list, world, opacity);
+    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i)
+        kids[i]->visit(list, world, opacity);
     draw(list, world, opacity);
-    for (; i < kids.size(); ++i) kids[i]->visit(list, world, opacity);
+    for (; i < kids.size(); ++i)
+        kids[i]->visit(list, world, opacity);
 }
 
 void Node::draw(DrawList&, const Affine&, float) {}

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
-#include "engine/base/RefPtr.h"
 
 namespace engine {
 

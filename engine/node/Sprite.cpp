@@ -1,10 +1,10 @@
 #include "engine/node/Sprite.h"
 
-#include <cmath>
-
 #include "engine/director/Director.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextureCache.h"
+
+#include <cmath>
 
 namespace engine {
 

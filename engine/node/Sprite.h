@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "engine/node/Node.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
+
+#include <string>
 
 namespace engine {
 

@@ -8,8 +8,12 @@ Application* gApp = nullptr;
 GLContextAttrs gAttrs;
 } // namespace
 
-Application* Application::instance() { return gApp; }
-Application::Application() { gApp = this; }
+Application* Application::instance() {
+    return gApp;
+}
+Application::Application() {
+    gApp = this;
+}
 Application::~Application() {
     if (gApp == this) gApp = nullptr;
 }
@@ -17,7 +21,11 @@ void Application::setAnimationInterval(double seconds) {
     Director::instance().setAnimationInterval(seconds);
 }
 void Application::initGLContextAttrs() {}
-void Application::setGLContextAttrs(const GLContextAttrs& attrs) { gAttrs = attrs; }
-GLContextAttrs Application::glContextAttrs() { return gAttrs; }
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) {
+    gAttrs = attrs;
+}
+GLContextAttrs Application::glContextAttrs() {
+    return gAttrs;
+}
 
 } // namespace engine

@@ -8,8 +8,12 @@ std::function<std::time_t()>& source() {
 }
 } // namespace
 
-std::time_t Clock::now() { return source() ? source()() : std::time(nullptr); }
+std::time_t Clock::now() {
+    return source() ? source()() : std::time(nullptr);
+}
 
-void Clock::setSource(std::function<std::time_t()> fn) { source() = std::move(fn); }
+void Clock::setSource(std::function<std::time_t()> fn) {
+    source() = std::move(fn);
+}
 
 } // namespace engine

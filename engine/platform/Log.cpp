@@ -1,10 +1,10 @@
 #include "engine/platform/Log.h"
 
+#include "engine/platform/Trace.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-
-#include "engine/platform/Trace.h"
 
 namespace engine {
 namespace {
@@ -52,7 +52,9 @@ void logTag(const char* tag, const char* format, ...) {
     va_end(args);
 }
 
-void setLogEcho(bool echo) { gEcho = echo; }
+void setLogEcho(bool echo) {
+    gEcho = echo;
+}
 
 void setLogObserver(LogObserver observer, void* context) {
     gObserver = observer;

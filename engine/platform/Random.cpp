@@ -26,6 +26,8 @@ void Random::seed(uint64_t seed) {
     gState = seed;
 }
 
-void Random::useSystem() { gSeeded = false; }
+void Random::useSystem() {
+    gSeeded = false;
+}
 
 } // namespace engine

@@ -21,10 +21,18 @@ nlohmann::ordered_json header(std::string_view ev) {
 
 } // namespace
 
-void setSink(Sink* sink) { gSink = sink; }
-bool enabled() { return gSink != nullptr; }
-void setFrame(int64_t frame) { gFrame = frame; }
-int64_t frame() { return gFrame; }
+void setSink(Sink* sink) {
+    gSink = sink;
+}
+bool enabled() {
+    return gSink != nullptr;
+}
+void setFrame(int64_t frame) {
+    gFrame = frame;
+}
+int64_t frame() {
+    return gFrame;
+}
 
 void log(std::string_view tag, std::string_view text) {
     if (!gSink) return;

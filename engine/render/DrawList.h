@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/base/Geometry.h"
+
+#include <vector>
 
 namespace engine {
 

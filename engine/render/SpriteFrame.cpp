@@ -29,7 +29,11 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
     return it == frames().end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames().erase(name); }
-void SpriteFrameCache::removeAll() { frames().clear(); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames().erase(name);
+}
+void SpriteFrameCache::removeAll() {
+    frames().clear();
+}
 
 } // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
+
+#include <string>
 
 namespace engine {
 

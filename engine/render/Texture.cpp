@@ -1,13 +1,12 @@
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <atomic>
-#include <cstring>
-
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <atomic>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -21,9 +20,13 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string p
     ++gLiveTextures;
 }
 
-Texture::~Texture() { --gLiveTextures; }
+Texture::~Texture() {
+    --gLiveTextures;
+}
 
-int64_t Texture::liveTextures() { return gLiveTextures.load(); }
+int64_t Texture::liveTextures() {
+    return gLiveTextures.load();
+}
 
 RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba,
                                           std::string path) {
@@ -59,7 +62,8 @@ RefPtr<Texture> Texture::createFromFile(const std::string& path, const std::stri
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(px.data() + static_cast<size_t>(y) * rgba->w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<const uint8_t*>(rgba->pixels) +
+                        static_cast<size_t>(y) * rgba->pitch,
                     static_cast<size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     int w = rgba->w, h = rgba->h;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <unordered_map>
-
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
+
+#include <string>
+#include <unordered_map>
 
 namespace engine {
 

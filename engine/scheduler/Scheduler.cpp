@@ -1,8 +1,8 @@
 #include "engine/scheduler/Scheduler.h"
 
-#include <algorithm>
-
 #include "engine/node/Node.h"
+
+#include <algorithm>
 
 namespace engine {
 

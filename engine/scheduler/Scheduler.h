@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/base/Ticks.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/base/Ticks.h"
 
 namespace engine {
 

@@ -1,11 +1,10 @@
 #include "engine/web/WebLoader.h"
 
-#include <curl/curl.h>
+#include "engine/platform/MainThreadQueue.h"
 
+#include <curl/curl.h>
 #include <mutex>
 #include <thread>
-
-#include "engine/platform/MainThreadQueue.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,8 @@
 #include "engine/web/WebPage.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <cctype>
+#include <gumbo.h>
 
 namespace engine {
 namespace {
@@ -76,8 +75,10 @@ bool isWebUrl(std::string_view url) {
 
 std::string resolveUrl(const std::string& base, std::string_view ref) {
     // Trim surrounding whitespace, as browsers do for attribute URLs.
-    while (!ref.empty() && std::isspace(static_cast<unsigned char>(ref.front()))) ref.remove_prefix(1);
-    while (!ref.empty() && std::isspace(static_cast<unsigned char>(ref.back()))) ref.remove_suffix(1);
+    while (!ref.empty() && std::isspace(static_cast<unsigned char>(ref.front())))
+        ref.remove_prefix(1);
+    while (!ref.empty() && std::isspace(static_cast<unsigned char>(ref.back())))
+        ref.remove_suffix(1);
     if (ref.empty()) return base;
     // A reference with a scheme of its own stands alone.
     size_t colon = ref.find(':');
@@ -123,7 +124,8 @@ std::string resolveUrl(const std::string& base, std::string_view ref) {
         begin = next + 1;
     }
     std::string out = origin;
-    for (auto seg : segments) (out += '/') += seg;
+    for (auto seg : segments)
+        (out += '/') += seg;
     if (trailingSlash || segments.empty()) out += '/';
     return out + tail;
 }

@@ -13,7 +13,9 @@ constexpr Color3B kLinkColour{30, 70, 170};
 constexpr Color3B kTitleColour{40, 40, 40};
 } // namespace
 
-RefPtr<WebView> WebView::create(Size size) { return RefPtr<WebView>::adopt(new WebView(size)); }
+RefPtr<WebView> WebView::create(Size size) {
+    return RefPtr<WebView>::adopt(new WebView(size));
+}
 
 WebView::WebView(Size size) {
     setContentSize(size);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "engine/node/Node.h"
 #include "engine/touch/Touch.h"
 #include "engine/web/WebPage.h"
+
+#include <functional>
+#include <string>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/MainThreadQueue.h"
+
+#include <gtest/gtest.h>
 
 /// A clean director with one running scene per test, stepped frame by frame.
 class EngineFixture : public ::testing::Test {
@@ -24,7 +24,8 @@ protected:
 
     /// Runs `n` frames.
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::instance().mainLoop();
+        for (int i = 0; i < n; ++i)
+            engine::Director::instance().mainLoop();
     }
     int64_t frame() const { return engine::Director::instance().frame(); }
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "EngineFixture.h"
 #include "engine/node/Node.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -28,11 +28,8 @@ TEST_F(NodeTransform, AnchorDecidesWhichPointThePositionNames) {
         bool ignoreAnchor;
         Vec2 bottomLeftInParent;
     } cases[] = {
-        {{0.5f, 0.5f}, false, {50, 75}},
-        {{0, 0}, false, {100, 100}},
-        {{1, 1}, false, {0, 50}},
-        {{0.5f, 1}, false, {50, 50}},
-        {{0.5f, 0.5f}, true, {100, 100}},
+        {{0.5f, 0.5f}, false, {50, 75}}, {{0, 0}, false, {100, 100}},      {{1, 1}, false, {0, 50}},
+        {{0.5f, 1}, false, {50, 50}},    {{0.5f, 0.5f}, true, {100, 100}},
     };
     for (const auto& c : cases) {
         auto node = Node::create();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "SimRun.h"
+
+#include <gtest/gtest.h>
 
 // A launch, a trip to the background and back: what reaches the host and
 // the settings store, and when.

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +32,8 @@ struct SimRun {
         fs::path scriptFile = dir / "script.txt", traceFile = dir / "trace.jsonl";
         std::ofstream(scriptFile) << script;
         std::string cmd = std::string("'") + KURI_SIM + "' --trace '" + traceFile.string() + "'";
-        for (const auto& o : options) cmd += " '" + o + "'";
+        for (const auto& o : options)
+            cmd += " '" + o + "'";
         cmd += " '" + scriptFile.string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
         SimRun r;
         int raw = std::system(cmd.c_str());

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "App/PromptPacing.h"
 #include "GameFixture.h"
 #include "engine/files/FileUtils.h"
+
+#include <gtest/gtest.h>
 
 using GameAppSettings = GameFixture;
 
@@ -30,8 +30,8 @@ TEST_F(GameAppSettings, WritesLandUnderTheirKeys) {
     app->saveShouldNewsCount(20);
     app->saveBestSelf(12000);
     auto& store = engine::SettingsStore::shared();
-    for (const char* key : {"init", "sound_effect", "init_play", "init_collection",
-                            "init_ura_collection"})
+    for (const char* key :
+         {"init", "sound_effect", "init_play", "init_collection", "init_ura_collection"})
         EXPECT_TRUE(store.getBool(key, false)) << key;
     EXPECT_EQ(store.getInt("review_count", 0), 3);
     EXPECT_EQ(store.getInt("should_news_count", 0), 20);
@@ -70,8 +70,8 @@ TEST(PromptPacing, RatingPromptComesFirstThenEveryThirdThenAfter2000) {
         int stored;
         bool prompt;
         int next;
-    } cases[] = {{-1, true, 3}, {1, true, 3}, {0, true, 3}, {3, false, 2}, {2, false, 1},
-                 {-7, true, 3}};
+    } cases[] = {{-1, true, 3}, {1, true, 3},  {0, true, 3},
+                 {3, false, 2}, {2, false, 1}, {-7, true, 3}};
     for (const auto& c : cases) {
         auto d = decideReviewPrompt(c.stored);
         EXPECT_EQ(d.prompt, c.prompt) << c.stored;
@@ -159,7 +159,8 @@ TEST_F(GameAppSound, EffectsFollowTheSwitchOnEveryRequest) {
     EXPECT_EQ(sounds(), 1u) << "on by default";
     EXPECT_EQ(trace.matching({"\"file\":\"click.mp3\""}).size(), 1u);
     app->saveSeEnable(); // off
-    for (int id = 0; id <= 12; ++id) app->playSoundEffect(id);
+    for (int id = 0; id <= 12; ++id)
+        app->playSoundEffect(id);
     EXPECT_EQ(sounds(), 1u);
     app->saveSeEnable(); // on again, seen by the very next request
     app->playSoundEffect(11);

@@ -1,13 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "App/GameApp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -16,6 +8,13 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 /// Collects trace lines so tests can see sounds, host calls and store writes.
 class TraceCapture : public engine::trace::Sink {
@@ -26,7 +25,8 @@ public:
         std::vector<std::string> out;
         for (const auto& l : lines) {
             bool all = true;
-            for (auto p : parts) all = all && l.find(p) != std::string::npos;
+            for (auto p : parts)
+                all = all && l.find(p) != std::string::npos;
             if (all) out.push_back(l);
         }
         return out;
@@ -65,7 +65,8 @@ protected:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::instance().mainLoop();
+        for (int i = 0; i < n; ++i)
+            engine::Director::instance().mainLoop();
     }
 
     /// The built resource tree is there (the resource pack is part of the build).

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "Native/MyExt.h"
 #include "Native/Native.h"
 #include "engine/host/HostChannel.h"
 #include "engine/platform/MainThreadQueue.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -42,7 +41,9 @@ protected:
     std::vector<Call> calls;
 };
 
-std::string text(const engine::HostArg& arg) { return std::get<std::string>(arg); }
+std::string text(const engine::HostArg& arg) {
+    return std::get<std::string>(arg);
+}
 
 } // namespace
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <numbers>
-
 #include "View/Play/PhysicsSprite.h"
+
 #include "engine/director/Director.h"
+
+#include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 

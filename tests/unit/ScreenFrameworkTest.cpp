@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "GameFixture.h"
 #include "View/UI/AbstractViewLayer.h"
 #include "View/UI/BoundView/BoundView.h"
 #include "View/UI/ButtonEx.h"
 #include "engine/node/Menu.h"
 #include "engine/touch/TouchDispatcher.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -146,8 +146,13 @@ TEST_F(ScreenFramework, PopupBlocksTouchesBelowButNotItsOwnButtons) {
     screen_->addChild(popup, 100);
     popup->show();
     frames(30);
-    auto button = ButtonEx::create("", {0, 0, 50, 50}, nullptr,
-                                   [&](Ref* s) { ++own; popup->onClick(s); }, ButtonSeNone);
+    auto button = ButtonEx::create(
+        "", {0, 0, 50, 50}, nullptr,
+        [&](Ref* s) {
+            ++own;
+            popup->onClick(s);
+        },
+        ButtonSeNone);
     button->setTag(2);
     auto menu = Menu::createWithItem(button);
     popup->boundLayer->addChild(menu);

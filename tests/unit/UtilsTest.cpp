@@ -1,24 +1,32 @@
-#include <gtest/gtest.h>
-
-#include <climits>
-
 #include "Utils/Utils.h"
+
 #include "engine/director/Director.h"
 #include "engine/render/SpriteFrame.h"
+
+#include <climits>
+#include <gtest/gtest.h>
 
 TEST(FormatWithCommas, GroupsThousands) {
     struct Case {
         int value;
         const char* text;
     } cases[] = {
-        {0, "0"},           {7, "7"},         {999, "999"},
-        {1000, "1,000"},    {1001, "1,001"},  {23000, "23,000"},
-        {100000, "100,000"}, {1234567, "1,234,567"}, {-1, "-1"},
-        {-1500, "-1,500"},  {INT_MAX, "2,147,483,647"},
+        {0, "0"},
+        {7, "7"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1001, "1,001"},
+        {23000, "23,000"},
+        {100000, "100,000"},
+        {1234567, "1,234,567"},
+        {-1, "-1"},
+        {-1500, "-1,500"},
+        {INT_MAX, "2,147,483,647"},
         // The most negative int has no int magnitude; it must still print right.
         {INT_MIN, "-2,147,483,648"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatWithCommas(c.value), c.text) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatWithCommas(c.value), c.text) << c.value;
 }
 
 TEST(ImageString, InsertsTheDensityMarkOnlyOnWideFrames) {

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 /// A tiny HTTP/1.0 server on 127.0.0.1 for tests: fixed responses by path,
@@ -66,14 +65,16 @@ private:
                 request.append(buf, static_cast<size_t>(n));
             }
             size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
-            std::string path = sp1 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
+            std::string path =
+                sp1 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
             {
                 std::lock_guard lock(mutex_);
                 requests_.push_back(path);
             }
             auto it = routes_.find(path);
-            Response r = it == routes_.end() ? Response{404, "<html><title>missing</title></html>", ""}
-                                             : it->second;
+            Response r = it == routes_.end()
+                             ? Response{404, "<html><title>missing</title></html>", ""}
+                             : it->second;
             std::string head = "HTTP/1.0 " + std::to_string(r.status) + " X\r\n" +
                                "Content-Type: text/html; charset=utf-8\r\n" +
                                "Content-Length: " + std::to_string(r.body.size()) + "\r\n";

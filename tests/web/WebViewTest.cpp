@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
+#include "engine/web/WebView.h"
 
 #include "../engine/EngineFixture.h"
 #include "LoopbackServer.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/touch/TouchDispatcher.h"
-#include "engine/web/WebView.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
 
 using namespace engine;
 
@@ -26,8 +26,12 @@ protected:
             asked_.push_back(url);
             return refuse_.empty() || url.find(refuse_) == std::string::npos;
         };
-        view_->didFinishLoading = [this](WebView*, const std::string& url) { finished_.push_back(url); };
-        view_->didFailLoading = [this](WebView*, const std::string& url) { failed_.push_back(url); };
+        view_->didFinishLoading = [this](WebView*, const std::string& url) {
+            finished_.push_back(url);
+        };
+        view_->didFailLoading = [this](WebView*, const std::string& url) {
+            failed_.push_back(url);
+        };
         scene_->addChild(view_);
     }
 
@@ -146,5 +150,6 @@ TEST(ResolveUrl, ResolvesReferencesAgainstAPage) {
         {"https://h/a/", "mailto:me@h", "mailto:me@h"},
         {"http://h/a/b", "  spaced  ", "http://h/a/spaced"},
     };
-    for (const auto& c : cases) EXPECT_EQ(resolveUrl(c.base, c.ref), c.expected) << c.ref;
+    for (const auto& c : cases)
+        EXPECT_EQ(resolveUrl(c.base, c.ref), c.expected) << c.ref;
 }

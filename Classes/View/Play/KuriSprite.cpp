@@ -1,8 +1,5 @@
 #include "View/Play/KuriSprite.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "App/GameApp.h"
 #include "Utils/Utils.h"
 #include "View/Play/PhysicsSprite.h"
@@ -14,13 +11,18 @@
 #include "engine/platform/Random.h"
 #include "engine/render/TextureCache.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 using engine::Random;
 
 namespace {
 // The region of the picture a chestnut shows, in design units.
 constexpr engine::Rect kKuriRect{0, 0, 70, 70};
 
-uint32_t draw(uint32_t n) { return Random::next() % n; }
+uint32_t draw(uint32_t n) {
+    return Random::next() % n;
+}
 
 engine::Texture* texture(const std::string& file) {
     return engine::TextureCache::instance().addImage(file);
@@ -49,14 +51,15 @@ void KuriSprite::changeRipenTiming() {
 namespace {
 enum Look { kStage0, kStage1, kRipeRare, kRipeSilver, kRipeNormal, kStage3 };
 constexpr const char* kLookPictures[] = {
-    "res/play/kuri/0.png",         "res/play/kuri/1.png", "res/play/kuri/2_rare.png",
-    "res/play/kuri/2_silver.png",  "res/play/kuri/2_normal.png", "res/play/kuri/3.png",
+    "res/play/kuri/0.png",        "res/play/kuri/1.png",        "res/play/kuri/2_rare.png",
+    "res/play/kuri/2_silver.png", "res/play/kuri/2_normal.png", "res/play/kuri/3.png",
 };
 constexpr const char* kDummyPicture = "res/play/dummy/%d.png";
 } // namespace
 
 void KuriSprite::resolvePictures() {
-    for (size_t i = 0; i < lookFiles_.size(); ++i) lookFiles_[i] = imageString(kLookPictures[i]);
+    for (size_t i = 0; i < lookFiles_.size(); ++i)
+        lookFiles_[i] = imageString(kLookPictures[i]);
     for (size_t i = 0; i < dummyFiles_.size(); ++i) {
         char name[64];
         std::snprintf(name, sizeof name, kDummyPicture, static_cast<int>(i));
@@ -67,13 +70,16 @@ void KuriSprite::resolvePictures() {
 const std::string& KuriSprite::currentPictureFile() const {
     if (isDummy) return dummyFiles_[static_cast<size_t>(dummyPicture_)];
     switch (stage) {
-    case 0: return lookFiles_[kStage0];
-    case 1: return lookFiles_[kStage1];
+    case 0:
+        return lookFiles_[kStage0];
+    case 1:
+        return lookFiles_[kStage1];
     case 2:
         if (isRare) return lookFiles_[kRipeRare];
         if (isSilver) return lookFiles_[kRipeSilver];
         return lookFiles_[kRipeNormal];
-    default: return lookFiles_[kStage3];
+    default:
+        return lookFiles_[kStage3];
     }
 }
 
@@ -104,7 +110,8 @@ void KuriSprite::createSp() {
     }
 
     if (!batchNode) {
-        batchNodeRef_ = engine::SpriteBatchNode::createWithTexture(texture(currentPictureFile()), 100);
+        batchNodeRef_ =
+            engine::SpriteBatchNode::createWithTexture(texture(currentPictureFile()), 100);
         batchNode = batchNodeRef_.get();
         treeSpriteRef_ = engine::Sprite::createWithTexture(batchNode->texture(), kKuriRect);
         treeSprite = treeSpriteRef_.get();

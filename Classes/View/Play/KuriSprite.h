@@ -1,13 +1,12 @@
 #pragma once
 
-#include <box2d/box2d.h>
-
-#include <array>
-#include <string>
-
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/node/Sprite.h"
+
+#include <array>
+#include <box2d/box2d.h>
+#include <string>
 
 class GameApp;
 class PhysicsSprite;

@@ -1,9 +1,9 @@
 #include "View/Play/MonthResultData.h"
 
-#include <cmath>
-
 #include "View/Play/KuriSprite.h"
 #include "engine/platform/Log.h"
+
+#include <cmath>
 
 namespace {
 
@@ -61,7 +61,8 @@ ResultData* MonthResultData::record(int month) {
 void MonthResultData::increment(const KuriSprite* kuri, int month, int combo) {
     if (!kuri) return;
     ResultData* monthRecord = record(month);
-    if (!monthRecord) engine::log("tally: month %d is outside 1 to 12; only the total counts it", month);
+    if (!monthRecord)
+        engine::log("tally: month %d is outside 1 to 12; only the total counts it", month);
     int base = 0;
     if (int32_t* count = countFor(total, *kuri, base)) ++*count;
     if (monthRecord)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
-
 #include "View/Play/ResultData.h"
+
+#include <array>
 
 class KuriSprite;
 

@@ -18,7 +18,9 @@ void PhysicsSprite::setLinearVelocity(b2Vec2 v) {
     if (body_) body_->SetLinearVelocity(v);
 }
 
-b2Vec2 PhysicsSprite::getPosition() const { return body_ ? body_->GetPosition() : b2Vec2(0, 0); }
+b2Vec2 PhysicsSprite::getPosition() const {
+    return body_ ? body_->GetPosition() : b2Vec2(0, 0);
+}
 
 engine::Affine PhysicsSprite::nodeToParentTransform() const {
     if (!body_) return Sprite::nodeToParentTransform();

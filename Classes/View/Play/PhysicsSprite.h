@@ -1,8 +1,8 @@
 #pragma once
 
-#include <box2d/box2d.h>
-
 #include "engine/node/Sprite.h"
+
+#include <box2d/box2d.h>
 
 /// Design units per metre of the physics world.
 inline constexpr float PTM_RATIO = 57.0f;

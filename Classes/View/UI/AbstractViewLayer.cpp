@@ -7,7 +7,9 @@
 #include "engine/node/Menu.h"
 #include "engine/platform/Log.h"
 
-AbstractViewLayer::~AbstractViewLayer() { engine::log("~AbstractViewLayer"); }
+AbstractViewLayer::~AbstractViewLayer() {
+    engine::log("~AbstractViewLayer");
+}
 
 bool AbstractViewLayer::init() {
     hidesBanner = false;
@@ -21,8 +23,10 @@ bool AbstractViewLayer::init() {
 
 void AbstractViewLayer::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
-    if (hidesBanner) Native::adsHideBanner();
-    else Native::adsShowBanner();
+    if (hidesBanner)
+        Native::adsHideBanner();
+    else
+        Native::adsShowBanner();
 }
 
 void AbstractViewLayer::placeInFrame(engine::Node* node, engine::Rect frame, float h) {

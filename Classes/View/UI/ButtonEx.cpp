@@ -8,8 +8,7 @@ namespace {
 constexpr engine::Color3B kPressedGrey{166, 166, 166};
 }
 
-ButtonEx::ButtonEx()
-    : MenuItemSprite([this](engine::Ref* sender) { on_click(sender); }) {}
+ButtonEx::ButtonEx() : MenuItemSprite([this](engine::Ref* sender) { on_click(sender); }) {}
 
 engine::RefPtr<ButtonEx> ButtonEx::create(const std::string& name, engine::Rect frame,
                                           engine::Ref* owner, Callback callback,

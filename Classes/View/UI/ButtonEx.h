@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/node/Menu.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/node/Menu.h"
 
 /// The sound a button press makes.
 enum ButtonSeType {

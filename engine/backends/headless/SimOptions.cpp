@@ -1,8 +1,8 @@
 #include "engine/backends/headless/SimOptions.h"
 
-#include <CLI/CLI.hpp>
-
 #include "engine/files/ResourceRoot.h"
+
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -53,7 +53,9 @@ std::optional<std::time_t> parseLocalDateTime(std::string_view text) {
     return t;
 }
 
-std::string defaultResourceDir() { return engine::defaultResourceRoot(); }
+std::string defaultResourceDir() {
+    return engine::defaultResourceRoot();
+}
 
 std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions& options,
                                    std::string& message) {

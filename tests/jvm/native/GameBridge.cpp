@@ -1,17 +1,15 @@
 // Native side of the game's JVM contract test: the game's host bridge
 // (Native, MyExt) driven from Java.
-#include <jni.h>
-
-#include <pthread.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Native/MyExt.h"
 #include "Native/Native.h"
 #include "engine/host/JniHostChannel.h"
 #include "engine/platform/MainThreadQueue.h"
+
+#include <jni.h>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,17 +70,28 @@ JNIEXPORT void JNICALL Java_kuri_host_GameContractTest_bridge(JNIEnv* env, jclas
     std::string op = utf8(env, opName);
     std::vector<std::string> t = texts(env, args);
     auto at = [&](size_t i) { return i < t.size() ? t[i] : std::string(); };
-    if (op == "adsShowBanner") Native::adsShowBanner();
-    else if (op == "adsHideBanner") Native::adsHideBanner();
-    else if (op == "adsShowBanner2") Native::adsShowBanner2();
-    else if (op == "adsHideBanner2") Native::adsHideBanner2();
-    else if (op == "adsInterstitial") Native::adsInterstitial();
-    else if (op == "gaSetupAppview") Native::gaSetupAppview(at(0));
-    else if (op == "gaSetupEvent") Native::gaSetupEvent(at(0), at(1), at(2));
-    else if (op == "wcShareStatus") Native::wcShareStatus(number);
-    else if (op == "openUrl") Native::openUrl(at(0));
-    else if (op == "gcReportScore") Native::gcReportScore(number);
-    else if (op == "rateApp") Native::rateApp();
+    if (op == "adsShowBanner")
+        Native::adsShowBanner();
+    else if (op == "adsHideBanner")
+        Native::adsHideBanner();
+    else if (op == "adsShowBanner2")
+        Native::adsShowBanner2();
+    else if (op == "adsHideBanner2")
+        Native::adsHideBanner2();
+    else if (op == "adsInterstitial")
+        Native::adsInterstitial();
+    else if (op == "gaSetupAppview")
+        Native::gaSetupAppview(at(0));
+    else if (op == "gaSetupEvent")
+        Native::gaSetupEvent(at(0), at(1), at(2));
+    else if (op == "wcShareStatus")
+        Native::wcShareStatus(number);
+    else if (op == "openUrl")
+        Native::openUrl(at(0));
+    else if (op == "gcReportScore")
+        Native::gcReportScore(number);
+    else if (op == "rateApp")
+        Native::rateApp();
 }
 
 JNIEXPORT void JNICALL Java_kuri_host_GameContractTest_showDialogWithListener(JNIEnv* env, jclass,

@@ -1,14 +1,12 @@
 // Native side of the JVM contract test: drives the host channel from Java.
-#include <jni.h>
-
-#include <pthread.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/host/JniHostChannel.h"
 #include "engine/platform/MainThreadQueue.h"
+
+#include <jni.h>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -10,7 +10,9 @@ using engine::CallFunc;
 using engine::ScaleTo;
 using engine::Sequence;
 
-bool BoundView::init() { return buildPopup(); }
+bool BoundView::init() {
+    return buildPopup();
+}
 
 bool BoundView::initBoundView(engine::Node* host) {
     if (!host) {
@@ -90,6 +92,8 @@ void BoundView::onClickClose(engine::Ref* sender) {
 }
 
 void BoundView::closeStopped() {
-    if (delegate) delegate->didCloseBoundView(this, closeIndex);
-    else removeFromParent();
+    if (delegate)
+        delegate->didCloseBoundView(this, closeIndex);
+    else
+        removeFromParent();
 }
