@@ -1,5 +1,6 @@
 // Native side of the game's JVM contract test: the game's host bridge
 // (Native, MyExt) driven from Java.
+#include "JavaText.h"
 #include "Native/MyExt.h"
 #include "Native/Native.h"
 #include "engine/host/JniHostChannel.h"
@@ -29,30 +30,6 @@ public:
 
 std::unique_ptr<RecordingListener> gListener;
 
-std::string utf8(JNIEnv* env, jstring s) {
-    jclass stringClass = env->FindClass("java/lang/String");
-    jmethodID getBytes = env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B");
-    jstring charset = env->NewStringUTF("UTF-8");
-    auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(s, getBytes, charset));
-    jsize n = env->GetArrayLength(bytes);
-    std::string out(static_cast<size_t>(n), '\0');
-    env->GetByteArrayRegion(bytes, 0, n, reinterpret_cast<jbyte*>(out.data()));
-    env->DeleteLocalRef(bytes);
-    env->DeleteLocalRef(charset);
-    env->DeleteLocalRef(stringClass);
-    return out;
-}
-
-std::vector<std::string> texts(JNIEnv* env, jobjectArray array) {
-    std::vector<std::string> out;
-    for (jsize i = 0; i < env->GetArrayLength(array); ++i) {
-        auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
-        out.push_back(utf8(env, s));
-        env->DeleteLocalRef(s);
-    }
-    return out;
-}
-
 } // namespace
 
 extern "C" {
@@ -68,7 +45,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_kuri_host_GameContractTest_bridge(JNIEnv* env, jclass, jstring opName,
                                                               jobjectArray args, jint number) {
     std::string op = utf8(env, opName);
-    std::vector<std::string> t = texts(env, args);
+    std::vector<std::string> t = utf8Array(env, args);
     auto at = [&](size_t i) { return i < t.size() ? t[i] : std::string(); };
     if (op == "adsShowBanner")
         Native::adsShowBanner();
@@ -96,7 +73,7 @@ JNIEXPORT void JNICALL Java_kuri_host_GameContractTest_bridge(JNIEnv* env, jclas
 
 JNIEXPORT void JNICALL Java_kuri_host_GameContractTest_showDialogWithListener(JNIEnv* env, jclass,
                                                                               jobjectArray six) {
-    std::vector<std::string> t = texts(env, six);
+    std::vector<std::string> t = utf8Array(env, six);
     t.resize(6);
     if (!gListener) gListener = std::make_unique<RecordingListener>();
     MyExt::Alert::alertShow(MyExt::_msgBox(t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(),

@@ -1,4 +1,5 @@
 // Native side of the JVM contract test: drives the host channel from Java.
+#include "JavaText.h"
 #include "engine/host/JniHostChannel.h"
 #include "engine/platform/MainThreadQueue.h"
 
@@ -10,26 +11,12 @@
 
 namespace {
 
-constexpr const char* kHostClass = "kuri/host/TestHost";
+constexpr const char* kHostClass = "kuri/host/HostActivity";
+constexpr const char* kTestClass = "kuri/host/ContractTest";
 int gAnswers = 0;
 int gLastAnswer = -1;
 pthread_t gAnswerThread{};
 pthread_t gDrainThread{};
-
-std::string utf8(JNIEnv* env, jstring s) {
-    // Java's own UTF-8 encoding of a String, through getBytes("UTF-8").
-    jclass stringClass = env->FindClass("java/lang/String");
-    jmethodID getBytes = env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B");
-    jstring charset = env->NewStringUTF("UTF-8");
-    auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(s, getBytes, charset));
-    jsize n = env->GetArrayLength(bytes);
-    std::string out(static_cast<size_t>(n), '\0');
-    env->GetByteArrayRegion(bytes, 0, n, reinterpret_cast<jbyte*>(out.data()));
-    env->DeleteLocalRef(bytes);
-    env->DeleteLocalRef(charset);
-    env->DeleteLocalRef(stringClass);
-    return out;
-}
 
 } // namespace
 
@@ -46,18 +33,15 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_kuri_host_ContractTest_callHost(JNIEnv* env, jclass, jstring method,
                                                             jstring signature, jobjectArray texts) {
     std::vector<engine::HostArg> args;
-    for (jsize i = 0; i < env->GetArrayLength(texts); ++i) {
-        auto text = static_cast<jstring>(env->GetObjectArrayElement(texts, i));
-        args.emplace_back(utf8(env, text));
-        env->DeleteLocalRef(text);
-    }
+    for (auto& text : utf8Array(env, texts))
+        args.emplace_back(std::move(text));
     engine::HostChannel::current().callStatic(kHostClass, utf8(env, method), utf8(env, signature),
                                               args);
 }
 
 JNIEXPORT void JNICALL Java_kuri_host_ContractTest_callHostInt(JNIEnv* env, jclass, jstring method,
                                                                jstring signature, jint value) {
-    engine::HostChannel::current().callStatic(kHostClass, utf8(env, method), utf8(env, signature),
+    engine::HostChannel::current().callStatic(kTestClass, utf8(env, method), utf8(env, signature),
                                               {static_cast<int32_t>(value)});
 }
 

@@ -19,6 +19,10 @@ public final class ContractTest {
     static native long nativeThreadId();
 
     private static int failures = 0;
+    private static final List<String> numbers = new java.util.ArrayList<>();
+
+    /** A host method with an int argument, which the activity's table lacks. */
+    public static void reportNumber(int value) { numbers.add(Integer.toString(value)); }
 
     private static void check(boolean ok, String what) {
         System.out.println((ok ? "ok    " : "FAIL  ") + what);
@@ -26,7 +30,7 @@ public final class ContractTest {
     }
 
     private static String lastCall() {
-        List<String> calls = TestHost.calls;
+        List<String> calls = HostActivity.calls;
         return calls.isEmpty() ? "" : calls.get(calls.size() - 1);
     }
 
@@ -62,15 +66,15 @@ public final class ContractTest {
         check(lastCall().equals("alertShow(|msg||a|b|c)"), "six dialog texts in field order");
 
         callHostInt("reportNumber", "(I)V", -2147483648);
-        check(lastCall().equals("reportNumber(-2147483648)"), "an int argument arrives exactly");
+        check(numbers.equals(List.of("-2147483648")), "an int argument arrives exactly");
 
-        int before = TestHost.calls.size();
+        int before = HostActivity.calls.size();
         callHost("noSuchMethod", "()V", new String[0]);
         callHost("openUrl", "(I)V", new String[0]);
-        check(TestHost.calls.size() == before, "a missing method or wrong signature is a silent no-op");
+        check(HostActivity.calls.size() == before, "a missing method or wrong signature is a silent no-op");
 
         installAnswerRecorder();
-        Thread host = new Thread(() -> TestHost.alertCallback(2), "host-dialog");
+        Thread host = new Thread(() -> HostActivity.alertCallback(2), "host-dialog");
         host.start();
         host.join();
         check(drainFrameQueue() == 1, "the answer waits for the frame-loop thread");
