@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/touch/TouchDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,21 @@ protected:
             engine::Director::instance().mainLoop();
     }
     int64_t frame() const { return engine::Director::instance().frame(); }
+
+    engine::TouchDispatcher& touches() { return engine::Director::instance().touchDispatcher(); }
+    /// Finger 0 down, moved or lifted at a design point, delivered in one frame.
+    void down(engine::Vec2 p) {
+        touches().queueBegan(0, p);
+        frames(1);
+    }
+    void move(engine::Vec2 p) {
+        touches().queueMoved(0, p);
+        frames(1);
+    }
+    void up(engine::Vec2 p) {
+        touches().queueEnded(0, p);
+        frames(1);
+    }
 
     engine::Scene* scene_ = nullptr;
 };

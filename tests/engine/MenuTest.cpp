@@ -44,19 +44,6 @@ protected:
         scene_->addChild(menu);
     }
 
-    TouchDispatcher& touches() { return Director::instance().touchDispatcher(); }
-    void down(Vec2 p) {
-        touches().queueBegan(0, p);
-        frames(1);
-    }
-    void move(Vec2 p) {
-        touches().queueMoved(0, p);
-        frames(1);
-    }
-    void up(Vec2 p) {
-        touches().queueEnded(0, p);
-        frames(1);
-    }
     Node* shownLook() const {
         for (Node* n : {normal, pressed, disabled})
             if (n->isVisible()) return n;

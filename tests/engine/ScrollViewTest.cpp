@@ -59,19 +59,6 @@ protected:
         scene_->addChild(view);
     }
 
-    TouchDispatcher& touches() { return Director::instance().touchDispatcher(); }
-    void down(Vec2 p) {
-        touches().queueBegan(0, p);
-        frames(1);
-    }
-    void move(Vec2 p) {
-        touches().queueMoved(0, p);
-        frames(1);
-    }
-    void up(Vec2 p) {
-        touches().queueEnded(0, p);
-        frames(1);
-    }
     /// Drags by `dx` in 10-unit moves, one a frame, then rests long enough
     /// to throw nothing and lifts.
     void slowDrag(float dx, float fromX = 200) {
