@@ -3,7 +3,7 @@
 #include "App/ScreenRegistry.h"
 #include "Native/Native.h"
 #include "Utils/Utils.h"
-#include "View/Play/FallLayer.h"
+#include "View/UI/AbstractViewLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -53,23 +53,25 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
 }
 
-void GameApp::applicationDidEnterBackground() {
-    auto& director = engine::Director::instance();
-    director.stopAnimation();
-    engine::AudioEngine::instance().pauseBackgroundMusic();
-    if (engine::Scene* scene = director.runningScene())
+namespace {
+// The screens of the running scene, told of background and foreground.
+template <class Hook> void forEachScreen(Hook hook) {
+    if (engine::Scene* scene = engine::Director::instance().runningScene())
         for (engine::Node* child : scene->children())
-            if (auto* play = dynamic_cast<FallLayer*>(child)) play->applicationDidEnterBackground();
+            if (auto* screen = dynamic_cast<AbstractViewLayer*>(child)) hook(*screen);
+}
+} // namespace
+
+void GameApp::applicationDidEnterBackground() {
+    engine::Director::instance().stopAnimation();
+    engine::AudioEngine::instance().pauseBackgroundMusic();
+    forEachScreen([](AbstractViewLayer& s) { s.applicationDidEnterBackground(); });
 }
 
 void GameApp::applicationWillEnterForeground() {
-    auto& director = engine::Director::instance();
-    director.startAnimation();
+    engine::Director::instance().startAnimation();
     engine::AudioEngine::instance().resumeBackgroundMusic();
-    if (engine::Scene* scene = director.runningScene())
-        for (engine::Node* child : scene->children())
-            if (auto* play = dynamic_cast<FallLayer*>(child))
-                play->applicationWillEnterForeground();
+    forEachScreen([](AbstractViewLayer& s) { s.applicationWillEnterForeground(); });
     Native::adsInterstitial();
 }
 
@@ -83,6 +85,34 @@ void GameApp::transitionSceneFlip(engine::RefPtr<engine::Scene> scene) {
     engine::Director::instance().replaceScene(std::move(scene), engine::TransitionKind::Flip);
 }
 
+bool GameApp::openScreen(const std::string& name, engine::TransitionKind via) {
+    const ScreenRegistry::Entry* entry = ScreenRegistry::find(name);
+    if (!entry) {
+        engine::log("no screen named %s", name.c_str());
+        return false;
+    }
+    if (entry->create) {
+        auto scene = entry->create();
+        if (!scene) {
+            engine::log("screen %s failed to build", name.c_str());
+            return false;
+        }
+        engine::Director::instance().replaceScene(std::move(scene), via);
+        return true;
+    }
+    switch (entry->standIn) {
+    case ScreenRegistry::StandIn::NewPlay:
+        engine::log("%s is not built yet; a new play starts", name.c_str());
+        showFall();
+        return true;
+    case ScreenRegistry::StandIn::StayPut:
+    case ScreenRegistry::StandIn::None:
+        break;
+    }
+    engine::log("%s is not built yet", name.c_str());
+    return false;
+}
+
 void GameApp::showMain() {
     int n = getShouldNewsCount();
     if (n < 1) {
@@ -91,55 +121,32 @@ void GameApp::showMain() {
         n = 20;
     }
     saveShouldNewsCount(n);
-    if (auto scene = createScreen("TopScene")) {
-        transitionSceneFlip(scene);
-    } else {
-        // Without a title screen the game goes straight to another harvest.
-        showFall();
-    }
+    openScreen("TopScene", engine::TransitionKind::Flip);
 }
 
 void GameApp::showFall() {
     monthResultData = std::make_unique<MonthResultData>();
-    if (auto scene = createScreen("FallLayer"))
-        transitionSceneFlip(scene);
-    else
-        engine::log("showFall: there is no play screen");
+    openScreen("FallLayer", engine::TransitionKind::Flip);
 }
 
 void GameApp::showResult() {
-    if (auto scene = createScreen("Result0Scene"))
-        transitionSceneFlip(scene);
-    else
-        showFall(); // without result screens, the next harvest starts
+    openScreen("Result0Scene", engine::TransitionKind::Flip);
 }
 
 void GameApp::showResultSecne(int n) {
-    if (auto scene = createScreen(n == 1 ? "Result1Scene" : "Result2Scene"))
-        transitScene(scene);
-    else
-        engine::log("showResultSecne: there is no result screen %d", n == 1 ? 1 : 2);
+    openScreen(n == 1 ? "Result1Scene" : "Result2Scene", engine::TransitionKind::Fade);
 }
 
 void GameApp::showCollection() {
-    if (auto scene = createScreen("CollectionScene"))
-        transitionSceneFlip(scene);
-    else
-        engine::log("showCollection: there is no collection screen");
+    openScreen("CollectionScene", engine::TransitionKind::Flip);
 }
 
 void GameApp::showUraCollection() {
-    if (auto scene = createScreen("UraCollectionScene"))
-        transitionSceneFlip(scene);
-    else
-        engine::log("showUraCollection: there is no hidden collection screen");
+    openScreen("UraCollectionScene", engine::TransitionKind::Flip);
 }
 
 void GameApp::showHelp() {
-    if (auto scene = createScreen("HelpScene"))
-        transitionSceneFlip(scene);
-    else
-        engine::log("showHelp: there is no help screen");
+    openScreen("HelpScene", engine::TransitionKind::Flip);
 }
 
 // --- analytics ------------------------------------------------------------------

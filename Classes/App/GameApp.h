@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View/Play/MonthResultData.h"
+#include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/Application.h"
 
@@ -35,6 +36,10 @@ public:
     void showUraCollection();
     void showHelp();
     void transitionSceneFlip(engine::RefPtr<engine::Scene> scene);
+    /// Makes the screen table's entry `name` current by `via`, or runs its
+    /// stand-in when the screen is not built yet; false (and a log line)
+    /// when nothing changed.
+    bool openScreen(const std::string& name, engine::TransitionKind via);
 
     /// Which screen launch makes current instead of the usual first one
     /// (the programs' --start); empty for the usual.

@@ -4,23 +4,34 @@
 
 namespace {
 
-struct Entry {
-    const char* name;
-    engine::RefPtr<engine::Scene> (*create)();
-};
+using StandIn = ScreenRegistry::StandIn;
 
-// In the order a new screen is preferred as the first one when neither the
-// splash screen nor a --start screen is there.
-constexpr Entry kScreens[] = {
-    {"FallLayer", &FallLayer::scene},
+// In the order a screen is preferred as the first one when neither the
+// splash screen nor a --start screen can be built. Each entry without a
+// factory goes when its screen is built.
+constexpr ScreenRegistry::Entry kScreens[] = {
+    {"SplashScene", nullptr, StandIn::StayPut},
+    {"TopScene", nullptr, StandIn::NewPlay},
+    {"HelpScene", nullptr, StandIn::StayPut},
+    {"FallLayer", &FallLayer::scene, StandIn::None},
+    {"Result0Scene", nullptr, StandIn::NewPlay},
+    {"Result1Scene", nullptr, StandIn::StayPut},
+    {"Result2Scene", nullptr, StandIn::StayPut},
+    {"CollectionScene", nullptr, StandIn::StayPut},
+    {"UraCollectionScene", nullptr, StandIn::StayPut},
 };
 
 } // namespace
 
-engine::RefPtr<engine::Scene> ScreenRegistry::create(const std::string& name) {
+const ScreenRegistry::Entry* ScreenRegistry::find(const std::string& name) {
     for (const Entry& e : kScreens)
-        if (e.create && name == e.name) return e.create();
+        if (name == e.name) return &e;
     return nullptr;
+}
+
+engine::RefPtr<engine::Scene> ScreenRegistry::create(const std::string& name) {
+    const Entry* e = find(name);
+    return e && e->create ? e->create() : nullptr;
 }
 
 size_t ScreenRegistry::count() {

@@ -1,7 +1,9 @@
 #include "App/PromptPacing.h"
+#include "App/ScreenRegistry.h"
 #include "GameFixture.h"
 #include "engine/files/FileUtils.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using GameAppSettings = GameFixture;
@@ -132,12 +134,65 @@ TEST_F(GameAppNavigation, LaunchConfiguresTheViewAndStoresTheCountdown) {
 }
 
 TEST_F(GameAppNavigation, ShowFallReplacesTheTally) {
-    MonthResultData* before = app->monthResultData.get();
     app->monthResultData->total.price = 500;
     app->showFall();
     ASSERT_NE(app->monthResultData, nullptr);
     EXPECT_EQ(app->monthResultData->total, ResultData{});
-    (void)before;
+}
+
+TEST_F(GameAppNavigation, EveryNavigationTargetIsInTheScreenTable) {
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    struct Case {
+        const char* name;
+        std::function<void()> go;
+    } cases[] = {
+        {"showMain", [&] { app->showMain(); }},
+        {"showFall", [&] { app->showFall(); }},
+        {"showResult", [&] { app->showResult(); }},
+        {"showResultSecne(1)", [&] { app->showResultSecne(1); }},
+        {"showResultSecne(2)", [&] { app->showResultSecne(2); }},
+        {"showCollection", [&] { app->showCollection(); }},
+        {"showUraCollection", [&] { app->showUraCollection(); }},
+        {"showHelp", [&] { app->showHelp(); }},
+    };
+    for (const auto& c : cases) {
+        trace.lines.clear();
+        c.go();
+        frames(40);
+        EXPECT_TRUE(trace.matching({"no screen named"}).empty()) << c.name;
+        EXPECT_TRUE(trace.matching({"failed to build"}).empty()) << c.name;
+    }
+}
+
+TEST(ScreenTable, EveryEntryIsBuiltOrNamesItsStandIn) {
+    size_t built = 0;
+    for (const char* name :
+         {"SplashScene", "TopScene", "HelpScene", "FallLayer", "Result0Scene", "Result1Scene",
+          "Result2Scene", "CollectionScene", "UraCollectionScene"}) {
+        const ScreenRegistry::Entry* e = ScreenRegistry::find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->create == nullptr, e->standIn != ScreenRegistry::StandIn::None) << name;
+        if (e->create) ++built;
+    }
+    EXPECT_EQ(ScreenRegistry::count(), built);
+    EXPECT_EQ(ScreenRegistry::find("NoSuchScreen"), nullptr);
+}
+
+TEST_F(GameAppNavigation, StandInsRunWhereAScreenIsNotBuiltYet) {
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    const char* names[] = {"SplashScene",  "TopScene",     "HelpScene",       "Result0Scene",
+                           "Result1Scene", "Result2Scene", "CollectionScene", "UraCollectionScene"};
+    for (const char* name : names) {
+        const ScreenRegistry::Entry* e = ScreenRegistry::find(name);
+        if (e->create) continue;
+        trace.lines.clear();
+        bool changed = app->openScreen(name, engine::TransitionKind::Flip);
+        frames(40);
+        bool newPlay = !trace.matching({"\"ev\":\"scene\"", "FallLayer"}).empty();
+        EXPECT_EQ(changed, e->standIn == ScreenRegistry::StandIn::NewPlay) << name;
+        EXPECT_EQ(newPlay, e->standIn == ScreenRegistry::StandIn::NewPlay) << name;
+        EXPECT_EQ(trace.matching({name, "is not built yet"}).size(), 1u) << name;
+    }
 }
 
 TEST_F(GameAppNavigation, ForegroundAlwaysAsksForAnInterstitial) {

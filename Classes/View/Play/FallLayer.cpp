@@ -5,9 +5,6 @@
 #include "Utils/JDate.h"
 #include "Utils/Utils.h"
 #include "View/UI/ButtonEx.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
-#include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Log.h"
 #include "engine/render/TextureCache.h"
@@ -345,11 +342,4 @@ void FallLayer::dispos() {
     releaseAd();
     for (int id = 0; id < kPreloadedEffects; ++id)
         engine::AudioEngine::instance().unloadEffect(effectFile(id));
-}
-
-void FallLayer::after(float seconds, void (FallLayer::*step)()) {
-    runAction(engine::Sequence::create({
-        engine::DelayTime::create(seconds),
-        engine::CallFunc::create([this, step] { (this->*step)(); }),
-    }));
 }

@@ -129,9 +129,9 @@ public:
     /// The popup has closed: 0 retry, 1 title, otherwise play goes on.
     void didCloseBoundView(BoundView* view, int index) override;
     /// Stops the ripening timer only.
-    void applicationDidEnterBackground();
+    void applicationDidEnterBackground() override;
     /// Restarts the ripening timer only.
-    void applicationWillEnterForeground();
+    void applicationWillEnterForeground() override;
 
     // --- state ------------------------------------------------------------------------
     std::unique_ptr<b2World> world;
@@ -178,8 +178,6 @@ private:
     /// The frame step on every frame, from the next frame on.
     void scheduleNextFrame();
     void unscheduleNextFrame();
-    /// Runs `step` on this screen after `seconds`.
-    void after(float seconds, void (FallLayer::*step)());
     /// Hides the combo display and empties its label.
     void clearCombo();
     /// Shows combo `combo` in its band and plays the band's effect.

@@ -3,6 +3,9 @@
 #include "App/GameApp.h"
 #include "Native/Native.h"
 #include "Utils/Utils1.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/node/Menu.h"
 #include "engine/platform/Log.h"
@@ -27,6 +30,13 @@ void AbstractViewLayer::onEnterTransitionDidFinish() {
         Native::adsHideBanner();
     else
         Native::adsShowBanner();
+}
+
+void AbstractViewLayer::runAfter(float seconds, std::function<void()> call) {
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(seconds),
+        engine::CallFunc::create(std::move(call)),
+    }));
 }
 
 void AbstractViewLayer::placeInFrame(engine::Node* node, engine::Rect frame, float h) {

@@ -3,6 +3,9 @@
 #include "engine/node/Layer.h"
 #include "engine/touch/Touch.h"
 
+#include <functional>
+#include <type_traits>
+
 class GameApp;
 
 /// The base of every screen and popup: the application pointer, a
@@ -20,6 +23,10 @@ public:
     void onEnterTransitionDidFinish() override;
     /// Claims a single touch (for screens that register a listener with it).
     virtual bool onTouchBegan(const engine::Touch&) { return true; }
+    /// The application went to the background while this screen was current.
+    virtual void applicationDidEnterBackground() {}
+    /// The application came back while this screen was current.
+    virtual void applicationWillEnterForeground() {}
 
     /// Places and scales `node` to fill `frame` of the window (320 x 480).
     void set1Frame(engine::Node* node, engine::Rect frame);
@@ -42,6 +49,17 @@ public:
 protected:
     AbstractViewLayer() = default;
 
+    /// Runs `step` on this screen `seconds` from now: a delay and a call run
+    /// as an action of the screen, in whole ticks, so it stops with the
+    /// screen and a chain of steps keeps exact time. `Screen` is the class
+    /// calling it.
+    template <class Screen> void after(float seconds, void (Screen::*step)()) {
+        static_assert(std::is_base_of_v<AbstractViewLayer, Screen>);
+        Screen* self = static_cast<Screen*>(this);
+        runAfter(seconds, [self, step] { (self->*step)(); });
+    }
+
 private:
+    void runAfter(float seconds, std::function<void()> call);
     void placeInFrame(engine::Node* node, engine::Rect frame, float referenceHeight);
 };
