@@ -8,6 +8,8 @@
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Label.h"
@@ -15,7 +17,6 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/text/TtfRasterizer.h"
 #include "support/HeapCounter.h"
 
 #include <atomic>
@@ -94,7 +95,8 @@ void BM_EngineFrame(benchmark::State& state) {
     // Real text pictures when the fonts are there; the labels still hold
     // their text (and draw nothing) when they are not.
     FileUtils::instance().setResourceRoot(KURI_RESOURCE_DIR);
-    TtfRasterizer::install();
+    sdl::SdlImageDecoder::install();
+    sdl::TtfRasterizer::install();
     BusyScene busy;
     director.runWithScene(busy.build());
     // Warm up: every container reaches its steady size.
@@ -115,7 +117,8 @@ void BM_EngineFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["quads"] = static_cast<double>(director.drawList().size());
     director.reset();
-    TtfRasterizer::uninstall();
+    sdl::TtfRasterizer::uninstall();
+    sdl::SdlImageDecoder::uninstall();
 }
 BENCHMARK(BM_EngineFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -2,10 +2,10 @@
 // only the comparison: the rasterise count stays at one. Setting a new text
 // each frame is the contrast.
 
+#include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/director/Director.h"
 #include "engine/node/Label.h"
 #include "engine/node/Scene.h"
-#include "engine/text/TtfRasterizer.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -16,7 +16,7 @@ using namespace engine;
 
 struct LabelOnStage {
     LabelOnStage() {
-        TtfRasterizer::install();
+        sdl::TtfRasterizer::install();
         auto& d = Director::instance();
         d.reset();
         d.setDesignResolution({320, 480});
@@ -31,7 +31,7 @@ struct LabelOnStage {
     }
     ~LabelOnStage() {
         Director::instance().reset();
-        TtfRasterizer::uninstall();
+        sdl::TtfRasterizer::uninstall();
     }
     RefPtr<Label> label;
 };

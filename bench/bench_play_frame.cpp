@@ -6,13 +6,14 @@
 #include "App/GameApp.h"
 #include "View/Play/FallLayer.h"
 #include "View/Play/PhysicsSprite.h"
+#include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/settings/SettingsStore.h"
-#include "engine/text/TtfRasterizer.h"
 #include "support/HeapCounter.h"
 
 #include <atomic>
@@ -54,7 +55,8 @@ void BM_PlayFrame(benchmark::State& state) {
     director.reset();
     engine::FileUtils::instance().setResourceRoot(KURI_RESOURCE_DIR);
     engine::FileUtils::instance().clearSearchPaths();
-    engine::TtfRasterizer::install();
+    engine::sdl::SdlImageDecoder::install();
+    engine::sdl::TtfRasterizer::install();
     engine::Random::seed(11);
     std::time_t start = 1806580800; // a day in the middle of a month
     engine::Clock::setSource([start] { return start; });
@@ -98,7 +100,8 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(director.drawList().size());
     director.reset();
     app.reset();
-    engine::TtfRasterizer::uninstall();
+    engine::sdl::TtfRasterizer::uninstall();
+    engine::sdl::SdlImageDecoder::uninstall();
     engine::Clock::setSource({});
     engine::Random::useSystem();
 }

@@ -11,10 +11,11 @@
 #include "engine/backends/headless/SimDriver.h"
 #include "engine/backends/headless/SimOptions.h"
 #include "engine/backends/headless/SimScript.h"
+#include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/director/Director.h"
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/settings/SettingsStore.h"
-#include "engine/text/TtfRasterizer.h"
 #include "support/HeapCounter.h"
 
 #include <atomic>
@@ -86,7 +87,8 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
         SimDriver driver(options);
         if (!driver.open(error)) return false;
         engine::SettingsStore::openShared(options.store);
-        engine::TtfRasterizer::install();
+        engine::sdl::SdlImageDecoder::install();
+        engine::sdl::TtfRasterizer::install();
         engine::HostChannel::setCurrent(std::make_unique<engine::RecordingHostChannel>(nullptr));
         driver.setAutoplayer(&player);
         GameApp app;
@@ -131,7 +133,8 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
     }
     year.flings = player.player.flings();
     year.playerSeconds = player.seconds;
-    engine::TtfRasterizer::uninstall();
+    engine::sdl::TtfRasterizer::uninstall();
+    engine::sdl::SdlImageDecoder::uninstall();
     fs::remove(store);
     return true;
 }

@@ -4,13 +4,14 @@
 // PNG). Also counts C++ heap allocations per frame once warm.
 
 #include "engine/backends/sdl/OffscreenRenderer.h"
+#include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/director/Director.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/text/TtfRasterizer.h"
 #include "support/HeapCounter.h"
 
 #include <atomic>
@@ -86,7 +87,8 @@ RefPtr<Scene> buildScene() {
 class RenderFrame {
 public:
     RenderFrame() {
-        TtfRasterizer::install();
+        sdl::SdlImageDecoder::install();
+        sdl::TtfRasterizer::install();
         auto& d = Director::instance();
         d.reset();
         d.setDesignResolution({320, 480});
@@ -99,7 +101,8 @@ public:
     ~RenderFrame() {
         target_.reset();
         Director::instance().reset();
-        TtfRasterizer::uninstall();
+        sdl::TtfRasterizer::uninstall();
+        sdl::SdlImageDecoder::uninstall();
     }
     bool ok() const { return target_ != nullptr; }
     void buildList() { Director::instance().mainLoop(); }

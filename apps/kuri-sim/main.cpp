@@ -3,10 +3,11 @@
 #include "KuriAutoplayer.h"
 #include "engine/backends/headless/SimDriver.h"
 #include "engine/backends/headless/SimRunner.h"
+#include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/platform/Log.h"
 #include "engine/settings/SettingsStore.h"
-#include "engine/text/TtfRasterizer.h"
 
 #include <memory>
 
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
         argc, argv,
         [&player](engine::headless::SimDriver& driver) -> std::unique_ptr<engine::Application> {
             engine::SettingsStore::openShared(driver.options().store);
-            engine::TtfRasterizer::install();
+            engine::sdl::SdlImageDecoder::install();
+            engine::sdl::TtfRasterizer::install();
             // Every host call becomes a trace event; the script answers dialogs.
             auto channel = std::make_unique<engine::RecordingHostChannel>(nullptr);
             engine::RecordingHostChannel* recording = channel.get();

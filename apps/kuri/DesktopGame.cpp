@@ -5,6 +5,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/DesktopHostChannel.h"
 #include "engine/backends/sdl/MixerAudio.h"
+#include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/backends/sdl/WindowRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -14,7 +16,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
-#include "engine/text/TtfRasterizer.h"
 
 #include <algorithm>
 #include <string_view>
@@ -49,7 +50,8 @@ DesktopGame::~DesktopGame() {
     engine::HostChannel::setCurrent(nullptr);
     engine::HostChannel::setDialogAnswerHandler({});
     engine::AudioEngine::instance().setDevice(nullptr);
-    engine::TtfRasterizer::uninstall();
+    engine::sdl::TtfRasterizer::uninstall();
+    engine::sdl::SdlImageDecoder::uninstall();
     renderer_.reset(); // before its window
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_Quit();
@@ -110,7 +112,9 @@ std::optional<int> DesktopGame::open(std::string& error) {
     input_ = std::make_unique<DesktopInput>(director.touchDispatcher());
     updateWindowSize();
 
-    engine::TtfRasterizer::install();
+    engine::sdl::SdlImageDecoder::install();
+
+    engine::sdl::TtfRasterizer::install();
     engine::sdl::MixerAudio::install();
     auto host = std::make_unique<engine::sdl::DesktopHostChannel>();
     if (engine::trace::enabled())

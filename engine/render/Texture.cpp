@@ -3,10 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <atomic>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -47,28 +44,17 @@ RefPtr<Texture> Texture::createSolid(int width, int height, Color4B c) {
 }
 
 RefPtr<Texture> Texture::createFromFile(const std::string& path, const std::string& name) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        logTag("texture", "cannot load picture %s: %s", path.c_str(), IMG_GetError());
+    DecodedImage image;
+    std::string error;
+    if (!decodeImageFile(path, image, error)) {
+        logTag("texture", "cannot load picture %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        logTag("texture", "cannot convert picture %s: %s", path.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(px.data() + static_cast<size_t>(y) * rgba->w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) +
-                        static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    int w = rgba->w, h = rgba->h;
-    SDL_FreeSurface(rgba);
-    return createFromPixels(w, h, std::move(px), name.empty() ? path : name);
+    return createFromImage(std::move(image), name.empty() ? path : name);
+}
+
+RefPtr<Texture> Texture::createFromImage(DecodedImage image, std::string path) {
+    return createFromPixels(image.width, image.height, std::move(image.rgba), std::move(path));
 }
 
 Size Texture::contentSize() const {

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/ImageDecoder.h"
 
 #include <cstdint>
 #include <string>
@@ -15,9 +16,12 @@ namespace engine {
 /// version() changes.
 class Texture : public Ref {
 public:
-    /// Decodes a PNG or JPEG file; nullptr (and a log line) when it cannot.
-    /// `name` is what path() reports (the name asked for); the file path when empty.
+    /// Decodes a PNG or JPEG file with the installed ImageDecoder; nullptr
+    /// (and a log line) when it cannot. `name` is what path() reports (the
+    /// name asked for); the file path when empty. Frame-loop thread.
     static RefPtr<Texture> createFromFile(const std::string& path, const std::string& name = {});
+    /// Takes a picture decoded on any thread; nullptr when it is malformed.
+    static RefPtr<Texture> createFromImage(DecodedImage image, std::string path = {});
     /// Takes the given pixels (width * height * 4 bytes).
     static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
                                             std::string path = {});

@@ -1,9 +1,9 @@
 #include "engine/node/Label.h"
 
 #include "EngineFixture.h"
+#include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/text/TtfRasterizer.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -40,7 +40,7 @@ class LabelTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ASSERT_TRUE(TtfRasterizer::install());
+        ASSERT_TRUE(sdl::TtfRasterizer::install());
         savedRoot_ = FileUtils::instance().resourceRoot();
         savedPaths_ = FileUtils::instance().searchPaths();
         setLogObserver(
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override {
         setLogObserver(nullptr, nullptr);
-        TtfRasterizer::uninstall();
+        sdl::TtfRasterizer::uninstall();
         FileUtils::instance().setResourceRoot(savedRoot_);
         FileUtils::instance().clearSearchPaths();
         for (const auto& p : savedPaths_)

@@ -3,11 +3,11 @@
 #include "EngineFixture.h"
 #include "TempDir.h"
 #include "engine/backends/sdl/OffscreenRenderer.h"
+#include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/TextureCache.h"
-#include "engine/text/TtfRasterizer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -49,7 +49,7 @@ class ScreenshotTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ASSERT_TRUE(TtfRasterizer::install());
+        ASSERT_TRUE(sdl::TtfRasterizer::install());
         white_ = Texture::createSolid(40, 40, {255, 255, 255, 255});
         twoTone_ = writeTwoTonePng(dir_);
 
@@ -75,7 +75,7 @@ protected:
         frames(1);
     }
     void TearDown() override {
-        TtfRasterizer::uninstall();
+        sdl::TtfRasterizer::uninstall();
         TextureCache::instance().removeAllTextures();
         EngineFixture::TearDown();
     }

@@ -1,15 +1,17 @@
-#include "engine/text/TtfRasterizer.h"
+#include "engine/backends/sdl/TtfRasterizer.h"
 
 #include "engine/files/FileUtils.h"
+#include "engine/node/Label.h"
 #include "engine/platform/Log.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
-namespace engine {
+namespace engine::sdl {
 namespace {
 
 // Fonts asked for at ever new sizes are closed in bulk past this many.
@@ -18,10 +20,8 @@ constexpr size_t kMaxOpenFonts = 48;
 std::unique_ptr<TtfRasterizer> gInstalled;
 
 bool isFile(const std::string& path) {
-    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
-    if (!f) return false;
-    SDL_RWclose(f);
-    return true;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 std::string fontFilePath(const std::string& name) {
@@ -152,4 +152,4 @@ bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, fl
     return true;
 }
 
-} // namespace engine
+} // namespace engine::sdl

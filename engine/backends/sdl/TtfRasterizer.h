@@ -1,15 +1,16 @@
 #pragma once
 
-#include "engine/node/Label.h"
+#include "engine/text/TextRasterizer.h"
 
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
-namespace engine {
+namespace engine::sdl {
 
 /// The labels' text service, with SDL2_ttf. TrueType labels name a font file
 /// found through the search paths (or under "fonts/"); system-font labels
@@ -50,4 +51,4 @@ private:
     std::string text_;               // NUL-terminated copy for SDL2_ttf
 };
 
-} // namespace engine
+} // namespace engine::sdl
