@@ -29,6 +29,7 @@ LayerColor::LayerColor(Color4B color, Size size) {
     setContentSize(size);
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
+    setCascadesOpacity(false);
 }
 
 void LayerColor::draw(DrawList& list, const Affine& world, float opacity) {

@@ -14,7 +14,9 @@ protected:
     Layer();
 };
 
-/// A layer filled with one RGBA colour.
+/// A layer filled with one RGBA colour. The colour's alpha is the layer's
+/// opacity and belongs to the fill alone: a transparent colour layer (or one
+/// faded out) still shows its children as its parent would.
 class LayerColor : public Layer {
 public:
     static RefPtr<LayerColor> create(Color4B color);

@@ -312,13 +312,14 @@ void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity)
     if (!visible_) return;
     Affine world = parentWorld * nodeToParentTransform();
     float opacity = parentOpacity * (static_cast<float>(opacity_) / 255.0f);
+    float passed = cascadesOpacity_ ? opacity : parentOpacity;
     const auto& kids = sortedChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i)
-        kids[i]->visit(list, world, opacity);
+        kids[i]->visit(list, world, passed);
     draw(list, world, opacity);
     for (; i < kids.size(); ++i)
-        kids[i]->visit(list, world, opacity);
+        kids[i]->visit(list, world, passed);
 }
 
 void Node::draw(DrawList&, const Affine&, float) {}

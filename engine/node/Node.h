@@ -84,9 +84,14 @@ public:
     bool isVisibleInTree() const;
 
     // --- colour ----------------------------------------------------------
-    /// Opacity 0-255; it multiplies down through the children.
+    /// Opacity 0-255 of the node's own pixels; while the node cascades its
+    /// opacity (the default) it also multiplies down through the children.
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t opacity() const { return opacity_; }
+    /// Whether the node's opacity applies to its children as well. A node
+    /// that does not cascade still passes on what it got from its parent.
+    void setCascadesOpacity(bool cascades) { cascadesOpacity_ = cascades; }
+    bool cascadesOpacity() const { return cascadesOpacity_; }
     /// RGB tint of this node's own pixels.
     virtual void setColor(Color3B color) { color_ = color; }
     Color3B color() const { return color_; }
@@ -155,7 +160,7 @@ public:
     /// z, the node's own draw(), then the rest. Invisible nodes draw nothing.
     virtual void visit(DrawList& list, const Affine& parentWorld, float parentOpacity);
     /// Appends the node's own quads; `world` is its node-to-world transform,
-    /// `opacity` the cascaded opacity 0..1.
+    /// `opacity` the parent's cascaded opacity times the node's own, 0..1.
     virtual void draw(DrawList& list, const Affine& world, float opacity);
 
 protected:
@@ -182,6 +187,7 @@ private:
     bool visible_ = true;
     bool running_ = false;
     bool entryFinished_ = false; // the scene's entry transition has finished
+    bool cascadesOpacity_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;
     int zOrder_ = 0;
