@@ -27,8 +27,10 @@ play: build
 contact-sheet: build
 	@cmake --build --preset $(PRESET) --target contact-sheet
 
+# Benchmarks that open a window get a virtual display when there is none.
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do $$b --benchmark_min_time=0.2; done
+	@x=$$([ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null && echo "xvfb-run -a"); \
+	for b in $(BUILD_DIR)/bench/bench_*; do $$x $$b --benchmark_min_time=0.2 || exit 1; done
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz

@@ -46,6 +46,8 @@ bool hasDisplay() {
 DesktopGame::DesktopGame(DesktopOptions options) : options_(std::move(options)) {}
 
 DesktopGame::~DesktopGame() {
+    if (audioOpener_.joinable()) audioOpener_.join();
+    openedAudio_.reset(); // opened but never taken: closed before SDL quits
     engine::Director::instance().reset();
     engine::HostChannel::setCurrent(nullptr);
     engine::HostChannel::setDialogAnswerHandler({});
@@ -115,7 +117,7 @@ std::optional<int> DesktopGame::open(std::string& error) {
     engine::sdl::SdlImageDecoder::install();
 
     engine::sdl::TtfRasterizer::install();
-    engine::sdl::MixerAudio::install();
+    startOpeningAudio();
     auto host = std::make_unique<engine::sdl::DesktopHostChannel>();
     if (engine::trace::enabled())
         engine::HostChannel::setCurrent(
@@ -123,6 +125,27 @@ std::optional<int> DesktopGame::open(std::string& error) {
     else
         engine::HostChannel::setCurrent(std::move(host));
     return std::nullopt;
+}
+
+void DesktopGame::startOpeningAudio() {
+    audioOpener_ = std::thread([this] {
+        std::string why;
+        auto audio = engine::sdl::MixerAudio::open(why);
+        std::lock_guard lock(audioMutex_);
+        openedAudio_ = std::move(audio);
+        audioFailure_ = std::move(why);
+        audioOpened_.store(true, std::memory_order_release);
+    });
+}
+
+void DesktopGame::takeOpenedAudio() {
+    if (!audioOpened_.exchange(false, std::memory_order_acquire)) return;
+    audioOpener_.join();
+    std::lock_guard lock(audioMutex_);
+    if (openedAudio_)
+        engine::AudioEngine::instance().setDevice(std::move(openedAudio_));
+    else
+        engine::logTag("audio", "%s; sound effects are silent", audioFailure_.c_str());
 }
 
 void DesktopGame::updateWindowSize() {
@@ -154,6 +177,7 @@ int DesktopGame::run(engine::Application& app) {
     pacer.start(SDL_GetTicks64());
     int64_t frames = 0;
     bool quit = false;
+    bool presented = false;
     while (!quit) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -176,6 +200,7 @@ int DesktopGame::run(engine::Application& app) {
         }
         if (quit) break;
 
+        takeOpenedAudio();
         pacer.setInterval(director.frameInterval());
         int due = pacer.take(SDL_GetTicks64());
         for (int i = 0; i < due && !quit; ++i) {
@@ -189,6 +214,8 @@ int DesktopGame::run(engine::Application& app) {
         if (due > 0 && !input_->isInBackground()) {
             renderer_->setDesignSize(director.designSize());
             renderer_->present(director.drawList());
+            if (!presented) engine::logTag("main", "first frame presented");
+            presented = true;
         } else if (due == 0) {
             SDL_Delay(pacer.delayMs(SDL_GetTicks64()));
         }

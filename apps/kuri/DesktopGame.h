@@ -4,15 +4,19 @@
 #include "engine/backends/headless/TraceFile.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace engine {
 class Application;
 namespace sdl {
+class MixerAudio;
 class WindowRenderer;
-}
+} // namespace sdl
 } // namespace engine
 
 namespace kuri {
@@ -50,6 +54,12 @@ private:
     void updateWindowSize();
     /// The first window size: the design at 2x, shrunk to fit the desktop.
     static void initialWindowSize(int& width, int& height);
+    /// Opens the audio device on a thread of its own: it can take a tenth of
+    /// a second or more, and the first frame does not need it.
+    void startOpeningAudio();
+    /// Frame-loop thread: installs the device once it has opened (effects
+    /// asked for until then are silent).
+    void takeOpenedAudio();
 
     DesktopOptions options_;
     engine::headless::TraceFile traceFile_;
@@ -57,6 +67,11 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::sdl::WindowRenderer> renderer_;
     std::unique_ptr<DesktopInput> input_;
+    std::thread audioOpener_;
+    std::atomic<bool> audioOpened_{false};
+    std::mutex audioMutex_;
+    std::unique_ptr<engine::sdl::MixerAudio> openedAudio_;
+    std::string audioFailure_;
 };
 
 } // namespace kuri

@@ -179,8 +179,9 @@ TEST_F(AudioTest, SearchPathChangesAreNoticed) {
 // The mixer on SDL's dummy output: real decoding and channels, no sound card.
 TEST_F(AudioTest, MixerPlaysOverlapBeyondItsFirstChannels) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto mixer = sdl::MixerAudio::open();
-    if (!mixer) GTEST_SKIP() << "SDL has no dummy audio output here";
+    std::string why;
+    auto mixer = sdl::MixerAudio::open(why);
+    if (!mixer) GTEST_SKIP() << "SDL has no dummy audio output here: " << why;
     sdl::MixerAudio* m = mixer.get();
     AudioEngine& audio = AudioEngine::instance();
     audio.setDevice(std::move(mixer));
@@ -212,8 +213,9 @@ TEST_F(AudioTest, MixerDecodesTheGamesMp3s) {
     if (FileUtils::instance().fullPathForFilename("sound/click.mp3").empty())
         GTEST_SKIP() << "the resource tree has no sounds yet";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto mixer = sdl::MixerAudio::open();
-    if (!mixer) GTEST_SKIP() << "SDL has no dummy audio output here";
+    std::string why;
+    auto mixer = sdl::MixerAudio::open(why);
+    if (!mixer) GTEST_SKIP() << "SDL has no dummy audio output here: " << why;
     EXPECT_TRUE(mixer->load(FileUtils::instance().fullPathForFilename("sound/click.mp3")));
 }
 

@@ -14,16 +14,16 @@ constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 1024;
 } // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::open() {
+std::unique_ptr<MixerAudio> MixerAudio::open(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logTag("audio", "no audio subsystem: %s", SDL_GetError());
+        why = std::string("no audio subsystem: ") + SDL_GetError();
         return nullptr;
     }
     // MP3 support is optional at run time; a file the decoders cannot read
     // is reported when it is loaded.
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logTag("audio", "cannot open an audio device: %s", Mix_GetError());
+        why = std::string("cannot open an audio device: ") + Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -34,9 +34,10 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
 }
 
 bool MixerAudio::install() {
-    std::unique_ptr<MixerAudio> audio = open();
+    std::string why;
+    std::unique_ptr<MixerAudio> audio = open(why);
     if (!audio) {
-        logTag("audio", "sound effects are silent");
+        logTag("audio", "%s; sound effects are silent", why.c_str());
         AudioEngine::instance().setDevice(nullptr);
         return false;
     }

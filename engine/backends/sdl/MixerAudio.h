@@ -18,9 +18,9 @@ namespace engine::sdl {
 /// the game only ever asks for 1.
 class MixerAudio : public AudioDevice {
 public:
-    /// Opens the default output device; nullptr (and a log line) when there
-    /// is none to open.
-    static std::unique_ptr<MixerAudio> open();
+    /// Opens the default output device; nullptr when there is none to open,
+    /// with the reason in `why`. Logs nothing, so it may run on any thread.
+    static std::unique_ptr<MixerAudio> open(std::string& why);
     /// Installs an opened mixer into AudioEngine, or the silent device when
     /// the mixer cannot open one. True when real sound is on.
     static bool install();

@@ -1,0 +1,98 @@
+// Start-up of the desktop game against a bare SDL2 program: each iteration
+// runs `bare_first_frame` (a window, the splash picture drawn, one presented
+// frame, quit) and then `kuri --quit-after-frames 1` (launch, the first
+// screen, one presented frame, quit), both as fresh processes, and times
+// each from spawn to the line "first frame presented" on its output.
+// Interleaving them makes the ratio hold up on a busy machine. Needs a
+// display (`make bench` starts one with xvfb-run when there is none).
+//
+// The same pair by hand:
+//   hyperfine -N -w 3 'build/bench/bare_first_frame build/resources/res/splash@2x.png'
+//     'build/apps/kuri/kuri --quit-after-frames 1 --store /tmp/kuri-ff.sqlite'
+//   (one line, under xvfb-run -a when there is no display)
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Seconds from spawning `argv` to the line "first frame presented" on its
+// standard output, or a negative number when it could not run, never said
+// so or failed.
+double secondsToFirstFrame(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (auto& a : argv)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return -1;
+    }
+    double seconds = -1;
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+        if (seconds < 0 && text.find("first frame presented") != std::string::npos)
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    close(out[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return seconds;
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    std::string store = "/tmp/kuri-bench-first-frame-" + std::to_string(getpid()) + ".sqlite";
+    double bare = 0, game = 0;
+    for (auto _ : state) {
+        double b = secondsToFirstFrame({KURI_BARE_FIRST_FRAME, KURI_FIRST_PICTURE});
+        double g = secondsToFirstFrame({KURI_GAME, "--quit-after-frames", "1", "--store", store});
+        if (b < 0 || g < 0) {
+            state.SkipWithError(b < 0 ? "bare_first_frame failed" : "kuri failed");
+            break;
+        }
+        bare += b;
+        game += g;
+        state.SetIterationTime(g);
+    }
+    std::remove(store.c_str());
+    double n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = 1000 * bare / n;
+    state.counters["kuri_ms"] = 1000 * game / n;
+    state.counters["ratio"] = bare > 0 ? game / bare : 0;
+}
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
