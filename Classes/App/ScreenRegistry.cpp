@@ -1,5 +1,7 @@
 #include "App/ScreenRegistry.h"
 
+#include "View/Collection/CollectionScene.h"
+#include "View/Collection/UraCollectionScene.h"
 #include "View/Play/FallLayer.h"
 
 namespace {
@@ -17,8 +19,8 @@ constexpr ScreenRegistry::Entry kScreens[] = {
     {"Result0Scene", nullptr, StandIn::NewPlay},
     {"Result1Scene", nullptr, StandIn::StayPut},
     {"Result2Scene", nullptr, StandIn::StayPut},
-    {"CollectionScene", nullptr, StandIn::StayPut},
-    {"UraCollectionScene", nullptr, StandIn::StayPut},
+    {"CollectionScene", &CollectionScene::scene, StandIn::None},
+    {"UraCollectionScene", &UraCollectionScene::scene, StandIn::None},
 };
 
 } // namespace
