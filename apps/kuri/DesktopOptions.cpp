@@ -18,7 +18,7 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
     CLI::App app{"Plays the chestnut harvest in a window.", "kuri"};
     options.resources = defaultResourceDir();
     app.add_option("--resources", options.resources,
-                   "resource root (default: the resource tree of this build)")
+                   "resource root (default: the installed tree, or this build's)")
         ->type_name("DIR");
     app.add_option("--store", options.store,
                    "settings store file (default: kuri/settings.sqlite in the user's data folder)")

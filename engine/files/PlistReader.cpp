@@ -196,9 +196,18 @@ private:
 
     void problem(const pugi::xml_node& node, const char* what) {
         if (problems_++ > 0) return;
-        firstProblem_ = node.type() == pugi::node_element ? "<" + std::string(node.name()) + ">"
-                                                          : std::string("text");
-        firstProblem_ += " at offset " + std::to_string(node.offset_debug()) + ": " + what;
+        // Built by appending to a fresh string: GCC 12 warns falsely
+        // (-Wrestrict) once "<" + name or assign("<") is inlined here.
+        std::string where;
+        if (node.type() == pugi::node_element)
+            where.append(1, '<').append(node.name()).append(1, '>');
+        else
+            where.append("text");
+        where.append(" at offset ")
+            .append(std::to_string(node.offset_debug()))
+            .append(": ")
+            .append(what);
+        firstProblem_ = std::move(where);
     }
 
     void report() const {

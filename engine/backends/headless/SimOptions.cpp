@@ -66,7 +66,7 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
     std::string seed;
     options.resources = defaultResourceDir();
     app.add_option("--resources", options.resources,
-                   "resource root (default: the resource tree of this build)");
+                   "resource root (default: the installed tree, or this build's)");
     app.add_option("--store", options.store,
                    "settings store file (default: a fresh temporary one)");
     app.add_option("--date", date,

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and checks what a packager
+# relies on: the programs in bin/, the resource tree in share/kuri/, the
+# desktop entry and icons in the XDG places, and an installed kuri-sim that
+# starts, draws the play screen and finds every picture it asks for.
+set -u
+build=$1
+dir=$(mktemp -d "${TMPDIR:-/tmp}/kuri-install-XXXXXX") || exit 1
+trap 'rm -rf "$dir"' EXIT INT TERM
+prefix=$dir/prefix
+
+cmake --install "$build" --prefix "$prefix" >"$dir/install.log" 2>&1 ||
+    { cat "$dir/install.log"; echo "cmake --install failed"; exit 1; }
+for f in bin/kuri bin/kuri-sim share/applications/kuri.desktop \
+    share/icons/hicolor/256x256/apps/kuri.png share/icons/hicolor/scalable/apps/kuri.svg \
+    share/kuri/res share/kuri/fonts share/kuri/sound_play; do
+    [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+[ -e "$prefix/share/kuri/CMakeFiles" ] && { echo "CMake's bookkeeping was installed"; exit 1; }
+grep -q '^Exec=kuri$' "$prefix/share/applications/kuri.desktop" ||
+    { echo "the desktop entry does not start kuri"; exit 1; }
+
+printf 'wait 3\nscreenshot %s\nquit\n' "$dir/shot.png" |
+    "$prefix/bin/kuri-sim" --date 2027-03-01 --seed 1 --trace "$dir/trace.jsonl" -
+status=$?
+[ "$status" -eq 0 ] || { echo "installed kuri-sim exited with status $status"; exit 1; }
+[ -s "$dir/shot.png" ] || { echo "no screenshot"; exit 1; }
+if grep -E 'not found|cannot load' "$dir/trace.jsonl"; then
+    echo "the installed game misses resources"
+    exit 1
+fi
+exit 0
