@@ -38,16 +38,22 @@ TEST_F(ResourceRootTest, FindsTheTreeTheProgramBelongsTo) {
         const char* expected; // relative to the temporary root
     };
     const Case cases[] = {
-        {"installed under a prefix", {"usr/bin", "usr/share/kuri"}, "usr/bin/kuri",
+        {"installed under a prefix",
+         {"usr/bin", "usr/share/kuri"},
+         "usr/bin/kuri",
          "usr/share/kuri"},
         {"installed beats an unrelated resources folder higher up",
-         {"opt/k/bin", "opt/k/share/kuri", "opt/resources"}, "opt/k/bin/kuri-sim",
+         {"opt/k/bin", "opt/k/share/kuri", "opt/resources"},
+         "opt/k/bin/kuri-sim",
          "opt/k/share/kuri"},
         {"program two folders below the build root",
-         {"build/apps/kuri-sim", "build/resources"}, "build/apps/kuri-sim/kuri-sim",
+         {"build/apps/kuri-sim", "build/resources"},
+         "build/apps/kuri-sim/kuri-sim",
          "build/resources"},
-        {"program one folder below the build root", {"build/bench", "build/resources"},
-         "build/bench/bench_render", "build/resources"},
+        {"program one folder below the build root",
+         {"build/bench", "build/resources"},
+         "build/bench/bench_render",
+         "build/resources"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
