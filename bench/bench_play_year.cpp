@@ -8,14 +8,14 @@
 #include "App/GameApp.h"
 #include "KuriAutoplayer.h"
 #include "View/Play/FallLayer.h"
-#include "engine/backends/headless/SimDriver.h"
-#include "engine/backends/headless/SimOptions.h"
-#include "engine/backends/headless/SimScript.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/director/Director.h"
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/sim/SimDriver.h"
+#include "engine/sim/SimOptions.h"
+#include "engine/sim/SimScript.h"
 #include "support/HeapCounter.h"
 
 #include <atomic>

@@ -4,9 +4,9 @@
 #include "View/Play/FallLayer.h"
 #include "View/Play/KuriSprite.h"
 #include "View/Play/PhysicsSprite.h"
-#include "engine/backends/headless/SimDriver.h"
 #include "engine/director/Director.h"
 #include "engine/node/Menu.h"
+#include "engine/sim/SimDriver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FlingPlanner.h"
-#include "engine/backends/headless/Autoplayer.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/sim/Autoplayer.h"
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,13 @@
 // kuri-sim: the game without a window, driven by a script, writing a trace.
 #include "App/GameApp.h"
 #include "KuriAutoplayer.h"
-#include "engine/backends/headless/SimDriver.h"
-#include "engine/backends/headless/SimRunner.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/platform/Log.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/sim/SimDriver.h"
+#include "engine/sim/SimRunner.h"
 
 #include <memory>
 

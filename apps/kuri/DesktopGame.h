@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apps/kuri/DesktopOptions.h"
-#include "engine/backends/headless/TraceFile.h"
+#include "engine/platform/TraceFile.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -62,7 +62,7 @@ private:
     void takeOpenedAudio();
 
     DesktopOptions options_;
-    engine::headless::TraceFile traceFile_;
+    engine::TraceFile traceFile_;
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::sdl::WindowRenderer> renderer_;

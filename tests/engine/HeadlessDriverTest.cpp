@@ -1,8 +1,3 @@
-#include "engine/backends/headless/Autoplayer.h"
-#include "engine/backends/headless/SimDriver.h"
-#include "engine/backends/headless/SimOptions.h"
-#include "engine/backends/headless/SimRunner.h"
-#include "engine/backends/headless/SimScript.h"
 #include "engine/director/Director.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
@@ -13,6 +8,11 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/render/Texture.h"
+#include "engine/sim/Autoplayer.h"
+#include "engine/sim/SimDriver.h"
+#include "engine/sim/SimOptions.h"
+#include "engine/sim/SimRunner.h"
+#include "engine/sim/SimScript.h"
 #include "engine/touch/Touch.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "engine/backends/headless/InputRecorder.h"
+#include "engine/sim/InputRecorder.h"
 
 #include <cerrno>
 #include <charconv>

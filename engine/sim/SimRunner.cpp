@@ -1,8 +1,8 @@
-#include "engine/backends/headless/SimRunner.h"
+#include "engine/sim/SimRunner.h"
 
-#include "engine/backends/headless/SimDriver.h"
-#include "engine/backends/headless/SimScript.h"
 #include "engine/platform/Application.h"
+#include "engine/sim/SimDriver.h"
+#include "engine/sim/SimScript.h"
 
 #include <cerrno>
 #include <cstdlib>

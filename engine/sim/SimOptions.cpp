@@ -1,4 +1,4 @@
-#include "engine/backends/headless/SimOptions.h"
+#include "engine/sim/SimOptions.h"
 
 #include "engine/files/ResourceRoot.h"
 

@@ -1,4 +1,4 @@
-#include "engine/backends/headless/SimScript.h"
+#include "engine/sim/SimScript.h"
 
 #include <charconv>
 #include <cmath>

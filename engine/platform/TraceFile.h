@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace engine::headless {
+namespace engine {
 
 /// A trace sink writing one JSON object a line to a file or to standard
 /// output. Lines are buffered and flushed when the file is closed.
@@ -30,4 +30,4 @@ private:
     bool ownsFile_ = false;
 };
 
-} // namespace engine::headless
+} // namespace engine

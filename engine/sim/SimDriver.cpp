@@ -1,9 +1,5 @@
-#include "engine/backends/headless/SimDriver.h"
+#include "engine/sim/SimDriver.h"
 
-#include "engine/backends/headless/Autoplayer.h"
-#include "engine/backends/headless/ButtonLocator.h"
-#include "engine/backends/headless/SceneTreeDump.h"
-#include "engine/backends/headless/SimScript.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
@@ -14,6 +10,10 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Trace.h"
+#include "engine/sim/Autoplayer.h"
+#include "engine/sim/ButtonLocator.h"
+#include "engine/sim/SceneTreeDump.h"
+#include "engine/sim/SimScript.h"
 #include "engine/touch/TouchDispatcher.h"
 
 #if __has_include("engine/backends/sdl/Screenshot.h")

@@ -1,4 +1,4 @@
-#include "engine/backends/headless/SceneTreeDump.h"
+#include "engine/sim/SceneTreeDump.h"
 
 #include "engine/node/Label.h"
 #include "engine/node/Node.h"

@@ -1,4 +1,4 @@
-#include "engine/backends/headless/ButtonLocator.h"
+#include "engine/sim/ButtonLocator.h"
 
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/backends/headless/InputRecorder.h"
-#include "engine/backends/headless/SimOptions.h"
-#include "engine/backends/headless/TraceFile.h"
 #include "engine/base/Geometry.h"
+#include "engine/platform/TraceFile.h"
+#include "engine/sim/InputRecorder.h"
+#include "engine/sim/SimOptions.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "engine/backends/headless/TraceFile.h"
+#include "engine/platform/TraceFile.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace engine::headless {
+namespace engine {
 
 TraceFile::~TraceFile() {
     close();
@@ -41,4 +41,4 @@ void TraceFile::writeLine(std::string_view jsonLine) {
     std::fputc('\n', file_);
 }
 
-} // namespace engine::headless
+} // namespace engine
