@@ -317,7 +317,9 @@ void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity)
     size_t i = 0;
     for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i)
         kids[i]->visit(list, world, passed);
+    list.setDrawingNode(this);
     draw(list, world, opacity);
+    list.setDrawingNode(nullptr);
     for (; i < kids.size(); ++i)
         kids[i]->visit(list, world, passed);
 }

@@ -51,6 +51,8 @@ public:
     int localZOrder() const { return zOrder_; }
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
+    /// A name tests and tools find the node by (the scene dump shows it);
+    /// empty unless set.
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& name() const { return name_; }
 

@@ -16,6 +16,7 @@ void DrawList::addRect(const Affine& world, Rect local, const Texture* texture, 
     q.u1 = u1;
     q.v1 = v1;
     q.color = color;
+    q.node = drawing_;
     quads_.push_back(q);
 }
 

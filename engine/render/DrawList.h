@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Node;
 class Texture;
 
 /// One textured (or plain-coloured) quad in design coordinates.
@@ -20,23 +21,35 @@ struct DrawQuad {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     /// Tint and opacity (a = cascaded opacity).
     Color4B color;
+    /// The node whose draw() added the quad; nullptr for the director's own
+    /// (transition) quads. Only for telling who drew what, never dereferenced
+    /// by the list.
+    const Node* node = nullptr;
 };
 
 /// What a frame draws, in drawing order. Backends consume it; tests inspect
 /// it without pixels. Rebuilt each frame into the same storage.
 class DrawList {
 public:
-    void clear() { quads_.clear(); }
+    void clear() {
+        quads_.clear();
+        drawing_ = nullptr;
+    }
     void add(const DrawQuad& quad) { quads_.push_back(quad); }
     const std::vector<DrawQuad>& quads() const { return quads_; }
     size_t size() const { return quads_.size(); }
 
-    /// Adds a quad covering `rect` of local space through `world`.
+    /// The node whose draw() adds the next quads (Node::visit sets it).
+    void setDrawingNode(const Node* node) { drawing_ = node; }
+
+    /// Adds a quad covering `rect` of local space through `world`, made by
+    /// the drawing node. A fully transparent quad is left out.
     void addRect(const Affine& world, Rect local, const Texture* texture, float u0, float v0,
                  float u1, float v1, Color4B color);
 
 private:
     std::vector<DrawQuad> quads_;
+    const Node* drawing_ = nullptr;
 };
 
 } // namespace engine

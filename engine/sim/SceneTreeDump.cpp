@@ -3,14 +3,17 @@
 #include "engine/node/Label.h"
 #include "engine/node/Node.h"
 #include "engine/node/Sprite.h"
+#include "engine/render/DrawList.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace engine::headless {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using QuadCounts = std::unordered_map<const Node*, int>;
 
 // Rounded so that float noise (0.30000001) does not make traces differ
 // between builds; -0 prints as 0.
@@ -27,9 +30,10 @@ Json textureJson(const Texture* texture) {
     return texture ? Json(texture->path()) : Json(nullptr);
 }
 
-Json dump(const Node& node) {
+Json dump(const Node& node, const QuadCounts& quads) {
     Json j;
     j["type"] = node.typeName();
+    if (!node.name().empty()) j["name"] = node.name();
     j["tag"] = node.tag();
     j["z"] = node.localZOrder();
     j["visible"] = node.isVisible();
@@ -45,17 +49,22 @@ Json dump(const Node& node) {
     else if (auto* batch = dynamic_cast<const SpriteBatchNode*>(&node))
         j["texture"] = textureJson(batch->texture());
     if (auto* label = dynamic_cast<const Label*>(&node)) j["text"] = label->string();
+    if (auto it = quads.find(&node); it != quads.end()) j["quads"] = it->second;
     Json children = Json::array();
     for (const Node* child : node.sortedChildren())
-        children.push_back(dump(*child));
+        children.push_back(dump(*child, quads));
     j["children"] = std::move(children);
     return j;
 }
 
 } // namespace
 
-std::string sceneTreeJson(const Node& root) {
-    return dump(root).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string sceneTreeJson(const Node& root, const DrawList* drawn) {
+    QuadCounts quads;
+    if (drawn)
+        for (const DrawQuad& q : drawn->quads())
+            if (q.node) ++quads[q.node];
+    return dump(root, quads).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace engine::headless

@@ -309,8 +309,11 @@ bool SimDriver::screenshot(const std::string& file, std::string& why) {
 
 void SimDriver::tree() {
     if (!trace::enabled()) return;
-    Scene* scene = Director::instance().runningScene();
-    trace::raw("tree", "root", scene ? sceneTreeJson(*scene) : "null");
+    auto& director = Director::instance();
+    Scene* scene = director.runningScene();
+    // Drawn afresh so the quads belong to the nodes as they are now.
+    director.buildDrawList();
+    trace::raw("tree", "root", scene ? sceneTreeJson(*scene, &director.drawList()) : "null");
 }
 
 } // namespace engine::headless
