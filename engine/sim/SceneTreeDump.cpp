@@ -41,6 +41,7 @@ Json dump(const Node& node, const QuadCounts& quads) {
     Vec2 world = node.convertToWorldSpace(node.anchorPointInPoints());
     j["world"] = pair(world.x, world.y);
     j["size"] = pair(node.contentSize().width, node.contentSize().height);
+    j["anchor"] = pair(node.anchorPoint().x, node.anchorPoint().y);
     j["scale"] = pair(node.scaleX(), node.scaleY());
     j["rotation"] = tidy(node.rotation());
     j["opacity"] = node.opacity();

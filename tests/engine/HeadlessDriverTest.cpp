@@ -392,25 +392,26 @@ TEST_F(HeadlessDriver, TreeEventDescribesEveryNode) {
         label->setPosition(160, 400);
         label->setVisible(false);
         label->setName("greeting");
+        label->setAnchorPoint({0, 1});
         layer.addChild(label, -1);
     });
     ASSERT_EQ(run.trace.size(), 2u);
     EXPECT_EQ(
         run.trace[1],
         R"({"f":0,"ev":"tree","root":{"type":"Scene","tag":-1,"z":0,"visible":true,)"
-        R"("pos":[0.0,0.0],"world":[160.0,240.0],"size":[320.0,480.0],"scale":[1.0,1.0],)"
+        R"("pos":[0.0,0.0],"world":[160.0,240.0],"size":[320.0,480.0],"anchor":[0.5,0.5],"scale":[1.0,1.0],)"
         R"("rotation":0.0,"opacity":255,"children":[)"
         R"({"type":"TestLayer","tag":-1,"z":0,"visible":true,"pos":[0.0,0.0],)"
-        R"("world":[160.0,240.0],"size":[320.0,480.0],"scale":[1.0,1.0],"rotation":0.0,)"
+        R"("world":[160.0,240.0],"size":[320.0,480.0],"anchor":[0.5,0.5],"scale":[1.0,1.0],"rotation":0.0,)"
         R"("opacity":255,"children":[)"
         R"({"type":"Label","name":"greeting","tag":-1,"z":-1,"visible":false,"pos":[160.0,400.0],)"
-        R"("world":[160.0,400.0],"size":[80.0,20.0],"scale":[1.0,1.0],"rotation":0.0,)"
+        R"("world":[160.0,400.0],"size":[80.0,20.0],"anchor":[0.0,1.0],"scale":[1.0,1.0],"rotation":0.0,)"
         R"("opacity":255,"text":"hello","children":[]},)"
         R"({"type":"Sprite","tag":7,"z":2,"visible":true,"pos":[100.0,50.0],)"
-        R"("world":[100.0,50.0],"size":[20.0,10.0],"scale":[1.0,2.0],"rotation":90.0,)"
+        R"("world":[100.0,50.0],"size":[20.0,10.0],"anchor":[0.5,0.5],"scale":[1.0,2.0],"rotation":90.0,)"
         R"("opacity":128,"texture":"res/kuri.png","quads":1,"children":[)"
         R"({"type":"Sprite","tag":-1,"z":0,"visible":true,"pos":[0.0,0.0],)"
-        R"("world":[90.0,60.0],"size":[20.0,10.0],"scale":[1.0,1.0],"rotation":0.0,)"
+        R"("world":[90.0,60.0],"size":[20.0,10.0],"anchor":[0.5,0.5],"scale":[1.0,1.0],"rotation":0.0,)"
         R"("opacity":0,"texture":"res/kuri.png","children":[]}]}]}]}})");
 }
 
