@@ -24,8 +24,19 @@
 #include <memory>
 #include <new>
 
+/// The benchmark's way past the play screen's const accessors: it flings
+/// chestnuts and holds the calendar mid-day.
+struct FallLayerTestPeer {
+    static KuriSprite* chestnut(FallLayer* play, size_t index) {
+        return play->arrKuris_.at(index).get();
+    }
+    static b2World* world(FallLayer* play) { return play->world_.get(); }
+    static void holdDay(FallLayer* play, int dayFrames) { play->dayFrameCount_ = dayFrames; }
+};
+
 namespace {
 
+using Peer = FallLayerTestPeer;
 constexpr int kFlying = 3;
 
 FallLayer* runningPlay() {
@@ -38,9 +49,9 @@ FallLayer* runningPlay() {
 /// chestnuts lifted back up before they come down, so no month ends and no
 /// chestnut lands while the frames are measured.
 void holdSteady(FallLayer* play) {
-    play->dayFrameCount = 5;
+    Peer::holdDay(play, 5);
     for (int i = 0; i < kFlying; ++i) {
-        b2Body* body = play->arrKuris[static_cast<size_t>(i)]->physicsSprite->getBody();
+        b2Body* body = Peer::chestnut(play, static_cast<size_t>(i))->physicsSprite->getBody();
         if (body->GetPosition().y < 2) {
             body->SetTransform(b2Vec2(body->GetPosition().x, 7), 0);
             body->SetLinearVelocity(b2Vec2(0, 0));
@@ -74,9 +85,9 @@ void BM_PlayFrame(benchmark::State& state) {
     for (int i = 0; i < 252 + 8 * 30; ++i)
         director.mainLoop();
     for (int i = 0; i < kFlying; ++i) {
-        KuriSprite* kuri = play->arrKuris[static_cast<size_t>(i)].get();
+        KuriSprite* kuri = Peer::chestnut(play, static_cast<size_t>(i));
         kuri->stage = 2;
-        kuri->createPsp(play->world.get());
+        kuri->createPsp(Peer::world(play));
         kuri->move(90);
     }
     // Warm up: every container reaches its steady size.

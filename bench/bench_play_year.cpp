@@ -116,16 +116,16 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
             FallLayer* play = runningPlay();
             if (play != seen) {
                 seen = play;
-                wasPlaying = play && play->isPlaying;
+                wasPlaying = play && play->isPlaying();
                 if (play) ++year.plays;
                 continue;
             }
             if (!play) continue;
-            if (wasPlaying && !play->isPlaying) {
+            if (wasPlaying && !play->isPlaying()) {
                 ++ends;
-                if (!play->isEnded) ++year.cleared;
+                if (!play->isEnded()) ++year.cleared;
             }
-            wasPlaying = play->isPlaying;
+            wasPlaying = play->isPlaying();
         }
         year.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

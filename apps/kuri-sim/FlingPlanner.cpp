@@ -3,27 +3,20 @@
 #include <algorithm>
 #include <box2d/b2_distance.h>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
-// The chestnut's body: a box of 1 x 1 m, as the chestnut makes it.
-constexpr float kHalfSize = 0.5f;
-constexpr float kDensity = 1.0f;
-constexpr float kFriction = 0.1f;
-constexpr float kRestitution = 0.5f;
-// Half the diagonal of the box: no two boxes whose centres are further apart
-// than twice this can touch.
+// Half the diagonal of the chestnut's box: no two boxes whose centres are
+// further apart than twice this can touch.
 constexpr float kReach = 0.70711f;
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 1;
+static_assert(PlayRules::kBodyHalfSize == 0.5f, "kReach is half the diagonal of this box");
 // A flight is followed this far below the ground line, or for this many steps.
 constexpr float kFloor = -3.0f;
 constexpr int kMaxSteps = 300;
 
 b2PolygonShape chestnutBox() {
     b2PolygonShape box;
-    box.SetAsBox(kHalfSize, kHalfSize);
+    box.SetAsBox(PlayRules::kBodyHalfSize, PlayRules::kBodyHalfSize);
     return box;
 }
 
@@ -33,25 +26,11 @@ void FlingPlanner::clear() {
     walls_.clear();
 }
 
-void FlingPlanner::copyWalls(const b2World& world) {
+void FlingPlanner::useBasket(const PlayRules::Basket& basket) {
     clear();
-    gravity_ = world.GetGravity();
-    // Bodies and fixtures are listed newest first; the copies are made
-    // oldest first so the private world meets them in the same order.
-    std::vector<const b2Body*> bodies;
-    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_staticBody) bodies.push_back(b);
-    std::reverse(bodies.begin(), bodies.end());
-    for (const b2Body* body : bodies) {
-        std::vector<const b2Fixture*> fixtures;
-        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            if (f->GetType() == b2Shape::e_polygon) fixtures.push_back(f);
-        std::reverse(fixtures.begin(), fixtures.end());
-        for (const b2Fixture* f : fixtures)
-            walls_.push_back({body->GetPosition(), body->GetAngle(),
-                              *static_cast<const b2PolygonShape*>(f->GetShape()), f->GetFriction(),
-                              f->GetRestitution()});
-    }
+    for (const PlayRules::Wall& wall : basket.walls)
+        addWall({PlayRules::kWallHalfWidth, PlayRules::kWallHalfHeight},
+                {wall.x, PlayRules::kWallCentreY}, wall.angle);
 }
 
 void FlingPlanner::addWall(b2Vec2 halfSize, b2Vec2 centre, float angle) {
@@ -96,9 +75,9 @@ Flight FlingPlanner::run(const FlightState& start, b2Vec2 velocity, float spin, 
     b2PolygonShape box = chestnutBox();
     b2FixtureDef fixture;
     fixture.shape = &box;
-    fixture.density = kDensity;
-    fixture.friction = kFriction;
-    fixture.restitution = kRestitution;
+    fixture.density = PlayRules::kBodyDensity;
+    fixture.friction = PlayRules::kBodyFriction;
+    fixture.restitution = PlayRules::kBodyRestitution;
     body->CreateFixture(&fixture);
     body->SetAwake(true);
     body->SetLinearVelocity(velocity);
@@ -108,18 +87,13 @@ Flight FlingPlanner::run(const FlightState& start, b2Vec2 velocity, float spin, 
     flight.states.reserve(128);
     flight.states.push_back(start);
     for (int i = 0; i < kMaxSteps; ++i) {
-        world.Step(step_, kVelocityIterations, kPositionIterations);
+        world.Step(step_, PlayRules::kVelocityIterations, PlayRules::kPositionIterations);
         flight.states.push_back({body->GetPosition(), body->GetAngle()});
         for (const b2ContactEdge* e = body->GetContactList(); e; e = e->next)
             if (e->contact->IsTouching()) flight.touchedWall = true;
         if (body->GetPosition().y < kFloor) break;
     }
     return flight;
-}
-
-b2Vec2 FlingPlanner::velocityFor(double angle) {
-    int degrees = std::abs(static_cast<int>(angle));
-    return b2Vec2(static_cast<float>(10 - degrees / 9), angle >= 0 ? 4.0f : 0.0f);
 }
 
 bool FlingPlanner::apart(const FlightState& a, const FlightState& b, float margin) {

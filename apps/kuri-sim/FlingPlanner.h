@@ -1,5 +1,7 @@
 #pragma once
 
+#include "View/Play/PlayRules.h"
+
 #include <box2d/box2d.h>
 #include <vector>
 
@@ -18,16 +20,17 @@ struct Flight {
 };
 
 /// Predicts how a chestnut flies: one body alone in a private world holding
-/// copies of the basket walls, stepped exactly as the play screen steps its
-/// own world. A body that meets nothing but the walls flies the same way in
-/// both worlds, so the prediction is exact as long as flights stay apart.
+/// the basket walls of the play's rules, stepped exactly as the play screen
+/// steps its own world. A body that meets nothing but the walls flies the
+/// same way in both worlds, so the prediction is exact as long as flights
+/// stay apart.
 class FlingPlanner {
 public:
     /// Forgets the walls.
     void clear();
-    /// Takes the gravity of `world` and copies of its static fixtures (the
-    /// basket walls), created in the order the world's owner created them.
-    void copyWalls(const b2World& world);
+    /// Puts up the walls of `basket`, left one first, as the play screen
+    /// builds them (after forgetting any others).
+    void useBasket(const PlayRules::Basket& basket);
     /// Adds one static box wall: half-size, centre and angle, in metres.
     void addWall(b2Vec2 halfSize, b2Vec2 centre, float angle);
     /// The length of one step, in seconds (1/60 unless set).
@@ -40,10 +43,6 @@ public:
     /// The rest of the flight of a body already in the air.
     Flight resume(const FlightState& now, b2Vec2 velocity, float spin) const;
 
-    /// The velocity a fling at `angle` degrees gives a chestnut: 10 m/s to
-    /// the right at 0, one less for every whole 9 degrees, 4 m/s upward
-    /// unless the angle points below the horizon.
-    static b2Vec2 velocityFor(double angle);
     /// True when two chestnut bodies are at least `margin` metres apart.
     static bool apart(const FlightState& a, const FlightState& b, float margin);
 
@@ -57,6 +56,6 @@ private:
     Flight run(const FlightState& start, b2Vec2 velocity, float spin, bool fresh) const;
 
     std::vector<Wall> walls_;
-    b2Vec2 gravity_{0, -23};
+    b2Vec2 gravity_{0, PlayRules::kGravity};
     float step_ = 1.0f / 60.0f;
 };

@@ -1,27 +1,18 @@
 #include "KuriAutoplayer.h"
 
-#include "App/GameApp.h"
-#include "View/Play/FallLayer.h"
-#include "View/Play/KuriSprite.h"
-#include "View/Play/PhysicsSprite.h"
+#include "View/Play/MonthResultData.h"
+#include "View/Play/PlayRules.h"
 #include "engine/director/Director.h"
-#include "engine/node/Menu.h"
 #include "engine/sim/SimDriver.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using engine::Vec2;
 using engine::headless::SimDriver;
 
 namespace {
 
-// The play's calendar and chestnut checks, in frames.
-constexpr int kFramesPerDay = 31;
-// Catch windows of the two baskets (x of the body, metres, edges excluded).
-constexpr float kNormalLeft = 2.0f, kNormalRight = 4.0f;
-constexpr float kLargeLeft = 1.68f, kLargeRight = 4.32f;
 // How far inside the window a landing must be to count as safe.
 constexpr float kWindowMargin = 0.1f;
 // The gap kept between two chestnuts in the air.
@@ -32,11 +23,6 @@ constexpr float kDrift = 1e-4f;
 constexpr int kDownToUp = 2;
 // Points of the design screen a drag may end on (inside, with a margin).
 constexpr float kScreenWidth = 320, kScreenHeight = 480, kScreenMargin = 2;
-
-// The angle the play screen reads from a drag (degrees).
-double dragAngle(int dx, int dy) {
-    return (dx == 0 && dy == 0) ? 0.0 : std::atan2(dy, dx) * 180.0 / std::numbers::pi;
-}
 
 // An integer drag near `length` in direction `degrees` whose angle gives
 // `velocity`; (0, 0) when none is near.
@@ -49,8 +35,8 @@ Vec2 dragFor(double degrees, float length, b2Vec2 velocity) {
     for (int dy = cy - 2; dy <= cy + 2; ++dy)
         for (int dx = cx - 2; dx <= cx + 2; ++dx) {
             if (dx == 0 && dy == 0) continue;
-            double angle = dragAngle(dx, dy);
-            b2Vec2 v = FlingPlanner::velocityFor(angle);
+            double angle = PlayRules::dragAngle(dx, dy);
+            b2Vec2 v = PlayRules::flingVelocity(angle);
             if (v.x != velocity.x || v.y != velocity.y) continue;
             double error = std::abs(angle - degrees);
             if (error < bestError) {
@@ -62,24 +48,8 @@ Vec2 dragFor(double degrees, float length, b2Vec2 velocity) {
 }
 
 // Money a chestnut brings when caught, before any combo bonus.
-int valueOf(const KuriSprite& kuri) {
-    if (kuri.isDummy) return 0;
-    if (kuri.stage == 3) return 100;
-    if (kuri.stage != 2) return 0;
-    if (kuri.isRare) return 2000;
-    if (kuri.isSilver) return 1000;
-    return 500;
-}
-
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(const std::tm& date) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int month = date.tm_mon;
-    if (month == 1 && isLeapYear(date.tm_year + 1900)) return 29;
-    return kDays[month];
+int valueOf(const PlayChestnut& kuri) {
+    return kuri.kind.dummy ? 0 : kuri.value;
 }
 
 // Where a flight is first judged: the first chestnut check at or after the
@@ -99,20 +69,12 @@ Landing landingOf(const Flight& flight, int64_t origin, int64_t firstCheck, int 
         int64_t j = check - origin + lag;
         if (j >= static_cast<int64_t>(flight.states.size())) return {};
         const FlightState& s = flight.states[static_cast<size_t>(j)];
-        if (s.position.y < 0) return {true, check, s.position.x};
+        if (PlayRules::hasLanded(s.position)) return {true, check, s.position.x};
     }
 }
 
-bool isPickable(const KuriSprite& kuri) {
-    return kuri.treeSprite && !kuri.isReleased &&
-           (kuri.stage == 2 || kuri.stage == 3 || kuri.isDummy);
-}
-
-bool inHitBox(const KuriSprite& kuri, Vec2 p) {
-    Vec2 at = kuri.treeSprite->position();
-    engine::Size s = kuri.treeSprite->contentSize();
-    return p.x >= at.x - s.width / 2 && p.x <= at.x + s.width / 2 && p.y >= at.y - s.height &&
-           p.y <= at.y;
+bool isPickable(const PlayChestnut& kuri) {
+    return kuri.hanging && PlayRules::canFling(kuri.kind);
 }
 
 bool onScreen(Vec2 p) {
@@ -120,18 +82,16 @@ bool onScreen(Vec2 p) {
            p.y <= kScreenHeight - kScreenMargin;
 }
 
-FallLayer* playScreen() {
+// The screen of the running scene that shows a play, and its view of it.
+engine::Node* playScreen(const PlayView*& play) {
+    play = nullptr;
     auto& director = engine::Director::instance();
     if (director.isInTransition()) return nullptr;
     engine::Scene* scene = director.runningScene();
     if (!scene) return nullptr;
     for (engine::Node* child : scene->children())
-        if (auto* layer = dynamic_cast<FallLayer*>(child)) return layer;
+        if ((play = dynamic_cast<const PlayView*>(child))) return child;
     return nullptr;
-}
-
-const b2Body* bodyOf(const KuriSprite& kuri) {
-    return kuri.physicsSprite ? kuri.physicsSprite->getBody() : nullptr;
 }
 
 } // namespace
@@ -144,7 +104,7 @@ const std::vector<KuriAutoplayer::Option>& KuriAutoplayer::options() {
         std::vector<Option> out;
         auto add = [&out](double degrees) {
             Option o;
-            o.velocity = FlingPlanner::velocityFor(degrees);
+            o.velocity = PlayRules::flingVelocity(degrees);
             const float lengths[3] = {40, 26, 14};
             for (size_t i = 0; i < 3; ++i)
                 o.drags[i] = dragFor(degrees, lengths[i], o.velocity);
@@ -160,28 +120,29 @@ const std::vector<KuriAutoplayer::Option>& KuriAutoplayer::options() {
     return table;
 }
 
-void KuriAutoplayer::reset(FallLayer* layer) {
-    layer_ = engine::WeakRef<FallLayer>(layer);
-    layerSeen_ = layer;
+void KuriAutoplayer::reset(engine::Node* screen, const PlayView* play) {
+    screen_ = engine::WeakRef<engine::Node>(screen);
+    screenSeen_ = screen;
     planner_.clear();
     choices_.clear();
     tracked_.clear();
     gesture_.clear();
     gestureNext_ = 0;
-    throwing_ = {};
-    if (layer && layer->world) {
-        planner_.copyWalls(*layer->world);
+    throwing_ = -1;
+    if (play && play->isInPlay()) {
+        const PlayRules::Basket& basket = PlayRules::basket(play->usesLargeBasket());
+        planner_.useBasket(basket);
         planner_.setStep(static_cast<float>(engine::Director::instance().animationInterval()));
-        bool large = layer->app && layer->app->isLargeBasket;
-        left_ = large ? kLargeLeft : kNormalLeft;
-        right_ = large ? kLargeRight : kNormalRight;
+        left_ = basket.window.left;
+        right_ = basket.window.right;
     }
 }
 
 void KuriAutoplayer::frame(SimDriver& driver) {
-    FallLayer* layer = playScreen();
-    if (layer != layerSeen_ || layer_.get() != layer) reset(layer);
-    if (!layer || !layer->world) {
+    const PlayView* play = nullptr;
+    engine::Node* screen = playScreen(play);
+    if (screen != screenSeen_ || screen_.get() != screen) reset(screen, play);
+    if (!play || !play->isInPlay()) {
         // A gesture cut off by a change of screen is given up.
         gesture_.clear();
         gestureNext_ = 0;
@@ -194,34 +155,32 @@ void KuriAutoplayer::frame(SimDriver& driver) {
         gestureNext_ = 0;
     }
     lastFrame_ = now;
-    trackFlights(*layer, now);
-    if (continueGesture(driver, *layer)) return;
-    if (pressHowto(driver, *layer)) return;
+    trackFlights(*play, now);
+    if (continueGesture(driver, *play)) return;
+    if (pressHowto(driver, *play)) return;
 
     // Play only while a month runs: days passing, no popup, not ended.
-    if (!layer->isPlaying || layer->isPaused || layer->isEnded || !layer->isScheduled("nextFrame"))
-        return;
-    if (!layer->app || !layer->app->monthResultData) return;
+    if (!play->isMonthRunning()) return;
 
     // Enough money (landed or on its way) for this month: hold the rest.
-    int money = layer->app->monthResultData->getResultForMonth(layer->month).price;
+    int money = play->monthMoney();
     for (const Tracked& t : tracked_)
-        if (const KuriSprite* kuri = t.kuri.get(); kuri && kuri->isFlung) money += t.value;
-    if (money >= layer->quota) return;
+        if (t.kuri < play->chestnutCount() && play->chestnut(t.kuri).flung) money += t.value;
+    if (money >= play->quota()) return;
 
-    Pick pick = choose(*layer, now);
+    Pick pick = choose(*play, now);
     if (pick.index < 0) return;
     Vec2 middle((pick.down.x + pick.up.x) / 2, (pick.down.y + pick.up.y) / 2);
     middle = Vec2(std::floor(middle.x), std::floor(middle.y));
     gesture_ = {
         {Touch::Phase::Down, pick.down}, {Touch::Phase::Move, middle}, {Touch::Phase::Up, pick.up}};
     gestureNext_ = 0;
-    throwing_ = engine::WeakRef<KuriSprite>(layer->arrKuris[static_cast<size_t>(pick.index)].get());
+    throwing_ = pick.index;
     current_ = pick;
-    continueGesture(driver, *layer);
+    continueGesture(driver, *play);
 }
 
-bool KuriAutoplayer::continueGesture(SimDriver& driver, FallLayer& layer) {
+bool KuriAutoplayer::continueGesture(SimDriver& driver, const PlayView& play) {
     if (gestureNext_ >= gesture_.size()) return false;
     const Touch t = gesture_[gestureNext_];
     bool sent = false;
@@ -243,79 +202,79 @@ bool KuriAutoplayer::continueGesture(SimDriver& driver, FallLayer& layer) {
 
     gesture_.clear();
     gestureNext_ = 0;
-    KuriSprite* kuri = throwing_.get();
-    throwing_ = {};
-    if (!kuri || kuri->isDummy || !isPickable(*kuri) || current_.index < 0) return true;
-    size_t index = static_cast<size_t>(current_.index);
-    if (index >= layer.arrKuris.size() || layer.arrKuris[index].get() != kuri) return true;
+    const int throwing = throwing_;
+    throwing_ = -1;
+    if (throwing < 0 || current_.index != throwing) return true;
+    const size_t index = static_cast<size_t>(throwing);
+    if (index >= play.chestnutCount()) return true;
+    const PlayChestnut kuri = play.chestnut(index);
+    if (kuri.kind.dummy || !isPickable(kuri)) return true;
     // The lift reaches the game in this frame: the flight starts here.
     Tracked tracked;
-    tracked.kuri = engine::WeakRef<KuriSprite>(kuri);
+    tracked.kuri = index;
     tracked.origin = driver.frame();
-    tracked.value = valueOf(*kuri);
+    tracked.value = valueOf(kuri);
     tracked.lastCheck = current_.lastCheck + (tracked.origin - current_.origin);
     tracked.flight =
         choicesFor(index, current_.start).flights[static_cast<size_t>(current_.option)];
-    std::erase_if(tracked_, [kuri](const Tracked& o) { return o.kuri.get() == kuri; });
+    std::erase_if(tracked_, [index](const Tracked& o) { return o.kuri == index; });
     tracked_.push_back(std::move(tracked));
     current_ = {};
     ++flings_;
     return true;
 }
 
-void KuriAutoplayer::trackFlights(FallLayer& layer, int64_t now) {
-    const int64_t firstCheck = now + (layer.kuriFrameCount >= 1 ? 0 : 1);
+void KuriAutoplayer::trackFlights(const PlayView& play, int64_t now) {
+    const int64_t firstCheck = now + play.framesToNextCheck();
     auto lastCheckOf = [&](const Flight& flight, int64_t origin) {
         Landing a = landingOf(flight, origin, firstCheck, 0);
         Landing b = landingOf(flight, origin, firstCheck, 1);
         int64_t end = origin + static_cast<int64_t>(flight.states.size());
         return std::max(a.found ? a.frame : end, b.found ? b.frame : end);
     };
-    auto predict = [&](Tracked& t, const b2Body& body) {
-        t.flight = planner_.resume({body.GetPosition(), body.GetAngle()}, body.GetLinearVelocity(),
-                                   body.GetAngularVelocity());
+    auto predict = [&](Tracked& t, const PlayBody& body) {
+        t.flight = planner_.resume({body.position, body.angle}, body.velocity, body.spin);
         t.origin = now;
         t.lastCheck = lastCheckOf(t.flight, now);
     };
-    auto repredict = [&](Tracked& t, const b2Body& body) {
+    auto repredict = [&](Tracked& t, const PlayBody& body) {
         predict(t, body);
         ++repredictions_;
     };
 
     std::erase_if(tracked_, [&](Tracked& t) {
-        KuriSprite* kuri = t.kuri.get();
-        if (!kuri) return true;
+        if (t.kuri >= play.chestnutCount()) return true;
         if (now <= t.origin) return false; // the lift has not reached the game yet
-        const b2Body* body = bodyOf(*kuri);
+        const PlayChestnut kuri = play.chestnut(t.kuri);
         // Landed and regrown, or never thrown (the lift came too late).
-        if (!kuri->isReleased || !body) return true;
-        if (!t.body) t.body = body;
-        if (t.body != body) return true;
+        if (kuri.hanging || !kuri.body) return true;
+        const PlayBody& body = *kuri.body;
+        if (!t.body) t.body = body.id;
+        if (t.body != body.id) return true;
         size_t j = static_cast<size_t>(now - t.origin);
         if (j >= t.flight.states.size()) {
-            repredict(t, *body);
+            repredict(t, body);
             return false;
         }
         const FlightState& expected = t.flight.states[j];
-        if (b2Distance(expected.position, body->GetPosition()) > kDrift ||
-            std::abs(expected.angle - body->GetAngle()) > kDrift)
-            repredict(t, *body);
+        if (b2Distance(expected.position, body.position) > kDrift ||
+            std::abs(expected.angle - body.angle) > kDrift)
+            repredict(t, body);
         return false;
     });
 
     // Bodies in the air that this player did not throw (a script's flings,
     // the chestnuts dropped at the end) are followed too, but never counted.
-    for (const auto& ref : layer.arrKuris) {
-        KuriSprite* kuri = ref.get();
-        const b2Body* body = bodyOf(*kuri);
-        if (!kuri->isReleased || !body) continue;
+    for (size_t i = 0; i < play.chestnutCount(); ++i) {
+        const PlayChestnut kuri = play.chestnut(i);
+        if (kuri.hanging || !kuri.body) continue;
         bool known = std::any_of(tracked_.begin(), tracked_.end(),
-                                 [kuri](const Tracked& t) { return t.kuri.get() == kuri; });
+                                 [i](const Tracked& t) { return t.kuri == i; });
         if (known) continue;
         Tracked t;
-        t.kuri = engine::WeakRef<KuriSprite>(kuri);
-        t.body = body;
-        predict(t, *body);
+        t.kuri = i;
+        t.body = kuri.body->id;
+        predict(t, *kuri.body);
         tracked_.push_back(std::move(t));
     }
 }
@@ -332,7 +291,7 @@ const KuriAutoplayer::Choices& KuriAutoplayer::choicesFor(size_t index, b2Vec2 s
     return c;
 }
 
-bool KuriAutoplayer::touchPoint(const FallLayer& layer, size_t index, Vec2& point) const {
+bool KuriAutoplayer::touchPoint(const PlayView& play, size_t index, Vec2& point) const {
     // Offsets from the middle of the hit box, nearest first.
     static const std::vector<Vec2> offsets = [] {
         std::vector<Vec2> out;
@@ -344,19 +303,18 @@ bool KuriAutoplayer::touchPoint(const FallLayer& layer, size_t index, Vec2& poin
         });
         return out;
     }();
-    const KuriSprite& kuri = *layer.arrKuris[index];
-    Vec2 at = kuri.treeSprite->position();
-    engine::Size size = kuri.treeSprite->contentSize();
-    Vec2 middle(std::floor(at.x), std::floor(at.y - size.height / 2));
+    const Vec2 at = play.chestnut(index).hang;
+    Vec2 middle(std::floor(at.x), std::floor(at.y - PlayRules::kChestnutSize / 2));
     for (Vec2 offset : offsets) {
         Vec2 p = middle + offset;
         // Well inside the box, so that no rounding puts it on an edge.
-        if (!inHitBox(kuri, p + Vec2(1, 1)) || !inHitBox(kuri, p - Vec2(1, 1))) continue;
+        if (!PlayRules::inHitBox(at, p + Vec2(1, 1)) || !PlayRules::inHitBox(at, p - Vec2(1, 1)))
+            continue;
         // The play screen selects the first pickable chestnut under the touch.
         bool covered = false;
         for (size_t j = 0; j < index && !covered; ++j) {
-            const KuriSprite& other = *layer.arrKuris[j];
-            covered = isPickable(other) && inHitBox(other, p);
+            const PlayChestnut other = play.chestnut(j);
+            covered = isPickable(other) && PlayRules::inHitBox(other.hang, p);
         }
         if (!covered) {
             point = p;
@@ -381,14 +339,12 @@ bool KuriAutoplayer::apartFromOthers(const Flight& flight, int64_t origin,
     return true;
 }
 
-KuriAutoplayer::Pick KuriAutoplayer::choose(FallLayer& layer, int64_t now) {
+KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
     Pick best;
     // The calendar: the frame whose day step ends the month. A chestnut
     // judged in that frame or later does not count for this month.
-    const std::tm& date = layer.gameDate;
-    const int64_t monthEnd = now + (kFramesPerDay - 1 - layer.dayFrameCount) +
-                             int64_t{kFramesPerDay} * (daysInMonth(date) - date.tm_mday);
-    const int64_t firstCheck = now + (layer.kuriFrameCount >= 1 ? 0 : 1);
+    const int64_t monthEnd = now + play.framesToMonthEnd();
+    const int64_t firstCheck = now + play.framesToNextCheck();
     const int64_t origin = now + kDownToUp;
     if (origin >= monthEnd) return best;
     const float centre = (left_ + right_) / 2;
@@ -402,21 +358,18 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(FallLayer& layer, int64_t now) {
     };
 
     const auto& table = options();
-    for (size_t i = 0; i < layer.arrKuris.size(); ++i) {
-        const KuriSprite& kuri = *layer.arrKuris[i];
-        if (kuri.isDummy || !isPickable(kuri)) continue;
+    for (size_t i = 0; i < play.chestnutCount(); ++i) {
+        const PlayChestnut kuri = play.chestnut(i);
+        if (kuri.kind.dummy || !isPickable(kuri)) continue;
         Vec2 down;
-        if (!touchPoint(layer, i, down)) continue;
+        if (!touchPoint(play, i, down)) continue;
         const int value = valueOf(kuri);
         // A ripe chestnut about to turn over-ripe goes first.
-        const int urgency = kuri.stage == 2 ? kuri.ripenTiming - kuri.ripenTicks : 1000;
+        const int urgency = kuri.kind.stage == 2 ? kuri.ticksLeftInStage : 1000;
         if (best.index >= 0 &&
             (value < best.value || (value == best.value && urgency > best.urgency)))
             continue;
-        // Where the chestnut's body starts, as the chestnut computes it.
-        Vec2 at =
-            kuri.basePos + Vec2(static_cast<float>(kuri.offsetX), static_cast<float>(kuri.offsetY));
-        b2Vec2 start(at.x / PTM_RATIO, (at.y - 35) / PTM_RATIO);
+        const b2Vec2 start = PlayRules::bodyStart(kuri.hang);
         const Choices& choices = choicesFor(i, start);
         for (size_t o = 0; o < table.size(); ++o) {
             Vec2 up;
@@ -460,15 +413,13 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(FallLayer& layer, int64_t now) {
     return best;
 }
 
-bool KuriAutoplayer::pressHowto(SimDriver& driver, FallLayer& layer) {
-    engine::MenuItemSprite* ok = layer.howtoButton;
-    if (!ok || !ok->isRunning() || !ok->isVisibleInTree() || !ok->isEnabled()) return false;
-    engine::Size size = ok->contentSize();
-    Vec2 centre = ok->convertToWorldSpace({size.width / 2, size.height / 2});
-    centre = Vec2(std::round(centre.x), std::round(centre.y));
+bool KuriAutoplayer::pressHowto(SimDriver& driver, const PlayView& play) {
+    std::optional<Vec2> ok = play.howtoButton();
+    if (!ok) return false;
+    Vec2 centre(std::round(ok->x), std::round(ok->y));
     gesture_ = {{Touch::Phase::Down, centre}, {Touch::Phase::Up, centre}};
     gestureNext_ = 0;
-    throwing_ = {};
+    throwing_ = -1;
     current_ = {};
-    return continueGesture(driver, layer);
+    return continueGesture(driver, play);
 }

@@ -1,23 +1,22 @@
 #pragma once
 
 #include "FlingPlanner.h"
+#include "View/Play/PlayView.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/node/Node.h"
 #include "engine/sim/Autoplayer.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-class FallLayer;
-class KuriSprite;
-
-/// The player behind kuri-sim's `autoplay on`. While the running screen is
-/// a play screen in the middle of a month, it picks a ripe chestnut (the most
-/// valuable first; an over-ripe one only when nothing better can be thrown;
-/// never a fake), predicts every fling the chestnut allows with a private
-/// copy of the basket and plays the one that lands nearest the middle of the
-/// basket, as a person would: a touch on the chestnut, a move and a lift
+/// The player behind kuri-sim's `autoplay on`. While the running screen
+/// shows a play (a PlayView) in the middle of a month, it picks a ripe
+/// chestnut (the most valuable first; an over-ripe one only when nothing
+/// better can be thrown; never a fake), predicts every fling the chestnut
+/// allows with the play's rules and plays the one that lands nearest the
+/// middle of the basket, as a person would: a touch on the chestnut, a move and a lift
 /// whose direction gives the chosen angle, one touch a frame. It also taps
 /// the how-to panel's OK button when that panel is up.
 ///
@@ -27,7 +26,7 @@ class KuriSprite;
 /// in the air) has reached the quota: every chestnut that regrows may come
 /// back a fake, which then blocks its spot for the rest of the play.
 ///
-/// It reads the play screen and writes nothing but touches, and it uses no
+/// It reads the play through its PlayView and writes nothing but touches, and it uses no
 /// clock and no randomness, so the same run always plays the same way.
 class KuriAutoplayer : public engine::headless::Autoplayer {
 public:
@@ -48,7 +47,8 @@ private:
     };
     // A body in the air and where it is going.
     struct Tracked {
-        engine::WeakRef<KuriSprite> kuri;
+        // The chestnut's index in the play.
+        size_t kuri = 0;
         const void* body = nullptr;
         // The frame before which the body was at flight.states[0].
         int64_t origin = 0;
@@ -85,29 +85,30 @@ private:
 
     static const std::vector<Option>& options();
     // Sends the next touch of the gesture in progress; false when there is none.
-    bool continueGesture(engine::headless::SimDriver& driver, FallLayer& layer);
+    bool continueGesture(engine::headless::SimDriver& driver, const PlayView& play);
     // Follows the bodies in the air: drops the landed ones, re-predicts those
     // that left their course, takes in bodies it did not throw.
-    void trackFlights(FallLayer& layer, int64_t now);
+    void trackFlights(const PlayView& play, int64_t now);
     // The best throw available now, if any (index -1 when none).
-    Pick choose(FallLayer& layer, int64_t now);
-    bool pressHowto(engine::headless::SimDriver& driver, FallLayer& layer);
+    Pick choose(const PlayView& play, int64_t now);
+    bool pressHowto(engine::headless::SimDriver& driver, const PlayView& play);
     const Choices& choicesFor(size_t index, b2Vec2 start);
     // A point of the chestnut's hit box that no earlier pickable chestnut covers.
-    bool touchPoint(const FallLayer& layer, size_t index, engine::Vec2& point) const;
+    bool touchPoint(const PlayView& play, size_t index, engine::Vec2& point) const;
     bool apartFromOthers(const Flight& flight, int64_t origin, int64_t lastCheck) const;
-    void reset(FallLayer* layer);
+    void reset(engine::Node* screen, const PlayView* play);
 
-    engine::WeakRef<FallLayer> layer_;
-    FallLayer* layerSeen_ = nullptr;
+    // The screen showing the play, to notice a new one at the same address.
+    engine::WeakRef<engine::Node> screen_;
+    engine::Node* screenSeen_ = nullptr;
     FlingPlanner planner_;
     float left_ = 0, right_ = 0;
     std::vector<Choices> choices_;
     std::vector<Tracked> tracked_;
     std::vector<Touch> gesture_;
     size_t gestureNext_ = 0;
-    // The chestnut whose fling the gesture in progress plays, and the throw.
-    engine::WeakRef<KuriSprite> throwing_;
+    // The chestnut whose fling the gesture in progress plays (-1: none), and the throw.
+    int throwing_ = -1;
     Pick current_;
     // The frame of the last call, to notice when autoplay was switched off.
     int64_t lastFrame_ = -2;

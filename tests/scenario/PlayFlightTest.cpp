@@ -3,23 +3,6 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
-// The velocity of a fling by its angle, as the chestnut's rules state it:
-// whole 9-degree steps from 10 m/s, and 4 m/s upward unless aimed below the
-// horizon.
-TEST(PlayFlight, FlingVelocityFollowsTheAngle) {
-    struct Case {
-        double angle;
-        float vx, vy;
-    } cases[] = {{0, 10, 4},     {8.99, 10, 4}, {9, 9, 4},     {45, 5, 4},    {90, 0, 4},
-                 {98.9, 0, 4},   {135, -5, 4},  {180, -10, 4}, {200, -12, 4}, {-0.5, 10, 0},
-                 {-8.99, 10, 0}, {-9, 9, 0},    {-30, 7, 0},   {-90, 0, 0},   {-179, -9, 0}};
-    for (const Case& c : cases) {
-        b2Vec2 v = FlingPlanner::velocityFor(c.angle);
-        EXPECT_EQ(v.x, c.vx) << c.angle;
-        EXPECT_EQ(v.y, c.vy) << c.angle;
-    }
-}
-
 // Two chestnut boxes (1 x 1 m) are apart by the gap between their edges,
 // turned or not.
 TEST(PlayFlight, ApartMeasuresTheGapBetweenTheBoxes) {

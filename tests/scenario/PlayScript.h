@@ -5,6 +5,7 @@
 
 #include "FlingPlanner.h"
 #include "SimRun.h"
+#include "View/Play/PlayRules.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -227,9 +228,7 @@ struct Chestnut {
     bool overRipe() const { return is("/kuri/3"); }
     /// What a touch on it may pick.
     bool pickable() const { return hanging && (ripe() || overRipe() || dummy()); }
-    bool holds(float px, float py) const {
-        return px >= x - 35 && px <= x + 35 && py >= y - 70 && py <= y;
-    }
+    bool holds(float px, float py) const { return PlayRules::inHitBox({x, y}, {px, py}); }
 };
 
 inline std::vector<Chestnut> chestnuts(const json& treeEvent) {
@@ -273,12 +272,10 @@ struct Drag {
     }
 };
 
-/// The normal basket's walls as the play's physics table gives them.
+/// A flight predictor holding the normal basket of the play's rules.
 inline FlingPlanner normalBasket() {
     FlingPlanner planner;
-    constexpr float lean = 0.041380282f;
-    planner.addWall({0.01f, 0.9f}, {1.63f, 0.95f}, lean);
-    planner.addWall({0.01f, 0.9f}, {4.05f, 0.95f}, -lean);
+    planner.useBasket(PlayRules::basket(false));
     return planner;
 }
 
@@ -307,7 +304,7 @@ inline std::optional<Drag> aim(const std::vector<Chestnut>& tree, size_t index,
     if (!found) return std::nullopt;
 
     FlingPlanner planner = normalBasket();
-    b2Vec2 start(k.x / 57.0f, (k.y - 35) / 57.0f);
+    b2Vec2 start = PlayRules::bodyStart({k.x, k.y});
     std::optional<Drag> best;
     float bestCost = 0;
     // Angles in the middle of each range that gives one velocity.
@@ -316,8 +313,8 @@ inline std::optional<Drag> aim(const std::vector<Chestnut>& tree, size_t index,
         int dx = static_cast<int>(std::lround(30 * std::cos(degrees * std::numbers::pi / 180)));
         int dy = static_cast<int>(std::lround(30 * std::sin(degrees * std::numbers::pi / 180)));
         if (downX + dx < 2 || downX + dx > 318 || downY + dy < 2 || downY + dy > 478) continue;
-        double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
-        Flight flight = planner.fling(start, FlingPlanner::velocityFor(angle));
+        Flight flight =
+            planner.fling(start, PlayRules::flingVelocity(PlayRules::dragAngle(dx, dy)));
         size_t j = 0, n = flight.states.size();
         while (j < n && flight.states[j].position.y >= 0)
             ++j;

@@ -1,5 +1,5 @@
 #include "FallLayerFixture.h"
-#include "View/Play/FallLayer.h"
+#include "View/Play/PlayRules.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -76,7 +76,7 @@ TEST(GameCalendar, EveryDayComesOnceThroughBothClockChanges) {
             int clockChanges = 0;
             int dst = -1;
             for (int day = 1; day <= 400; ++day) {
-                date = FallLayer::nextGameDay(date);
+                date = PlayRules::nextGameDay(date);
                 std::tm expected = civilDaysAfter(start, day);
                 SCOPED_TRACE(testing::Message() << zone << ", month " << month << ", day " << day);
                 ASSERT_EQ(date.tm_year, expected.tm_year);
@@ -99,7 +99,7 @@ TEST(GameCalendar, WithoutDaylightSavingItMatchesAddingADaysSeconds) {
             std::tm date = firstOf(year, 1);
             std::tm byRule = date;
             for (int day = 1; day <= 366; ++day) {
-                date = FallLayer::nextGameDay(date);
+                date = PlayRules::nextGameDay(date);
                 std::time_t t = std::mktime(&byRule) + 86400;
                 localtime_r(&t, &byRule);
                 ASSERT_EQ(std::mktime(&date), t) << zone << " day " << day;
@@ -128,21 +128,22 @@ TEST_P(FallLayerMonthLength, MonthRunsThroughItsLastDay) {
     const MonthLength c = GetParam();
     setDate(c.year, c.month, 17);
     FallLayer* play = launchAndPlay();
-    ASSERT_EQ(play->month, c.month);
-    EXPECT_EQ(play->dayLabel->string(), "1");
+    ASSERT_EQ(play->month(), c.month);
+    EXPECT_EQ(label(play, "dayLabel")->string(), "1");
     int lastDay = 1;
     int played = 0;
-    while (play->isPlaying && played < 40 * 31) {
+    while (play->isPlaying() && played < 40 * 31) {
         frames(1);
         ++played;
-        if (play->isPlaying) lastDay = std::max(lastDay, std::stoi(play->dayLabel->string()));
+        if (play->isPlaying())
+            lastDay = std::max(lastDay, std::stoi(label(play, "dayLabel")->string()));
     }
     EXPECT_EQ(lastDay, c.days);
     EXPECT_EQ(played, c.days * 31);
-    EXPECT_TRUE(play->isEnded);
-    EXPECT_EQ(play->gameDate.tm_mday, 1);
-    EXPECT_EQ(play->gameDate.tm_mon, c.month % 12);
-    EXPECT_EQ(play->gameDate.tm_year + 1900, c.month == 12 ? c.year + 1 : c.year);
+    EXPECT_TRUE(play->isEnded());
+    EXPECT_EQ(play->gameDate().tm_mday, 1);
+    EXPECT_EQ(play->gameDate().tm_mon, c.month % 12);
+    EXPECT_EQ(play->gameDate().tm_year + 1900, c.month == 12 ? c.year + 1 : c.year);
 }
 
 INSTANTIATE_TEST_SUITE_P(Months, FallLayerMonthLength,

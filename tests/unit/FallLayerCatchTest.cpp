@@ -14,15 +14,16 @@ protected:
     }
     /// The chestnut hanging from spot (x, y) of the table.
     static KuriSprite* atSpot(FallLayer* play, int x, int y) {
-        for (const auto& kuri : play->arrKuris)
-            if (kuri->basePos == engine::Vec2(x + 35, y + 35)) return kuri.get();
+        for (KuriSprite* kuri : chestnuts(play))
+            if (kuri->basePos == engine::Vec2(x + 35, y + 35)) return kuri;
         return nullptr;
     }
     /// The combo backgrounds on show, by entry.
     static std::vector<int> shownBackgrounds(FallLayer* play) {
         std::vector<int> shown;
         for (int i = 0; i < 7; ++i)
-            if (play->comboBackgrounds[static_cast<size_t>(i)]->isVisible()) shown.push_back(i);
+            if (sprite(play, "comboBackground" + std::to_string(i))->isVisible())
+                shown.push_back(i);
         return shown;
     }
 };
@@ -53,7 +54,7 @@ TEST_F(FallLayerCatch, FlingsFlyThroughTheWorldIntoTheBasketOrPastIt) {
     for (int i = 0; i < 120 && above->physicsSprite; ++i)
         frames(1);
     ASSERT_EQ(above->physicsSprite, nullptr) << "landed and regrown";
-    EXPECT_EQ(play->combo, 1);
+    EXPECT_EQ(play->combo(), 1);
     EXPECT_EQ(app->monthResultData->total.normalCount, 1);
     EXPECT_EQ(app->monthResultData->getResultForMonth(3).price, 500);
     EXPECT_EQ(above->stage, 0) << "a new birth on the same spot";
@@ -66,7 +67,7 @@ TEST_F(FallLayerCatch, FlingsFlyThroughTheWorldIntoTheBasketOrPastIt) {
     for (int i = 0; i < 200 && right->physicsSprite; ++i)
         frames(1);
     ASSERT_EQ(right->physicsSprite, nullptr);
-    EXPECT_EQ(play->combo, 0) << "a miss ends the combo";
+    EXPECT_EQ(play->combo(), 0) << "a miss ends the combo";
     EXPECT_EQ(app->monthResultData->total.normalCount, 1);
 }
 
@@ -86,8 +87,8 @@ TEST_F(FallLayerCatch, OnlyBodiesStrictlyInsideTheWindowAreCaught) {
         frames(1);
         FallLayer* play = layer();
         frames(kOpeningFrames);
-        ASSERT_FALSE(play->arrKuris.empty());
-        ASSERT_TRUE(land(play, play->arrKuris[0].get(), Kind::Normal, c.x));
+        ASSERT_GT(play->chestnutCount(), 0u);
+        ASSERT_TRUE(land(play, chestnutAt(play, 0), Kind::Normal, c.x));
         EXPECT_EQ(app->monthResultData->total.normalCount, c.caught ? 1 : 0)
             << (c.large ? "large " : "normal ") << c.x;
     }
@@ -95,8 +96,13 @@ TEST_F(FallLayerCatch, OnlyBodiesStrictlyInsideTheWindowAreCaught) {
 
 TEST_F(FallLayerCatch, ComboBandsSoundShowAndPulse) {
     FallLayer* play = fullTree();
-    play->quota = 1000000; // no quota sound in between
-    KuriSprite* kuri = play->arrKuris[0].get();
+    // The money passes the quota on the way; its sound is not one of a catch.
+    auto catchSoundsAfter = [this](size_t heard) {
+        std::vector<int> ids = soundIdsAfter(heard);
+        std::erase(ids, 2);
+        return ids;
+    };
+    KuriSprite* kuri = chestnutAt(play, 0);
     struct Band {
         int from, to, effect, background;
         float pulse;
@@ -109,104 +115,104 @@ TEST_F(FallLayerCatch, ComboBandsSoundShowAndPulse) {
             size_t heard = playSounds().size();
             ASSERT_TRUE(land(play, kuri, Kind::Normal, 3));
             SCOPED_TRACE(testing::Message() << "combo " << combo);
-            ASSERT_EQ(play->combo, combo);
-            EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{band.effect, 16}));
+            ASSERT_EQ(play->combo(), combo);
+            EXPECT_EQ(catchSoundsAfter(heard), (std::vector<int>{band.effect, 16}));
             if (band.background < 0) {
-                EXPECT_FALSE(play->comboNode->isVisible());
-                EXPECT_EQ(play->comboLabel->string(), "");
+                EXPECT_FALSE(named(play, "comboNode")->isVisible());
+                EXPECT_EQ(label(play, "comboLabel")->string(), "");
                 continue;
             }
-            EXPECT_TRUE(play->comboNode->isVisible());
-            EXPECT_EQ(play->comboLabel->string(), std::to_string(combo));
+            EXPECT_TRUE(named(play, "comboNode")->isVisible());
+            EXPECT_EQ(label(play, "comboLabel")->string(), std::to_string(combo));
             EXPECT_EQ(shownBackgrounds(play), std::vector<int>{band.background});
             if (combo == band.from) {
                 // The pulse peaks 0.2 s after the catch.
                 frames(12);
-                EXPECT_NEAR(play->comboNode->scale(), band.pulse, 1e-4);
+                EXPECT_NEAR(named(play, "comboNode")->scale(), band.pulse, 1e-4);
             }
         }
     }
-    EXPECT_EQ(pictureOf(play->comboBackgrounds[6]), "res/play/bg_combo_5@2x.png");
+    EXPECT_EQ(pictureOf(sprite(play, "comboBackground6")), "res/play/bg_combo_5@2x.png");
     EXPECT_EQ(app->monthResultData->total.normalCount, 102);
 }
 
 TEST_F(FallLayerCatch, CaughtDummyCostsAThousandAndEndsTheCombo) {
     FallLayer* play = launchAndPlay();
-    KuriSprite* kuri = play->arrKuris[0].get();
+    KuriSprite* kuri = chestnutAt(play, 0);
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(land(play, kuri, Kind::Normal, 3));
-    ASSERT_EQ(play->combo, 5);
+    ASSERT_EQ(play->combo(), 5);
     // A dummy that misses changes nothing.
     ASSERT_TRUE(land(play, kuri, Kind::Dummy, 1));
-    EXPECT_EQ(play->combo, 5);
+    EXPECT_EQ(play->combo(), 5);
     EXPECT_EQ(app->monthResultData->total.dummyCount, 0);
 
     size_t heard = playSounds().size();
     ASSERT_TRUE(land(play, kuri, Kind::Dummy, 3));
     EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{4, 16}));
-    EXPECT_EQ(play->combo, 0);
-    EXPECT_FALSE(play->comboNode->isVisible());
-    EXPECT_EQ(play->comboLabel->string(), "");
+    EXPECT_EQ(play->combo(), 0);
+    EXPECT_FALSE(named(play, "comboNode")->isVisible());
+    EXPECT_EQ(label(play, "comboLabel")->string(), "");
     EXPECT_EQ(app->monthResultData->total.dummyCount, 1);
     EXPECT_EQ(app->monthResultData->getResultForMonth(3).price, 5 * 500 - 1000);
-    EXPECT_TRUE(play->serifActive[1]);
+    EXPECT_TRUE(play->isSerifActive(1));
 
     // The next catch starts from one again; a missed real chestnut ends it.
     ASSERT_TRUE(land(play, kuri, Kind::Silver, 3));
-    EXPECT_EQ(play->combo, 1);
+    EXPECT_EQ(play->combo(), 1);
     EXPECT_EQ(app->monthResultData->getResultForMonth(3).price, 5 * 500 - 1000 + 1000);
     ASSERT_TRUE(land(play, kuri, Kind::Normal, 5));
-    EXPECT_EQ(play->combo, 0);
+    EXPECT_EQ(play->combo(), 0);
 }
 
 TEST_F(FallLayerCatch, SpeechLinesShowThirtyFramesWithTheAngryTree) {
     FallLayer* play = launchAndPlay();
-    KuriSprite* kuri = play->arrKuris[0].get();
+    KuriSprite* kuri = chestnutAt(play, 0);
     size_t heard = playSounds().size();
     ASSERT_TRUE(land(play, kuri, Kind::OverRipe, 3));
     EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{5, 7, 16}));
     EXPECT_EQ(app->monthResultData->total.missCount, 1);
     int shown = 0, angry = 0;
     for (int i = 0; i < 40; ++i) {
-        shown += play->serifSprites[0]->isVisible();
-        angry += play->treeAngry->isVisible() && !play->treeNormal->isVisible();
+        shown += sprite(play, "serif0")->isVisible();
+        angry += sprite(play, "treeAngry")->isVisible() && !sprite(play, "treeNormal")->isVisible();
         frames(1);
     }
     EXPECT_EQ(shown, 30);
     EXPECT_EQ(angry, 30);
-    EXPECT_FALSE(play->treeAngry->isVisible());
-    EXPECT_TRUE(play->treeNormal->isVisible());
+    EXPECT_FALSE(sprite(play, "treeAngry")->isVisible());
+    EXPECT_TRUE(sprite(play, "treeNormal")->isVisible());
 
     // A rare catch takes the right-hand line from a dummy's; a dummy caught
     // while it shows does not take it back.
     ASSERT_TRUE(land(play, kuri, Kind::Dummy, 3));
-    ASSERT_TRUE(play->serifActive[1]);
+    ASSERT_TRUE(play->isSerifActive(1));
     heard = playSounds().size();
     ASSERT_TRUE(land(play, kuri, Kind::Rare, 3));
     EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{6, 7, 16}));
-    EXPECT_FALSE(play->serifActive[1]);
-    EXPECT_TRUE(play->serifActive[2]);
-    EXPECT_TRUE(play->serifSprites[2]->isVisible());
-    EXPECT_FALSE(play->serifSprites[1]->isVisible());
+    EXPECT_FALSE(play->isSerifActive(1));
+    EXPECT_TRUE(play->isSerifActive(2));
+    EXPECT_TRUE(sprite(play, "serif2")->isVisible());
+    EXPECT_FALSE(sprite(play, "serif1")->isVisible());
     ASSERT_TRUE(land(play, kuri, Kind::Dummy, 3));
-    EXPECT_FALSE(play->serifActive[1]);
+    EXPECT_FALSE(play->isSerifActive(1));
     EXPECT_EQ(app->monthResultData->total.rareCount, 1);
 }
 
 TEST_F(FallLayerCatch, RareCatchStopsRareBirthsForTheRestOfThePlay) {
     FallLayer* play = launchAndPlay();
-    ASSERT_EQ(play->arrKuris.size(), 1u);
-    EXPECT_TRUE(play->arrKuris[0]->rareAllowed);
-    ASSERT_TRUE(land(play, play->arrKuris[0].get(), Kind::Rare, 3));
-    EXPECT_FALSE(play->canSpawnRare);
-    EXPECT_FALSE(play->arrKuris[0]->rareAllowed) << "regrown without rare births";
+    ASSERT_EQ(play->chestnutCount(), 1u);
+    EXPECT_TRUE(chestnutAt(play, 0)->rareAllowed);
+    ASSERT_TRUE(land(play, chestnutAt(play, 0), Kind::Rare, 3));
+    EXPECT_FALSE(play->canSpawnRare());
+    EXPECT_FALSE(chestnutAt(play, 0)->rareAllowed) << "regrown without rare births";
     frames(8 * 30);
-    ASSERT_EQ(play->arrKuris.size(), 8u);
-    for (const auto& kuri : play->arrKuris)
+    ASSERT_EQ(play->chestnutCount(), 8u);
+    for (KuriSprite* kuri : chestnuts(play))
         EXPECT_FALSE(kuri->rareAllowed);
     // Hundreds of regrowths later, still none is rare.
     for (int i = 0; i < 300; ++i) {
-        KuriSprite* kuri = play->arrKuris[static_cast<size_t>(i % 8)].get();
+        KuriSprite* kuri = chestnutAt(play, static_cast<size_t>(i % 8));
         ASSERT_TRUE(land(play, kuri, Kind::Normal, 1));
         EXPECT_FALSE(kuri->isRare);
     }
@@ -214,7 +220,7 @@ TEST_F(FallLayerCatch, RareCatchStopsRareBirthsForTheRestOfThePlay) {
 
 TEST_F(FallLayerCatch, OnlyRipeOverRipeAndDummyChestnutsArePicked) {
     FallLayer* play = fullTree();
-    KuriSprite* kuri = play->arrKuris[3].get();
+    KuriSprite* kuri = chestnutAt(play, 3);
     struct Case {
         int stage;
         bool dummy;
@@ -222,8 +228,8 @@ TEST_F(FallLayerCatch, OnlyRipeOverRipeAndDummyChestnutsArePicked) {
     } cases[] = {
         {0, false, false}, {1, false, false}, {2, false, true}, {3, false, true}, {0, true, true}};
     for (const auto& c : cases) {
-        for (const auto& k : play->arrKuris) {
-            make(k.get(), Kind::Normal);
+        for (KuriSprite* k : chestnuts(play)) {
+            make(k, Kind::Normal);
             k->stage = 1;
         }
         make(kuri, Kind::Normal);
@@ -231,8 +237,7 @@ TEST_F(FallLayerCatch, OnlyRipeOverRipeAndDummyChestnutsArePicked) {
         kuri->isDummy = c.dummy;
         touches().queueBegan(0, onTree(kuri));
         frames(1);
-        EXPECT_EQ(play->isKuriSelected, c.picked) << c.stage << c.dummy;
-        EXPECT_EQ(play->selectedIndex, c.picked ? 3 : -1) << c.stage << c.dummy;
+        EXPECT_EQ(play->selectedIndex(), c.picked ? 3 : -1) << c.stage << c.dummy;
         touches().queueEnded(0, onTree(kuri));
         frames(1);
         EXPECT_EQ(kuri->isReleased, c.picked) << c.stage << c.dummy;
@@ -244,7 +249,7 @@ TEST_F(FallLayerCatch, OnlyRipeOverRipeAndDummyChestnutsArePicked) {
 
 TEST_F(FallLayerCatch, ASecondFingerLiftedAfterAFlingFlingsNothing) {
     FallLayer* play = fullTree();
-    KuriSprite* kuri = play->arrKuris[2].get();
+    KuriSprite* kuri = chestnutAt(play, 2);
     make(kuri, Kind::Normal);
     size_t heard = playSounds().size();
     touches().queueBegan(1, {5, 5});
@@ -263,35 +268,36 @@ TEST_F(FallLayerCatch, ASecondFingerLiftedAfterAFlingFlingsNothing) {
 
 TEST_F(FallLayerCatch, TouchesDoNothingDuringAMonthEndOrAfterTheEnd) {
     FallLayer* play = fullTree();
-    KuriSprite* kuri = play->arrKuris[1].get();
+    KuriSprite* kuri = chestnutAt(play, 1);
     app->monthResultData->months[2].price = 2000;
-    while (play->isPlaying)
+    while (play->isPlaying())
         frames(1);
     make(kuri, Kind::Normal);
     tap(onTree(kuri));
-    EXPECT_FALSE(play->isKuriSelected);
+    EXPECT_EQ(play->selectedIndex(), -1);
     EXPECT_FALSE(kuri->isReleased);
 
     // April has no money. A touch that begins in its last frame is taken,
     // then the month end drops it: lifting the finger flings nothing.
-    while (!play->isPlaying)
+    while (!play->isPlaying())
         frames(1);
-    while (play->gameDate.tm_mday < 30 || play->dayFrameCount < 30)
+    while (play->framesToMonthEnd() > 0)
         frames(1);
+    ASSERT_EQ(play->gameDate().tm_mday, 30);
     make(kuri, Kind::Normal);
     touches().queueBegan(0, onTree(kuri));
     frames(1);
-    ASSERT_TRUE(play->isEnded);
-    EXPECT_FALSE(play->isKuriSelected);
+    ASSERT_TRUE(play->isEnded());
+    EXPECT_EQ(play->selectedIndex(), -1);
     touches().queueEnded(0, onTree(kuri));
     frames(1);
     EXPECT_EQ(kuri->physicsSprite->getBody()->GetLinearVelocity().x, 0) << "dropped, not flung";
     EXPECT_FALSE(kuri->isFlung);
 
     // After the end every chestnut has dropped and none can be picked.
-    for (const auto& k : play->arrKuris) {
+    for (KuriSprite* k : chestnuts(play)) {
         EXPECT_TRUE(k->isReleased);
-        tap(onTree(k.get()));
-        EXPECT_FALSE(play->isKuriSelected);
+        tap(onTree(k));
+        EXPECT_EQ(play->selectedIndex(), -1);
     }
 }

@@ -10,7 +10,18 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
+
+/// The unit tests' one way past the play screen's const accessors: its
+/// chestnuts and its world, to set a chestnut up as a case needs it.
+/// Everything else is read through the accessors and the named nodes.
+struct FallLayerTestPeer {
+    static KuriSprite* chestnut(FallLayer* play, size_t index) {
+        return play->arrKuris_.at(index).get();
+    }
+    static b2World* world(FallLayer* play) { return play->world_.get(); }
+};
 
 /// A launched game whose first screen is the play screen, on a fixed date
 /// and a seeded random source, stepped frame by frame. The how-to overlay
@@ -73,6 +84,42 @@ protected:
 
     static int64_t frame() { return engine::Director::instance().frame(); }
 
+    // --- what is on screen ----------------------------------------------------------
+    /// The first node named `name` under `root` (depth first), as a `T`, or nullptr.
+    template <class T = engine::Node>
+    static T* named(const engine::Node* root, std::string_view name) {
+        if (!root) return nullptr;
+        for (engine::Node* child : root->children()) {
+            if (child->name() == name)
+                if (auto* hit = dynamic_cast<T*>(child)) return hit;
+            if (T* below = named<T>(child, name)) return below;
+        }
+        return nullptr;
+    }
+    static engine::Label* label(const engine::Node* play, std::string_view name) {
+        return named<engine::Label>(play, name);
+    }
+    static engine::Sprite* sprite(const engine::Node* play, std::string_view name) {
+        return named<engine::Sprite>(play, name);
+    }
+    /// The text of the play's label `name` ("?" when it has none).
+    static std::string text(const engine::Node* play, std::string_view name) {
+        const engine::Label* l = label(play, name);
+        return l ? l->string() : "?";
+    }
+
+    // --- the chestnuts and the world, through the peer ------------------------------
+    static KuriSprite* chestnutAt(FallLayer* play, size_t index) {
+        return FallLayerTestPeer::chestnut(play, index);
+    }
+    static std::vector<KuriSprite*> chestnuts(FallLayer* play) {
+        std::vector<KuriSprite*> out;
+        for (size_t i = 0; i < play->chestnutCount(); ++i)
+            out.push_back(chestnutAt(play, i));
+        return out;
+    }
+    static b2World* world(FallLayer* play) { return FallLayerTestPeer::world(play); }
+
     // --- touches --------------------------------------------------------------
     static engine::TouchDispatcher& touches() {
         return engine::Director::instance().touchDispatcher();
@@ -111,7 +158,7 @@ protected:
     /// it (it regrows). False if it was not judged within a few frames.
     bool land(FallLayer* play, KuriSprite* kuri, Kind kind, float x) {
         make(kuri, kind);
-        kuri->createPsp(play->world.get());
+        kuri->createPsp(world(play));
         kuri->move(0);
         b2Body* body = kuri->physicsSprite->getBody();
         // Low enough that the body clears the basket walls (they start at 0.05 m).

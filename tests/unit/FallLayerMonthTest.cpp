@@ -9,9 +9,9 @@ class FallLayerMonth : public FallLayerFixture {
 protected:
     /// Steps until the month-end sequence starts; its frame, or -1.
     int64_t untilMonthEnd(FallLayer* play, int limit = 40 * 31) {
-        for (int i = 0; i < limit && play->isPlaying; ++i)
+        for (int i = 0; i < limit && play->isPlaying(); ++i)
             frames(1);
-        return play->isPlaying ? -1 : frame();
+        return play->isPlaying() ? -1 : frame();
     }
     ResultData& monthRecord(int month) {
         return app->monthResultData->months[static_cast<size_t>(month - 1)];
@@ -32,12 +32,12 @@ TEST_F(FallLayerMonth, MoneyJustBelowTheQuotaEndsThePlayAndHandsOver) {
     monthRecord(3).price = 1999;
     int64_t end = untilMonthEnd(play);
     ASSERT_EQ(end, kOpeningFrames + 31 * 31);
-    EXPECT_TRUE(play->isEnded);
-    for (const auto& kuri : play->arrKuris)
+    EXPECT_TRUE(play->isEnded());
+    for (KuriSprite* kuri : chestnuts(play))
         EXPECT_TRUE(kuri->isReleased) << "everything drops";
-    EXPECT_EQ(pictureOf(play->fukidashiSprite), "res/play/f_angry@2x.png");
-    EXPECT_EQ(play->fukidashiSprite->position(), engine::Vec2(160, 305));
-    EXPECT_FALSE(play->fukidashiLabel->isVisible());
+    EXPECT_EQ(pictureOf(sprite(play, "fukidashiSprite")), "res/play/f_angry@2x.png");
+    EXPECT_EQ(sprite(play, "fukidashiSprite")->position(), engine::Vec2(160, 305));
+    EXPECT_FALSE(label(play, "fukidashiLabel")->isVisible());
 
     size_t logBefore = trace.lines.size();
     frames(240);
@@ -57,8 +57,8 @@ TEST_F(FallLayerMonth, MoneyJustBelowTheQuotaEndsThePlayAndHandsOver) {
     EXPECT_LT(dispos[0], scenes[0]);
     EXPECT_NE(after[dispos[0]].find("\"f\":" + std::to_string(end + 240)), std::string::npos);
     EXPECT_NE(after[scenes[0]].find("\"via\":\"flip\""), std::string::npos);
-    EXPECT_EQ(play->world, nullptr);
-    EXPECT_TRUE(play->arrKuris.empty());
+    EXPECT_FALSE(play->isInPlay()) << "the world is gone";
+    EXPECT_EQ(play->chestnutCount(), 0u);
     EXPECT_NE(layer(), play);
 }
 
@@ -67,26 +67,26 @@ TEST_F(FallLayerMonth, MoneyAtTheQuotaClearsTheMonthAndRaisesIt) {
     monthRecord(3).price = 2000;
     int64_t end = untilMonthEnd(play);
     ASSERT_EQ(end, kOpeningFrames + 31 * 31);
-    EXPECT_FALSE(play->isEnded);
-    EXPECT_EQ(play->quota, 4000);
-    EXPECT_EQ(play->month, 4);
-    EXPECT_EQ(play->monthLabel->string(), "4");
-    EXPECT_EQ(play->dayLabel->string(), "1");
-    EXPECT_EQ(pictureOf(play->fukidashiSprite), "res/play/f_ok_4@2x.png");
-    EXPECT_EQ(play->fukidashiLabel->string(), "4,000");
-    EXPECT_EQ(play->fukidashiLabel->position(), engine::Vec2(150, 120 - 60));
-    EXPECT_EQ(pictureOf(play->oyajiSprite), "res/play/oyaji_2@2x.png");
+    EXPECT_FALSE(play->isEnded());
+    EXPECT_EQ(play->quota(), 4000);
+    EXPECT_EQ(play->month(), 4);
+    EXPECT_EQ(label(play, "monthLabel")->string(), "4");
+    EXPECT_EQ(label(play, "dayLabel")->string(), "1");
+    EXPECT_EQ(pictureOf(sprite(play, "fukidashiSprite")), "res/play/f_ok_4@2x.png");
+    EXPECT_EQ(label(play, "fukidashiLabel")->string(), "4,000");
+    EXPECT_EQ(label(play, "fukidashiLabel")->position(), engine::Vec2(150, 120 - 60));
+    EXPECT_EQ(pictureOf(sprite(play, "oyajiSprite")), "res/play/oyaji_2@2x.png");
     EXPECT_EQ(framesOf(3), std::vector<int64_t>{end});
 
-    while (!play->isPlaying && frame() < end + 400)
+    while (!play->isPlaying() && frame() < end + 400)
         frames(1);
     EXPECT_EQ(frame(), end + kMonthVisitFrames);
     EXPECT_EQ(framesOf(0).back(), end + 24) << "his voice 0.4 s into the rise";
-    EXPECT_EQ(pictureOf(play->treeNormal), "res/play/tree_normal@2x.png");
+    EXPECT_EQ(pictureOf(sprite(play, "treeNormal")), "res/play/tree_normal@2x.png");
     EXPECT_TRUE(play->isScheduled("nextFrame"));
     EXPECT_TRUE(play->isScheduled("onTimer"));
-    EXPECT_EQ(play->oyajiSprite->position(), engine::Vec2(162, -200));
-    EXPECT_EQ(play->fukidashiSprite->scale(), 0);
+    EXPECT_EQ(sprite(play, "oyajiSprite")->position(), engine::Vec2(162, -200));
+    EXPECT_EQ(sprite(play, "fukidashiSprite")->scale(), 0);
 }
 
 TEST_F(FallLayerMonth, QuotaStopsAt23000WhileSeasonsAndRecordsFollowTheMonths) {
@@ -94,23 +94,23 @@ TEST_F(FallLayerMonth, QuotaStopsAt23000WhileSeasonsAndRecordsFollowTheMonths) {
     FallLayer* play = launchAndPlay();
     // Season picture of each month.
     const char* season[13] = {"", "3", "3", "0", "0", "0", "1", "1", "1", "2", "2", "2", "3"};
-    EXPECT_EQ(pictureOf(play->background), "res/play/bg/2@2x.jpg");
+    EXPECT_EQ(pictureOf(sprite(play, "background")), "res/play/bg/2@2x.jpg");
     std::vector<int> quotas, months;
     for (int cleared = 1; cleared <= 13; ++cleared) {
-        for (int i = 0; i < 40 * 31 && play->isPlaying; ++i) {
-            monthRecord(play->month).price = play->quota;
+        for (int i = 0; i < 40 * 31 && play->isPlaying(); ++i) {
+            monthRecord(play->month()).price = play->quota();
             frames(1);
         }
-        ASSERT_FALSE(play->isPlaying);
-        ASSERT_FALSE(play->isEnded) << "month " << cleared;
-        quotas.push_back(play->quota);
-        months.push_back(play->month);
-        EXPECT_EQ(pictureOf(play->background),
-                  std::string("res/play/bg/") + season[play->month] + "@2x.jpg")
-            << play->month;
+        ASSERT_FALSE(play->isPlaying());
+        ASSERT_FALSE(play->isEnded()) << "month " << cleared;
+        quotas.push_back(play->quota());
+        months.push_back(play->month());
+        EXPECT_EQ(pictureOf(sprite(play, "background")),
+                  std::string("res/play/bg/") + season[play->month()] + "@2x.jpg")
+            << play->month();
         // A month met again a year later starts from nothing.
-        EXPECT_EQ(app->monthResultData->getResultForMonth(play->month), ResultData{});
-        while (!play->isPlaying)
+        EXPECT_EQ(app->monthResultData->getResultForMonth(play->month()), ResultData{});
+        while (!play->isPlaying())
             frames(1);
     }
     EXPECT_EQ(quotas, (std::vector<int>{4000, 6000, 8000, 10000, 12000, 14000, 16000, 18000, 20000,
@@ -121,24 +121,24 @@ TEST_F(FallLayerMonth, QuotaStopsAt23000WhileSeasonsAndRecordsFollowTheMonths) {
 TEST_F(FallLayerMonth, ReachingTheQuotaLaughsOnceAMonth) {
     FallLayer* play = launchAndPlay();
     frames(1);
-    EXPECT_EQ(play->priceLabel->color(), (engine::Color3B{255, 0, 0}));
-    EXPECT_EQ(play->quotaLabel->string(), "2,000");
+    EXPECT_EQ(label(play, "priceLabel")->color(), (engine::Color3B{255, 0, 0}));
+    EXPECT_EQ(label(play, "quotaLabel")->string(), "2,000");
     monthRecord(3).price = 2000;
     frames(1);
-    EXPECT_EQ(play->priceLabel->string(), "2,000");
-    EXPECT_EQ(play->priceLabel->color(), (engine::Color3B{255, 255, 255}));
-    EXPECT_EQ(pictureOf(play->treeNormal), "res/play/tree_laugh@2x.png");
+    EXPECT_EQ(label(play, "priceLabel")->string(), "2,000");
+    EXPECT_EQ(label(play, "priceLabel")->color(), (engine::Color3B{255, 255, 255}));
+    EXPECT_EQ(pictureOf(sprite(play, "treeNormal")), "res/play/tree_laugh@2x.png");
     frames(12);
-    EXPECT_FLOAT_EQ(play->priceLabel->scale(), 3.0f);
+    EXPECT_FLOAT_EQ(label(play, "priceLabel")->scale(), 3.0f);
     frames(6);
-    EXPECT_FLOAT_EQ(play->priceLabel->scale(), 1.0f);
+    EXPECT_FLOAT_EQ(label(play, "priceLabel")->scale(), 1.0f);
     monthRecord(3).price = 2600;
     frames(5);
     // A caught dummy can take the money below the quota again: red, still laughing.
     monthRecord(3).price = 1500;
     frames(1);
-    EXPECT_EQ(play->priceLabel->color(), (engine::Color3B{255, 0, 0}));
-    EXPECT_EQ(pictureOf(play->treeNormal), "res/play/tree_laugh@2x.png");
+    EXPECT_EQ(label(play, "priceLabel")->color(), (engine::Color3B{255, 0, 0}));
+    EXPECT_EQ(pictureOf(sprite(play, "treeNormal")), "res/play/tree_laugh@2x.png");
     monthRecord(3).price = 2100;
     frames(1);
     EXPECT_EQ(framesOf(2).size(), 1u);
@@ -148,30 +148,29 @@ TEST_F(FallLayerMonth, ChestnutLandingDuringTheOldMansVisitIsNotCounted) {
     FallLayer* play = launchAndPlay();
     frames(8 * 30);
     monthRecord(3).price = 2000;
-    while (play->isPlaying && play->gameDate.tm_mday < 31)
+    while (play->isPlaying() && play->framesToMonthEnd() > 0)
         frames(1);
-    while (play->dayFrameCount < 30)
-        frames(1);
-    ASSERT_TRUE(play->isPlaying);
+    ASSERT_EQ(play->gameDate().tm_mday, 31);
+    ASSERT_TRUE(play->isPlaying());
     // Flung in the month's last frame, high above the basket.
-    KuriSprite* kuri = play->arrKuris[0].get();
+    KuriSprite* kuri = chestnutAt(play, 0);
     make(kuri, Kind::Normal);
-    kuri->createPsp(play->world.get());
+    kuri->createPsp(world(play));
     kuri->move(0);
     b2Body* body = kuri->physicsSprite->getBody();
     body->SetTransform(b2Vec2(3, 2.5f), 0);
     body->SetLinearVelocity(b2Vec2(0, 0));
-    int combo = play->combo;
+    int combo = play->combo();
     size_t heard = playSounds().size();
     frames(1);
-    ASSERT_FALSE(play->isPlaying) << "the month has ended";
+    ASSERT_FALSE(play->isPlaying()) << "the month has ended";
     frames(kMonthVisitFrames - 20);
     ASSERT_LT(body->GetPosition().y, 0) << "down in the basket during the visit";
     EXPECT_GT(body->GetPosition().x, 2.0f);
     EXPECT_LT(body->GetPosition().x, 4.0f);
     frames(20 + 3);
     EXPECT_EQ(kuri->physicsSprite, nullptr) << "judged once the calendar runs again";
-    EXPECT_EQ(play->combo, combo);
+    EXPECT_EQ(play->combo(), combo);
     EXPECT_EQ(app->monthResultData->total, ResultData{});
     EXPECT_EQ(app->monthResultData->getResultForMonth(4), ResultData{});
     for (int id : soundIdsAfter(heard))

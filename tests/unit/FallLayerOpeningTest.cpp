@@ -30,19 +30,19 @@ engine::MenuItem* pauseButton(FallLayer* play) {
 
 TEST_F(FallLayerOpening, TakesFourPointTwoSecondsThenFillsTheSpotsHalfASecondApart) {
     FallLayer* play = launch();
-    EXPECT_EQ(play->fukidashiLabel->string(), "2,000");
-    EXPECT_EQ(play->fukidashiLabel->position(), engine::Vec2(150, 120 - 80));
+    EXPECT_EQ(label(play, "fukidashiLabel")->string(), "2,000");
+    EXPECT_EQ(label(play, "fukidashiLabel")->position(), engine::Vec2(150, 120 - 80));
 
     std::vector<int64_t> added;
     bool clocksBeforePlay = false, pauseBeforePlay = false;
     for (int i = 0; i < kOpeningFrames + 8 * 30 + 60; ++i) {
-        size_t before = play->arrKuris.size();
+        size_t before = play->chestnutCount();
         if (frame() < kOpeningFrames) {
             clocksBeforePlay |= play->isScheduled("nextFrame") || play->isScheduled("onTimer");
             pauseBeforePlay |= pauseButton(play) != nullptr;
         }
         frames(1);
-        if (play->arrKuris.size() != before) added.push_back(frame());
+        if (play->chestnutCount() != before) added.push_back(frame());
     }
     std::vector<int64_t> expected;
     for (int k = 0; k < 8; ++k)
@@ -53,7 +53,7 @@ TEST_F(FallLayerOpening, TakesFourPointTwoSecondsThenFillsTheSpotsHalfASecondApa
     EXPECT_TRUE(play->isScheduled("nextFrame"));
     EXPECT_TRUE(play->isScheduled("onTimer"));
     EXPECT_NE(pauseButton(play), nullptr);
-    EXPECT_EQ(play->fukidashiLabel->position(), engine::Vec2(150, 120 - 60));
+    EXPECT_EQ(label(play, "fukidashiLabel")->position(), engine::Vec2(150, 120 - 60));
 
     // The old man's voice 0.4 s into his 0.8 s rise, the balloon at its end,
     // then one effect per chestnut put on the tree.
@@ -67,7 +67,7 @@ TEST_F(FallLayerOpening, TakesFourPointTwoSecondsThenFillsTheSpotsHalfASecondApa
     // Each spot got one chestnut, placed 35 across and up from the spot.
     std::set<std::pair<int, int>> spots, want8{{194, 320}, {44, 342},  {114, 338}, {254, 293},
                                                {10, 273},  {113, 264}, {210, 214}, {12, 214}};
-    for (const auto& kuri : play->arrKuris) {
+    for (KuriSprite* kuri : chestnuts(play)) {
         spots.insert(
             {static_cast<int>(kuri->basePos.x) - 35, static_cast<int>(kuri->basePos.y) - 35});
         EXPECT_EQ(kuri->batchNode->parent(), play);
@@ -76,25 +76,25 @@ TEST_F(FallLayerOpening, TakesFourPointTwoSecondsThenFillsTheSpotsHalfASecondApa
         EXPECT_EQ(kuri->treeSprite->localZOrder(), 2);
     }
     EXPECT_EQ(spots, want8);
-    EXPECT_TRUE(play->arrKuriPoses.empty());
+    EXPECT_EQ(play->freeSpotCount(), 0u);
 }
 
 TEST_F(FallLayerOpening, FirstPlayWaitsForTheHowToOk) {
     engine::SettingsStore::shared().setBool("init_play", false);
     FallLayer* play = launch();
-    ASSERT_NE(play->howtoSprite, nullptr);
+    ASSERT_NE(sprite(play, "howtoSprite"), nullptr);
     EXPECT_TRUE(app->getInitPlay()) << "stored as soon as the overlay shows";
-    EXPECT_EQ(play->monthLabel, nullptr);
-    EXPECT_EQ(play->oyajiSprite, nullptr);
+    EXPECT_EQ(label(play, "monthLabel"), nullptr);
+    EXPECT_EQ(sprite(play, "oyajiSprite"), nullptr);
     frames(400);
-    EXPECT_TRUE(play->arrKuris.empty());
+    EXPECT_EQ(play->chestnutCount(), 0u);
 
     tap({160, 295});
     int64_t ok = frame();
-    EXPECT_EQ(play->howtoSprite, nullptr);
-    ASSERT_NE(play->monthLabel, nullptr);
-    EXPECT_EQ(play->monthLabel->string(), "3");
-    while (play->arrKuris.empty() && frame() < ok + 400)
+    EXPECT_EQ(sprite(play, "howtoSprite"), nullptr);
+    ASSERT_NE(label(play, "monthLabel"), nullptr);
+    EXPECT_EQ(label(play, "monthLabel")->string(), "3");
+    while (play->chestnutCount() == 0 && frame() < ok + 400)
         frames(1);
     EXPECT_EQ(frame(), ok + kOpeningFrames);
 
@@ -103,8 +103,8 @@ TEST_F(FallLayerOpening, FirstPlayWaitsForTheHowToOk) {
     frames(1);
     FallLayer* next = layer();
     ASSERT_NE(next, play);
-    EXPECT_EQ(next->howtoSprite, nullptr);
-    EXPECT_NE(next->monthLabel, nullptr);
+    EXPECT_EQ(sprite(next, "howtoSprite"), nullptr);
+    EXPECT_NE(label(next, "monthLabel"), nullptr);
 }
 
 TEST_F(FallLayerOpening, BasketDecidesPicturesAndWalls) {
@@ -134,14 +134,14 @@ TEST_F(FallLayerOpening, BasketDecidesPicturesAndWalls) {
         engine::Sprite* basket = childShowing(play, c.basket);
         ASSERT_NE(basket, nullptr);
         EXPECT_EQ(basket->position(), engine::Vec2(163, 47));
-        EXPECT_EQ(pictureOf(play->oyajiSprite), c.oyaji);
+        EXPECT_EQ(pictureOf(sprite(play, "oyajiSprite")), c.oyaji);
 
-        b2World* world = play->world.get();
-        EXPECT_EQ(world->GetGravity(), b2Vec2(0, -23));
-        EXPECT_FALSE(world->GetAllowSleeping());
-        EXPECT_TRUE(world->GetContinuousPhysics());
-        ASSERT_EQ(world->GetBodyCount(), 1);
-        b2Body* walls = world->GetBodyList();
+        b2World* physics = world(play);
+        EXPECT_EQ(physics->GetGravity(), b2Vec2(0, -23));
+        EXPECT_FALSE(physics->GetAllowSleeping());
+        EXPECT_TRUE(physics->GetContinuousPhysics());
+        ASSERT_EQ(physics->GetBodyCount(), 1);
+        b2Body* walls = physics->GetBodyList();
         EXPECT_EQ(walls->GetType(), b2_staticBody);
         EXPECT_EQ(walls->GetPosition(), b2Vec2(0, 0));
         struct Box {
@@ -185,10 +185,10 @@ TEST_F(FallLayerOpening, BackgroundShowsTheSeasonOfTheStartMonth) {
         app->showFall();
         frames(1);
         FallLayer* play = layer();
-        EXPECT_EQ(play->month, c.month);
-        EXPECT_EQ(pictureOf(play->background), c.picture) << c.month;
-        EXPECT_EQ(play->monthLabel->string(), std::to_string(c.month));
-        EXPECT_EQ(play->gameDate.tm_mday, 1);
+        EXPECT_EQ(play->month(), c.month);
+        EXPECT_EQ(pictureOf(sprite(play, "background")), c.picture) << c.month;
+        EXPECT_EQ(label(play, "monthLabel")->string(), std::to_string(c.month));
+        EXPECT_EQ(play->gameDate().tm_mday, 1);
     }
 }
 

@@ -37,33 +37,33 @@ protected:
 TEST_F(FallLayerPause, PauseStopsCalendarAndRipeningAndCloseGoesOnFromThere) {
     FallLayer* play = launchAndPlay();
     frames(100);
-    KuriSprite* kuri = play->arrKuris[0].get();
+    KuriSprite* kuri = chestnutAt(play, 0);
     make(kuri, Kind::Normal);
     // In the air when the pause comes: it goes on falling meanwhile.
-    kuri->createPsp(play->world.get());
+    kuri->createPsp(world(play));
     kuri->move(90);
 
     PauseAlert* alert = pause(play);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->localZOrder(), 100);
     EXPECT_EQ(alert->delegate, play);
-    EXPECT_TRUE(play->isPaused);
+    EXPECT_TRUE(play->isPaused());
     EXPECT_EQ(clicks(), 1u);
     EXPECT_FALSE(play->isScheduled("nextFrame"));
     EXPECT_FALSE(play->isScheduled("onTimer"));
-    tm date = play->gameDate;
-    int dayFrames = play->dayFrameCount, kuriFrames = play->kuriFrameCount;
+    std::tm date = play->gameDate();
+    int toMonthEnd = play->framesToMonthEnd(), toCheck = play->framesToNextCheck();
     frames(120);
-    EXPECT_EQ(play->dayFrameCount, dayFrames);
-    EXPECT_EQ(play->kuriFrameCount, kuriFrames);
-    EXPECT_EQ(play->gameDate.tm_mday, date.tm_mday);
+    EXPECT_EQ(play->framesToMonthEnd(), toMonthEnd);
+    EXPECT_EQ(play->framesToNextCheck(), toCheck);
+    EXPECT_EQ(play->gameDate().tm_mday, date.tm_mday);
     ASSERT_NE(kuri->physicsSprite, nullptr) << "not judged while paused";
     EXPECT_LT(kuri->physicsSprite->getPosition().y, 0) << "fell meanwhile";
 
     // A tap on the play screen below the popup reaches nothing.
-    make(play->arrKuris[1].get(), Kind::Normal);
-    tap(onTree(play->arrKuris[1].get()));
-    EXPECT_FALSE(play->isKuriSelected);
+    make(chestnutAt(play, 1), Kind::Normal);
+    tap(onTree(chestnutAt(play, 1)));
+    EXPECT_EQ(play->selectedIndex(), -1);
     tap(kPause);
     int popups = 0;
     for (engine::Node* child : play->children())
@@ -71,13 +71,14 @@ TEST_F(FallLayerPause, PauseStopsCalendarAndRipeningAndCloseGoesOnFromThere) {
     EXPECT_EQ(popups, 1) << "the pause button is covered";
 
     press(kClose);
-    EXPECT_FALSE(play->isPaused);
+    EXPECT_FALSE(play->isPaused());
     EXPECT_EQ(popup(play), nullptr);
     EXPECT_EQ(layer(), play);
     EXPECT_TRUE(play->isScheduled("nextFrame"));
     EXPECT_TRUE(play->isScheduled("onTimer"));
     frames(1);
-    EXPECT_EQ(play->dayFrameCount, dayFrames + 1) << "the same day, one frame on";
+    EXPECT_EQ(play->framesToMonthEnd(), toMonthEnd - 1) << "one frame on";
+    EXPECT_EQ(play->gameDate().tm_mday, date.tm_mday) << "the same day";
     frames(1);
     EXPECT_EQ(kuri->physicsSprite, nullptr) << "the landed chestnut is judged at once";
 }
@@ -100,7 +101,7 @@ TEST_F(FallLayerPause, RetryAndTitleStartAFreshPlay) {
         EXPECT_NE(next, play);
         EXPECT_NE(app->monthResultData.get(), tally);
         EXPECT_EQ(app->monthResultData->total, ResultData{});
-        EXPECT_EQ(next->howtoSprite, nullptr);
+        EXPECT_EQ(sprite(next, "howtoSprite"), nullptr);
         EXPECT_EQ(app->getShouldNewsCount(), c.newsCount) << "only the title counts down";
         EXPECT_EQ(trace.matching({"FallLayer::dispos"}).size(), 0u) << "left without dispos";
         frames(60);
@@ -110,17 +111,17 @@ TEST_F(FallLayerPause, RetryAndTitleStartAFreshPlay) {
 TEST_F(FallLayerPause, PauseButtonWorksOnlyWhileAMonthIsPlayed) {
     FallLayer* play = launchAndPlay();
     app->monthResultData->months[2].price = 2000;
-    while (play->isPlaying)
+    while (play->isPlaying())
         frames(1);
     tap(kPause);
     EXPECT_EQ(popup(play), nullptr) << "month end";
-    while (!play->isPlaying)
+    while (!play->isPlaying())
         frames(1);
-    while (!play->isEnded)
+    while (!play->isEnded())
         frames(1);
     tap(kPause);
     EXPECT_EQ(popup(play), nullptr) << "after the end";
-    EXPECT_FALSE(play->isPaused);
+    EXPECT_FALSE(play->isPaused());
 }
 
 TEST_F(FallLayerPause, BackgroundStopsOnlyTheRipeningTimer) {
@@ -139,15 +140,15 @@ TEST_F(FallLayerPause, BackgroundStopsOnlyTheRipeningTimer) {
     app->applicationWillEnterForeground();
     EXPECT_TRUE(play->isScheduled("onTimer"));
     EXPECT_FALSE(play->isScheduled("nextFrame"));
-    int dayFrames = play->dayFrameCount;
+    int toMonthEnd = play->framesToMonthEnd();
     frames(20);
-    EXPECT_EQ(play->dayFrameCount, dayFrames);
+    EXPECT_EQ(play->framesToMonthEnd(), toMonthEnd);
     press(kClose);
     EXPECT_TRUE(play->isScheduled("nextFrame"));
 
     // During a month end too.
     app->monthResultData->months[2].price = 2000;
-    while (play->isPlaying)
+    while (play->isPlaying())
         frames(1);
     app->applicationDidEnterBackground();
     app->applicationWillEnterForeground();

@@ -33,18 +33,6 @@ constexpr int kEffectCount = 20;
 constexpr int kSpots[8][2] = {{194, 320}, {44, 342},  {114, 338}, {254, 293},
                               {10, 273},  {113, 264}, {210, 214}, {12, 214}};
 
-// Basket walls: half-width, half-height and centre height (metres), and the
-// two centres and angles of each basket.
-constexpr float kWallHalfWidth = 0.01f;
-constexpr float kWallHalfHeight = 0.9f;
-constexpr float kWallCentreY = 0.95f;
-constexpr float kNormalWallLean = 0.041380282f;
-struct Wall {
-    float x, angle;
-};
-constexpr Wall kNormalWalls[2] = {{1.63f, kNormalWallLean}, {4.05f, -kNormalWallLean}};
-constexpr Wall kLargeWalls[2] = {{1.2f, 0}, {4.49f, 0}};
-
 // File names of the effects, made once so a play never formats them again.
 const std::string& effectFile(int id) {
     static const std::array<std::string, kEffectCount> files = [] {
@@ -85,8 +73,8 @@ engine::RefPtr<engine::Scene> FallLayer::scene() {
 FallLayer::~FallLayer() {
     // The chestnuts' bodies go with the world; drop the chestnuts first so
     // none of them is left pointing into it.
-    arrKuris.clear();
-    world.reset();
+    arrKuris_.clear();
+    world_.reset();
 }
 
 const char* FallLayer::seasonPicture(int m) {
@@ -100,12 +88,12 @@ bool FallLayer::init() {
     if (!AbstractViewLayer::init()) return false;
 
     std::tm now = JDate::getCurrentDate();
-    month = now.tm_mon + 1;
-    quota = 2000;
-    isQuotaReached = isEnded = isPaused = false;
-    dayFrameCount = kuriFrameCount = combo = 0;
-    selectedIndex = -1;
-    isPlaying = canSpawnRare = true;
+    month_ = now.tm_mon + 1;
+    quota_ = PlayRules::kFirstQuota;
+    isQuotaReached_ = isEnded_ = isPaused_ = false;
+    dayFrameCount_ = kuriFrameCount_ = combo_ = 0;
+    selectedIndex_ = -1;
+    isPlaying_ = canSpawnRare_ = true;
 
     auto listener = engine::TouchListenerAllAtOnce::create();
     listener->onBegan = [this](const std::vector<const engine::Touch*>& t) { onTouchesBegan(t); };
@@ -115,37 +103,42 @@ bool FallLayer::init() {
 
     engine::log("s: %f, %f", contentSize().width, contentSize().height);
 
-    gameDate = std::tm{};
-    gameDate.tm_year = now.tm_year;
-    gameDate.tm_mon = month - 1;
-    gameDate.tm_mday = 1;
+    gameDate_ = std::tm{};
+    gameDate_.tm_year = now.tm_year;
+    gameDate_.tm_mon = month_ - 1;
+    gameDate_.tm_mday = 1;
 
-    auto bg = makeSprite(imageString(seasonPicture(month)));
+    auto bg = makeSprite(imageString(seasonPicture(month_)));
     bg->setPosition(160, 240);
-    background = bg.get();
+    bg->setName("background");
+    background_ = bg.get();
     addChild(bg, 0);
 
     auto normal = makeSprite(imageString("res/play/tree_normal.png"));
     normal->setPosition(165, 205);
-    treeNormal = normal.get();
+    normal->setName("treeNormal");
+    treeNormal_ = normal.get();
     addChild(normal, 0);
 
     auto angry = makeSprite(imageString("res/play/tree_angry.png"));
     angry->setPosition(165, 205);
+    angry->setName("treeAngry");
     angry->setVisible(false);
-    treeAngry = angry.get();
+    treeAngry_ = angry.get();
     addChild(angry, 0);
 
     auto balloon = makeSprite(imageString("res/play/f_start.png"));
     balloon->setPosition(160, 330);
+    balloon->setName("fukidashiSprite");
     balloon->setScale(0);
-    fukidashiSprite = balloon.get();
+    fukidashiSprite_ = balloon.get();
     addChild(balloon, 99);
-    auto amount =
-        makeLabel(FormatWithCommas(quota).c_str(), 48, {320, 60}, TextHAlign::Center, kBalloonText);
+    auto amount = makeLabel(FormatWithCommas(quota_).c_str(), 48, {320, 60}, TextHAlign::Center,
+                            kBalloonText);
     engine::Size b = balloon->contentSize();
     amount->setPosition(b.width / 2, b.height / 2 - 80);
-    fukidashiLabel = amount.get();
+    amount->setName("fukidashiLabel");
+    fukidashiLabel_ = amount.get();
     balloon->addChild(amount);
 
     initPhysics();
@@ -153,14 +146,16 @@ bool FallLayer::init() {
     if (!app->getInitPlay()) {
         auto howto = makeSprite(imageString("res/play/bg_howto.png"));
         howto->setPosition(160, 240);
-        howtoSprite = howto.get();
+        howto->setName("howtoSprite");
+        howtoSprite_ = howto.get();
         addChild(howto, 0);
         auto ok =
             ButtonEx::create(imageString("res/play/btn_ok.png"),
                              [this](engine::Ref* s) { onClickHowtoOk(s); }, ButtonSeClick, {});
         ok->setPosition(160, 295);
+        ok->setName("howtoButton");
         if (engine::Node* disabled = ok->disabledImage()) disabled->setColor(kWhite);
-        howtoButton = ok.get();
+        howtoButton_ = ok.get();
         auto menu = engine::Menu::createWithItem(ok);
         menu->setAnchorPoint({0, 0});
         menu->setPosition(0, 0);
@@ -174,10 +169,10 @@ bool FallLayer::init() {
 
 void FallLayer::onClickHowtoOk(engine::Ref*) {
     app->playSoundEffect(0);
-    if (howtoSprite) howtoSprite->removeFromParent();
-    howtoSprite = nullptr;
-    if (howtoButton && howtoButton->parent()) howtoButton->parent()->removeFromParent();
-    howtoButton = nullptr;
+    if (howtoSprite_) howtoSprite_->removeFromParent();
+    howtoSprite_ = nullptr;
+    if (howtoButton_ && howtoButton_->parent()) howtoButton_->parent()->removeFromParent();
+    howtoButton_ = nullptr;
     _init();
 }
 
@@ -186,97 +181,108 @@ void FallLayer::_init() {
         imageString(app->isLargeBasket ? "res/play/bg_date_large.png" : "res/play/bg_date.png"));
     date->setAnchorPoint({0.5f, 1.0f});
     date->setPosition(160, 470);
+    date->setName("datePanel");
     addChild(date, 99);
 
     char text[16];
-    std::snprintf(text, sizeof text, "%d", month);
+    std::snprintf(text, sizeof text, "%d", month_);
     auto monthText = makeLabel(text, 27, {38, 50}, TextHAlign::Center, kWhite);
     monthText->setPosition(30, 427);
-    monthLabel = monthText.get();
+    monthText->setName("monthLabel");
+    monthLabel_ = monthText.get();
     addChild(monthText, 99);
 
     auto dayText = makeLabel("1", 27, {38, 50}, TextHAlign::Center, kWhite);
     dayText->setPosition(79, 427);
-    dayLabel = dayText.get();
+    dayText->setName("dayLabel");
+    dayLabel_ = dayText.get();
     addChild(dayText, 99);
 
     auto price = makeLabel("0", 21, {114, 50}, TextHAlign::Center, kWhite);
     price->setAnchorPoint({0.5f, 0.75f});
     price->setPosition(228, 449);
-    priceLabel = price.get();
+    price->setName("priceLabel");
+    priceLabel_ = price.get();
     addChild(price, 99);
 
     auto quotaText = makeLabel("0", 19, {158, 50}, TextHAlign::Right, kWhite);
     quotaText->setPosition(204, 414);
-    quotaLabel = quotaText.get();
+    quotaText->setName("quotaLabel");
+    quotaLabel_ = quotaText.get();
     addChild(quotaText, 99);
 
     auto group = engine::Node::create();
     group->setPosition(285, 383);
-    comboNode = group.get();
+    group->setName("comboNode");
+    comboNode_ = group.get();
     addChild(group, 100);
     for (int i = 0; i < 7; ++i) {
         char name[40];
         std::snprintf(name, sizeof name, "res/play/bg_combo_%d.png", i < 6 ? i : 5);
         auto badge = makeSprite(imageString(name));
         badge->setPosition(0, 0);
-        comboBackgrounds[static_cast<size_t>(i)] = badge.get();
+        badge->setName("comboBackground" + std::to_string(i));
+        comboBackgrounds_[static_cast<size_t>(i)] = badge.get();
         group->addChild(badge);
     }
     auto comboText = makeLabel("0", 22, {62, 50}, TextHAlign::Center, kBlack);
     comboText->setPosition(-1, -9);
-    comboLabel = comboText.get();
+    comboText->setName("comboLabel");
+    comboLabel_ = comboText.get();
     group->addChild(comboText, 99);
-    comboNode->setVisible(false);
+    comboNode_->setVisible(false);
 
     auto oyaji = makeSprite(imageString(getOyajiUrl(0)));
     oyaji->setPosition(162, -200);
-    oyajiSprite = oyaji.get();
+    oyaji->setName("oyajiSprite");
+    oyajiSprite_ = oyaji.get();
     addChild(oyaji, 99);
 
     auto kuriEnd = makeSprite(imageString("res/play/kuri_end.png"));
     kuriEnd->setPosition(168, -200);
+    kuriEnd->setName("kuriEndSprite");
     kuriEnd->setScale(0.7f);
-    kuriEndSprite = kuriEnd.get();
+    kuriEndSprite_ = kuriEnd.get();
     addChild(kuriEnd, 99);
 
     auto basket = makeSprite(
         imageString(app->isLargeBasket ? "res/play/basket_large.png" : "res/play/basket.png"));
     basket->setPosition(163, 47);
+    basket->setName("basket");
     addChild(basket, 99);
 
-    serifSprites.clear();
+    serifSprites_.clear();
     static constexpr engine::Vec2 kSerifAt[3] = {{67, 175}, {252, 175}, {252, 175}};
     for (int i = 0; i < 3; ++i) {
-        serifActive[static_cast<size_t>(i)] = false;
-        serifTimers[static_cast<size_t>(i)] = 0;
+        serifActive_[static_cast<size_t>(i)] = false;
+        serifTimers_[static_cast<size_t>(i)] = 0;
         char name[32];
         std::snprintf(name, sizeof name, "res/play/serif/%d.png", i);
         auto line = makeSprite(imageString(name));
         line->setPosition(kSerifAt[i]);
+        line->setName("serif" + std::to_string(i));
         line->setVisible(false);
         addChild(line, 0);
-        serifSprites.push_back(line.get());
+        serifSprites_.push_back(line.get());
     }
 
-    arrKuriPoses = initArrKuriPoses();
+    arrKuriPoses_ = initArrKuriPoses();
     load();
     after(1.0f, &FallLayer::play);
 }
 
 void FallLayer::initPhysics() {
-    world = std::make_unique<b2World>(b2Vec2(0, -23));
-    world->SetAllowSleeping(false);
-    world->SetContinuousPhysics(true);
+    world_ = std::make_unique<b2World>(b2Vec2(0, PlayRules::kGravity));
+    world_->SetAllowSleeping(false);
+    world_->SetContinuousPhysics(true);
 
     b2BodyDef def;
     def.position.Set(0, 0);
-    b2Body* walls = world->CreateBody(&def);
-    const Wall* pair = app->isLargeBasket ? kLargeWalls : kNormalWalls;
-    for (int i = 0; i < 2; ++i) {
+    b2Body* walls = world_->CreateBody(&def);
+    for (const PlayRules::Wall& wall : PlayRules::basket(app->isLargeBasket).walls) {
         b2PolygonShape box;
-        box.SetAsBox(kWallHalfWidth, kWallHalfHeight, b2Vec2(pair[i].x, kWallCentreY),
-                     pair[i].angle);
+        box.SetAsBox(PlayRules::kWallHalfWidth, PlayRules::kWallHalfHeight,
+                     b2Vec2(wall.x, PlayRules::kWallCentreY), wall.angle);
         walls->CreateFixture(&box, 0);
     }
 }
@@ -312,31 +318,32 @@ void FallLayer::playSoundEffect(int id) {
 }
 
 void FallLayer::update(float dt) {
-    if (world) world->Step(dt, 8, 1);
+    if (world_) world_->Step(dt, PlayRules::kVelocityIterations, PlayRules::kPositionIterations);
 }
 
 void FallLayer::dispos() {
     engine::log("FallLayer::dispos");
     stopTimer();
 
-    for (auto& kuri : arrKuris)
-        kuri->dispos(world.get());
-    arrKuris.clear();
-    world.reset();
+    for (auto& kuri : arrKuris_)
+        kuri->dispos(world_.get());
+    arrKuris_.clear();
+    world_.reset();
 
-    for (engine::Sprite* line : serifSprites)
+    for (engine::Sprite* line : serifSprites_)
         line->removeFromParent();
-    serifSprites.clear();
-    for (engine::Node* node : std::initializer_list<engine::Node*>{monthLabel, dayLabel, background,
-                                                                   treeAngry, treeNormal})
+    serifSprites_.clear();
+    for (engine::Node* node : std::initializer_list<engine::Node*>{
+             monthLabel_, dayLabel_, background_, treeAngry_, treeNormal_})
         if (node) node->removeFromParent();
     removeAllChildren();
-    background = treeNormal = treeAngry = fukidashiSprite = oyajiSprite = kuriEndSprite = nullptr;
-    howtoSprite = nullptr;
-    howtoButton = nullptr;
-    fukidashiLabel = monthLabel = dayLabel = priceLabel = quotaLabel = comboLabel = nullptr;
-    comboNode = nullptr;
-    comboBackgrounds.fill(nullptr);
+    background_ = treeNormal_ = treeAngry_ = fukidashiSprite_ = oyajiSprite_ = kuriEndSprite_ =
+        nullptr;
+    howtoSprite_ = nullptr;
+    howtoButton_ = nullptr;
+    fukidashiLabel_ = monthLabel_ = dayLabel_ = priceLabel_ = quotaLabel_ = comboLabel_ = nullptr;
+    comboNode_ = nullptr;
+    comboBackgrounds_.fill(nullptr);
     contentLayer = nullptr;
 
     releaseAd();

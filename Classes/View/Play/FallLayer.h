@@ -1,6 +1,8 @@
 #pragma once
 
 #include "View/Play/KuriSprite.h"
+#include "View/Play/PlayRules.h"
+#include "View/Play/PlayView.h"
 #include "View/UI/AbstractViewLayer.h"
 #include "View/UI/BoundView/BoundViewDelegate.h"
 #include "engine/node/Label.h"
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +25,15 @@
 //   FallLayerTouch.cpp  touches, flinging, the landing evaluation and combo
 //   FallLayerMonth.cpp  the old man, month ends, the ending and hand-over
 //   FallLayerPause.cpp  the pause popup, background and foreground
+//   FallLayerView.cpp   what the play shows its readers (PlayView)
 
 /// The play screen: the chestnut tree, the basket, the date and money
 /// panels, the old man who opens the play, closes each month and ends it,
 /// and the physics world the flung chestnuts fly in. It writes the catches
 /// into GameApp's tally and hands over to the result screens at the end.
-class FallLayer : public AbstractViewLayer, public BoundViewDelegate {
+/// It plays by PlayRules, shows its play read-only as a PlayView, and names
+/// the nodes tests read (the labels, the combo, the pause button).
+class FallLayer : public AbstractViewLayer, public BoundViewDelegate, public PlayView {
 public:
     /// A built play screen, or nullptr when its build fails.
     static engine::RefPtr<FallLayer> create();
@@ -36,10 +42,64 @@ public:
     ~FallLayer() override;
     const char* typeName() const override { return "FallLayer"; }
 
-    // --- set-up and tear-down ---------------------------------------------------
     /// First build stage: state, touch listener, background, tree, balloon,
     /// physics world; the how-to overlay on the first play, else the second stage.
     bool init() override;
+    /// Plays "sound_play/<id>.mp3" once when sound effects are switched on.
+    void playSoundEffect(int id);
+    /// The physics step (enabled once play begins).
+    void update(float dt) override;
+    /// The season background of `month` (1 to 12).
+    static const char* seasonPicture(int month);
+
+    // --- the pause popup and interruption ------------------------------------------------
+    void didShowBoundView(BoundView*) override {}
+    void didClickBoundView(BoundView* view, engine::Ref* sender) override;
+    /// The popup has closed: 0 retry, 1 title, otherwise play goes on.
+    void didCloseBoundView(BoundView* view, int index) override;
+    /// Stops the ripening timer only.
+    void applicationDidEnterBackground() override;
+    /// Restarts the ripening timer only.
+    void applicationWillEnterForeground() override;
+
+    // --- what the play shows, read-only (contracts in PlayView) -----------------------
+    bool isInPlay() const override { return world_ != nullptr; }
+    bool isMonthRunning() const override;
+    int month() const override { return month_; }
+    int quota() const override { return quota_; }
+    int monthMoney() const override;
+    bool usesLargeBasket() const override;
+    int framesToMonthEnd() const override;
+    int framesToNextCheck() const override;
+    size_t chestnutCount() const override { return arrKuris_.size(); }
+    PlayChestnut chestnut(size_t index) const override;
+    std::optional<engine::Vec2> howtoButton() const override;
+
+    // --- more of its state, read-only ----------------------------------------------------
+    /// The game's date: the day being played.
+    const std::tm& gameDate() const { return gameDate_; }
+    /// Chestnuts caught in a row.
+    int combo() const { return combo_; }
+    /// Days run and touches count (false during a month end).
+    bool isPlaying() const { return isPlaying_; }
+    /// The pause popup is open.
+    bool isPaused() const { return isPaused_; }
+    /// The play has ended.
+    bool isEnded() const { return isEnded_; }
+    /// The chestnut a touch in progress has picked, -1 for none.
+    int selectedIndex() const { return selectedIndex_; }
+    /// New and regrown chestnuts may turn out rare.
+    bool canSpawnRare() const { return canSpawnRare_; }
+    /// Spots of the tree not yet given a chestnut.
+    size_t freeSpotCount() const { return arrKuriPoses_.size(); }
+    /// Whether the tree's speech line `line` (0 to 2) is showing.
+    bool isSerifActive(int line) const { return serifActive_[static_cast<size_t>(line)]; }
+
+protected:
+    FallLayer() = default;
+
+private:
+    // --- set-up and tear-down ---------------------------------------------------
     /// Second build stage: panels, labels, old man, basket, speech lines,
     /// spots, sounds, then the opening 1.0 s later.
     void _init();
@@ -55,17 +115,11 @@ public:
     bool load();
     /// Starts the opening sequence.
     void play();
-    /// Plays "sound_play/<id>.mp3" once when sound effects are switched on.
-    void playSoundEffect(int id);
     /// Tears down the play content before the screen is left at the end of a play.
     void dispos();
     /// Advertising hooks; they do nothing.
     void createAd() {}
     void releaseAd() {}
-    /// The physics step (enabled once play begins).
-    void update(float dt) override;
-    /// The season background of `month` (1 to 12).
-    static const char* seasonPicture(int month);
 
     // --- frame loop -------------------------------------------------------------
     /// The frame step: money display, quota check, calendar, chestnut checks,
@@ -79,9 +133,6 @@ public:
     /// Puts one chestnut on a free spot, then calls itself 0.5 s later while
     /// spots remain.
     void addKuri();
-    /// The calendar day after `date`: exactly one day later on the local
-    /// calendar, in every time zone, with the record normalised.
-    static std::tm nextGameDay(const std::tm& date);
 
     // --- touch and catching -------------------------------------------------------
     /// Selects the pickable chestnut under the first touch, or clears the selection.
@@ -121,60 +172,11 @@ public:
     void _didShowFukidashiEnd();
     void endHideOyajiEnd(engine::Node* sender, void* data);
 
-    // --- pause and interruption -----------------------------------------------------
+    // --- pause ---------------------------------------------------------------------------
     /// Opens the pause popup while a month is being played.
     void onClickPause(engine::Ref* sender);
-    void didShowBoundView(BoundView*) override {}
-    void didClickBoundView(BoundView* view, engine::Ref* sender) override;
-    /// The popup has closed: 0 retry, 1 title, otherwise play goes on.
-    void didCloseBoundView(BoundView* view, int index) override;
-    /// Stops the ripening timer only.
-    void applicationDidEnterBackground() override;
-    /// Restarts the ripening timer only.
-    void applicationWillEnterForeground() override;
 
-    // --- state ------------------------------------------------------------------------
-    std::unique_ptr<b2World> world;
-    engine::Sprite* background = nullptr;
-    engine::Sprite* treeNormal = nullptr;
-    engine::Sprite* treeAngry = nullptr;
-    engine::Sprite* fukidashiSprite = nullptr;
-    engine::Label* fukidashiLabel = nullptr;
-    engine::Sprite* oyajiSprite = nullptr;
-    engine::Sprite* kuriEndSprite = nullptr;
-    engine::Sprite* howtoSprite = nullptr;
-    engine::MenuItemSprite* howtoButton = nullptr;
-    engine::Label* monthLabel = nullptr;
-    engine::Label* dayLabel = nullptr;
-    engine::Label* priceLabel = nullptr;
-    engine::Label* quotaLabel = nullptr;
-    engine::Node* comboNode = nullptr;
-    std::array<engine::Sprite*, 7> comboBackgrounds{};
-    engine::Label* comboLabel = nullptr;
-    std::vector<engine::Sprite*> serifSprites;
-    std::array<bool, 3> serifActive{};
-    std::array<int32_t, 3> serifTimers{};
-    std::vector<engine::RefPtr<KuriSprite>> arrKuris;
-    std::vector<std::map<std::string, int>> arrKuriPoses;
-    int32_t quota = 2000;
-    bool isQuotaReached = false;
-    int32_t month = 1;
-    std::tm gameDate{};
-    int32_t dayFrameCount = 0;
-    int32_t kuriFrameCount = 0;
-    int32_t combo = 0;
-    bool canSpawnRare = true;
-    bool isPlaying = true;
-    bool isKuriSelected = false;
-    engine::Vec2 touchStart;
-    int32_t selectedIndex = -1;
-    bool isPaused = false;
-    bool isEnded = false;
-
-protected:
-    FallLayer() = default;
-
-private:
+    // --- helpers ---------------------------------------------------------------------------
     /// The frame step on every frame, from the next frame on.
     void scheduleNextFrame();
     void unscheduleNextFrame();
@@ -186,4 +188,44 @@ private:
     void stopSerif(int line);
     void setLabelNumber(engine::Label* label, int value);
     void handOver();
+
+    // Unit tests and benchmarks set chestnuts up and hold the calendar through
+    // a peer of their own; nothing else reaches the state below.
+    friend struct FallLayerTestPeer;
+
+    std::unique_ptr<b2World> world_;
+    engine::Sprite* background_ = nullptr;
+    engine::Sprite* treeNormal_ = nullptr;
+    engine::Sprite* treeAngry_ = nullptr;
+    engine::Sprite* fukidashiSprite_ = nullptr;
+    engine::Label* fukidashiLabel_ = nullptr;
+    engine::Sprite* oyajiSprite_ = nullptr;
+    engine::Sprite* kuriEndSprite_ = nullptr;
+    engine::Sprite* howtoSprite_ = nullptr;
+    engine::MenuItemSprite* howtoButton_ = nullptr;
+    engine::Label* monthLabel_ = nullptr;
+    engine::Label* dayLabel_ = nullptr;
+    engine::Label* priceLabel_ = nullptr;
+    engine::Label* quotaLabel_ = nullptr;
+    engine::Node* comboNode_ = nullptr;
+    std::array<engine::Sprite*, 7> comboBackgrounds_{};
+    engine::Label* comboLabel_ = nullptr;
+    std::vector<engine::Sprite*> serifSprites_;
+    std::array<bool, 3> serifActive_{};
+    std::array<int32_t, 3> serifTimers_{};
+    std::vector<engine::RefPtr<KuriSprite>> arrKuris_;
+    std::vector<std::map<std::string, int>> arrKuriPoses_;
+    int32_t quota_ = PlayRules::kFirstQuota;
+    bool isQuotaReached_ = false;
+    int32_t month_ = 1;
+    std::tm gameDate_{};
+    int32_t dayFrameCount_ = 0;
+    int32_t kuriFrameCount_ = 0;
+    int32_t combo_ = 0;
+    bool canSpawnRare_ = true;
+    bool isPlaying_ = true;
+    engine::Vec2 touchStart_;
+    int32_t selectedIndex_ = -1;
+    bool isPaused_ = false;
+    bool isEnded_ = false;
 };

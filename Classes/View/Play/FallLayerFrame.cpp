@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kFramesPerDay = 31;
 constexpr engine::Color3B kBelowQuota{255, 0, 0};
 constexpr engine::Color3B kQuotaReached{255, 255, 255};
 // A speech line shows for this many frames.
@@ -22,19 +21,6 @@ constexpr const char* kFrameName = "nextFrame";
 
 } // namespace
 
-std::tm FallLayer::nextGameDay(const std::tm& date) {
-    // One calendar day on, not 86 400 seconds on: where the clocks change,
-    // a day lasts 23 or 25 hours, and a fixed number of seconds would land
-    // on the same day again or jump over one. Stepping the day of the month
-    // and letting mktime normalise the record (month and year ends, leap
-    // years, the daylight-saving flag) follows the local calendar.
-    std::tm next = date;
-    next.tm_mday += 1;
-    next.tm_isdst = -1;
-    std::mktime(&next);
-    return next;
-}
-
 void FallLayer::setLabelNumber(engine::Label* label, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
@@ -43,20 +29,20 @@ void FallLayer::setLabelNumber(engine::Label* label, int value) {
 
 void FallLayer::nextFrame(float) {
     // Money display and quota check.
-    quotaLabel->setString(FormatWithCommas(quota));
-    int price = app->monthResultData->getResultForMonth(month).price;
-    priceLabel->setString(FormatWithCommas(price));
-    if (price < quota) {
-        priceLabel->setColor(kBelowQuota);
+    quotaLabel_->setString(FormatWithCommas(quota_));
+    int price = app->monthResultData->getResultForMonth(month_).price;
+    priceLabel_->setString(FormatWithCommas(price));
+    if (price < quota_) {
+        priceLabel_->setColor(kBelowQuota);
     } else {
-        priceLabel->setColor(kQuotaReached);
-        if (!isQuotaReached) {
-            isQuotaReached = true;
-            treeNormal->setTexture(
+        priceLabel_->setColor(kQuotaReached);
+        if (!isQuotaReached_) {
+            isQuotaReached_ = true;
+            treeNormal_->setTexture(
                 engine::TextureCache::instance().addImage(imageString("res/play/tree_laugh.png")));
-            priceLabel->stopAllActions();
-            priceLabel->setScale(1.0f);
-            priceLabel->runAction(engine::Sequence::create({
+            priceLabel_->stopAllActions();
+            priceLabel_->setScale(1.0f);
+            priceLabel_->runAction(engine::Sequence::create({
                 engine::ScaleTo::create(0.2f, 3.0f),
                 engine::ScaleTo::create(0.1f, 1.0f),
             }));
@@ -65,25 +51,25 @@ void FallLayer::nextFrame(float) {
     }
 
     // The calendar.
-    if (++dayFrameCount >= kFramesPerDay) {
-        dayFrameCount = 0;
-        gameDate = nextGameDay(gameDate);
-        if (gameDate.tm_mon + 1 != month) {
+    if (++dayFrameCount_ >= PlayRules::kFramesPerDay) {
+        dayFrameCount_ = 0;
+        gameDate_ = PlayRules::nextGameDay(gameDate_);
+        if (gameDate_.tm_mon + 1 != month_) {
             monthEnd(price);
             return;
         }
-        setLabelNumber(monthLabel, month);
-        setLabelNumber(dayLabel, gameDate.tm_mday);
+        setLabelNumber(monthLabel_, month_);
+        setLabelNumber(dayLabel_, gameDate_.tm_mday);
     }
 
     // Chestnuts, every second frame: hanging or flying ones ripen, landed
     // ones are judged.
-    if (++kuriFrameCount > 1) {
-        kuriFrameCount = 0;
-        for (size_t i = 0; i < arrKuris.size(); ++i) {
-            KuriSprite* kuri = arrKuris[i].get();
+    if (++kuriFrameCount_ >= PlayRules::kFramesPerCheck) {
+        kuriFrameCount_ = 0;
+        for (size_t i = 0; i < arrKuris_.size(); ++i) {
+            KuriSprite* kuri = arrKuris_[i].get();
             b2Vec2 at = kuri->physicsSprite ? kuri->physicsSprite->getPosition() : b2Vec2(0, 0);
-            if (at.y >= 0) {
+            if (!PlayRules::hasLanded(at)) {
                 kuri->ripen();
                 continue;
             }
@@ -93,19 +79,19 @@ void FallLayer::nextFrame(float) {
 
     // Speech lines; the tree is angry while any of them shows.
     bool angry = false;
-    for (size_t i = 0; i < serifSprites.size(); ++i) {
-        if (!serifActive[i]) continue;
-        if (++serifTimers[i] <= kSerifFrames) {
+    for (size_t i = 0; i < serifSprites_.size(); ++i) {
+        if (!serifActive_[i]) continue;
+        if (++serifTimers_[i] <= kSerifFrames) {
             angry = true;
         } else {
-            serifTimers[i] = 0;
-            serifActive[i] = false;
+            serifTimers_[i] = 0;
+            serifActive_[i] = false;
         }
     }
-    for (size_t i = 0; i < serifSprites.size(); ++i)
-        serifSprites[i]->setVisible(serifActive[i]);
-    treeAngry->setVisible(angry);
-    treeNormal->setVisible(!angry);
+    for (size_t i = 0; i < serifSprites_.size(); ++i)
+        serifSprites_[i]->setVisible(serifActive_[i]);
+    treeAngry_->setVisible(angry);
+    treeNormal_->setVisible(!angry);
 }
 
 void FallLayer::startTimer() {
@@ -126,22 +112,22 @@ void FallLayer::unscheduleNextFrame() {
 }
 
 void FallLayer::onTimer(float) {
-    for (auto& kuri : arrKuris)
+    for (auto& kuri : arrKuris_)
         kuri->ripen();
 }
 
 void FallLayer::addKuri() {
-    if (arrKuriPoses.empty()) return;
-    size_t index = engine::Random::next() % arrKuriPoses.size();
-    const auto& spot = arrKuriPoses[index];
+    if (arrKuriPoses_.empty()) return;
+    size_t index = engine::Random::next() % arrKuriPoses_.size();
+    const auto& spot = arrKuriPoses_[index];
     engine::Vec2 at(static_cast<float>(spot.at("x") + 35), static_cast<float>(spot.at("y") + 35));
-    arrKuriPoses.erase(arrKuriPoses.begin() + static_cast<std::ptrdiff_t>(index));
+    arrKuriPoses_.erase(arrKuriPoses_.begin() + static_cast<std::ptrdiff_t>(index));
 
     auto kuri = KuriSprite::create();
-    kuri->init(at, canSpawnRare);
+    kuri->init(at, canSpawnRare_);
     addChild(kuri->batchNode, 1, 1);
     addChild(kuri->treeSprite, 2);
-    arrKuris.push_back(kuri);
+    arrKuris_.push_back(kuri);
     playSoundEffect(16);
     after(0.5f, &FallLayer::addKuri);
 }

@@ -12,7 +12,6 @@
 #include "engine/platform/Log.h"
 #include "engine/render/TextureCache.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,8 +20,6 @@ constexpr engine::Vec2 kOyajiShown{162, 135};
 constexpr engine::Vec2 kOyajiHidden{162, -200};
 constexpr engine::Vec2 kEndBalloonAt{160, 305};
 constexpr engine::Vec2 kKuriEndTarget{168, 700};
-constexpr int kQuotaStep = 2000;
-constexpr int kQuotaMax = 23000;
 
 engine::Texture* picture(const std::string& name) {
     return engine::TextureCache::instance().addImage(imageString(name));
@@ -33,7 +30,7 @@ engine::Texture* picture(const std::string& name) {
 // --- the old man ------------------------------------------------------------------
 
 void FallLayer::showOyaji(Completion completion, float duration) {
-    oyajiSprite->runAction(engine::Sequence::create({
+    oyajiSprite_->runAction(engine::Sequence::create({
         engine::MoveTo::create(duration, kOyajiShown),
         engine::CallFuncN::create([this, completion](engine::Node* moved) {
             if (completion) (this->*completion)(moved, nullptr);
@@ -47,7 +44,7 @@ void FallLayer::_seOyaji() {
 }
 
 void FallLayer::hideOyaji(Completion completion) {
-    oyajiSprite->runAction(engine::Sequence::create({
+    oyajiSprite_->runAction(engine::Sequence::create({
         engine::MoveTo::create(0.4f, kOyajiHidden),
         engine::CallFuncN::create([this, completion](engine::Node* moved) {
             if (completion) (this->*completion)(moved, nullptr);
@@ -58,7 +55,7 @@ void FallLayer::hideOyaji(Completion completion) {
 // --- opening ------------------------------------------------------------------------
 
 void FallLayer::endShowOyaji0(engine::Node*, void*) {
-    fukidashiSprite->runAction(engine::Sequence::create({
+    fukidashiSprite_->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.3f, 1.2f),
         engine::ScaleTo::create(0.1f, 1.0f),
         engine::CallFuncN::create([this](engine::Node* n) { endSlideStart(n, nullptr); }),
@@ -71,22 +68,23 @@ void FallLayer::endSlideStart(engine::Node*, void*) {
 }
 
 void FallLayer::_endSlideStart() {
-    fukidashiSprite->setScale(0);
-    engine::Size b = fukidashiSprite->contentSize();
-    fukidashiLabel->setPosition(b.width / 2, b.height / 2 - 60);
+    fukidashiSprite_->setScale(0);
+    engine::Size b = fukidashiSprite_->contentSize();
+    fukidashiLabel_->setPosition(b.width / 2, b.height / 2 - 60);
     hideOyaji(&FallLayer::endHideOyaji);
 }
 
 void FallLayer::endHideOyaji(engine::Node*, void*) {
     // He is off screen until the month's end and gets a new picture then.
-    oyajiSprite->setTexture(nullptr);
+    oyajiSprite_->setTexture(nullptr);
     engine::TextureCache::instance().removeTextureForKey(imageString(getOyajiUrl(0)));
-    arrKuris.clear();
+    arrKuris_.clear();
     addKuri();
 
     auto pause = makeMenuItem(imageString("res/play/btn_pause.png"),
                               [this](engine::Ref* sender) { onClickPause(sender); });
     pause->setPosition(25, 72);
+    pause->setName("pauseButton");
     if (engine::Node* disabled = pause->disabledImage()) disabled->setColor({255, 255, 255});
     auto menu = engine::Menu::createWithItem(pause);
     menu->setPosition(0, 0);
@@ -100,45 +98,44 @@ void FallLayer::endHideOyaji(engine::Node*, void*) {
 // --- month end ------------------------------------------------------------------------
 
 void FallLayer::monthEnd(int price) {
-    isPlaying = false;
+    isPlaying_ = false;
     unscheduleNextFrame();
     stopTimer();
-    isKuriSelected = false;
-    selectedIndex = -1;
-    treeAngry->setVisible(false);
-    treeNormal->setVisible(true);
-    for (engine::Sprite* line : serifSprites)
+    selectedIndex_ = -1;
+    treeAngry_->setVisible(false);
+    treeNormal_->setVisible(true);
+    for (engine::Sprite* line : serifSprites_)
         line->setVisible(false);
 
-    if (price < quota) {
+    if (price < quota_) {
         doEnd(false);
         return;
     }
 
     // Chestnuts still in the air belong to the month that has ended.
-    for (auto& kuri : arrKuris)
+    for (auto& kuri : arrKuris_)
         kuri->isFlung = false;
-    isQuotaReached = false;
-    quota = std::min(quota + kQuotaStep, kQuotaMax);
+    isQuotaReached_ = false;
+    quota_ = PlayRules::nextQuota(quota_);
 
-    int newMonth = gameDate.tm_mon + 1;
+    int newMonth = gameDate_.tm_mon + 1;
     char name[40];
     std::snprintf(name, sizeof name, "res/play/f_ok_%d.png", newMonth);
-    fukidashiSprite->setTexture(picture(name));
-    fukidashiLabel->setString(FormatWithCommas(quota));
-    if (newMonth % 3 == 0) background->setTexture(picture(seasonPicture(newMonth)));
-    month = newMonth;
-    app->monthResultData->monthClear(month);
+    fukidashiSprite_->setTexture(picture(name));
+    fukidashiLabel_->setString(FormatWithCommas(quota_));
+    if (newMonth % 3 == 0) background_->setTexture(picture(seasonPicture(newMonth)));
+    month_ = newMonth;
+    app->monthResultData->monthClear(month_);
 
-    oyajiSprite->setTexture(picture(getOyajiUrl(2)));
+    oyajiSprite_->setTexture(picture(getOyajiUrl(2)));
     showOyaji(&FallLayer::showFukidashiMonth, 0.3f);
     playSoundEffect(3);
-    setLabelNumber(monthLabel, month);
-    setLabelNumber(dayLabel, gameDate.tm_mday);
+    setLabelNumber(monthLabel_, month_);
+    setLabelNumber(dayLabel_, gameDate_.tm_mday);
 }
 
 void FallLayer::showFukidashiMonth(engine::Node*, void*) {
-    fukidashiSprite->runAction(engine::Sequence::create({
+    fukidashiSprite_->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.3f, 1.2f),
         engine::ScaleTo::create(0.1f, 1.0f),
         engine::CallFuncN::create([this](engine::Node* n) { didShowFukidashiMonth(n, nullptr); }),
@@ -150,13 +147,13 @@ void FallLayer::didShowFukidashiMonth(engine::Node*, void*) {
 }
 
 void FallLayer::_didShowFukidashiMonth() {
-    fukidashiSprite->setScale(0);
+    fukidashiSprite_->setScale(0);
     hideOyaji(&FallLayer::endHideOyajiMonth);
 }
 
 void FallLayer::endHideOyajiMonth(engine::Node*, void*) {
-    isPlaying = true;
-    treeNormal->setTexture(picture("res/play/tree_normal.png"));
+    isPlaying_ = true;
+    treeNormal_->setTexture(picture("res/play/tree_normal.png"));
     scheduleNextFrame();
     startTimer();
 }
@@ -165,19 +162,19 @@ void FallLayer::endHideOyajiMonth(engine::Node*, void*) {
 
 void FallLayer::doEnd(bool) {
     engine::log("doEnd");
-    isEnded = true;
+    isEnded_ = true;
     unscheduleNextFrame();
     stopTimer();
     // Whatever still hangs on the tree drops.
-    for (auto& kuri : arrKuris) {
-        kuri->createPsp(world.get());
+    for (auto& kuri : arrKuris_) {
+        kuri->createPsp(world_.get());
         kuri->fall();
     }
     playSoundEffect(13);
-    oyajiSprite->setTexture(picture(getOyajiUrl(1)));
-    fukidashiSprite->setTexture(picture("res/play/f_angry.png"));
-    fukidashiSprite->setPosition(kEndBalloonAt);
-    fukidashiLabel->setVisible(false);
+    oyajiSprite_->setTexture(picture(getOyajiUrl(1)));
+    fukidashiSprite_->setTexture(picture("res/play/f_angry.png"));
+    fukidashiSprite_->setPosition(kEndBalloonAt);
+    fukidashiLabel_->setVisible(false);
     after(0.7f, &FallLayer::_doEnd);
 }
 
@@ -191,12 +188,12 @@ void FallLayer::_doEnd() {
 
 void FallLayer::showFukidashiEnd(engine::Node*, void*) {
     engine::log("FallLayer::showFukidashiEnd");
-    fukidashiSprite->runAction(engine::Sequence::create({
+    fukidashiSprite_->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.2f, 1.2f),
         engine::ScaleTo::create(0.1f, 1.0f),
         engine::CallFuncN::create([this](engine::Node* n) { didShowFukidashiEnd(n, nullptr); }),
     }));
-    for (auto& kuri : arrKuris) {
+    for (auto& kuri : arrKuris_) {
         if (kuri->treeSprite) kuri->treeSprite->removeFromParent();
         if (kuri->physicsSprite) kuri->physicsSprite->removeFromParent();
         if (kuri->batchNode) kuri->batchNode->removeFromParent();
@@ -208,13 +205,13 @@ void FallLayer::didShowFukidashiEnd(engine::Node*, void*) {
 }
 
 void FallLayer::_didShowFukidashiEnd() {
-    fukidashiSprite->setScale(0);
+    fukidashiSprite_->setScale(0);
     // The old man stays up.
     endHideOyajiEnd(nullptr, nullptr);
 }
 
 void FallLayer::endHideOyajiEnd(engine::Node*, void*) {
-    kuriEndSprite->runAction(engine::Sequence::create({
+    kuriEndSprite_->runAction(engine::Sequence::create({
         engine::MoveTo::create(1.0f, kKuriEndTarget),
         engine::CallFunc::create([this] { handOver(); }),
     }));

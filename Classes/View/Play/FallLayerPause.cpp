@@ -5,8 +5,8 @@
 
 void FallLayer::onClickPause(engine::Ref*) {
     // Not during a month end or the ending, and never twice.
-    if (isEnded || isPaused || !isPlaying) return;
-    isPaused = true;
+    if (isEnded_ || isPaused_ || !isPlaying_) return;
+    isPaused_ = true;
     app->playSoundEffect(0);
     auto alert = PauseAlert::create();
     if (alert) {
@@ -22,7 +22,7 @@ void FallLayer::onClickPause(engine::Ref*) {
 
 void FallLayer::didClickBoundView(BoundView* view, engine::Ref*) {
     view->close();
-    isPaused = false;
+    isPaused_ = false;
 }
 
 void FallLayer::didCloseBoundView(BoundView* view, int index) {

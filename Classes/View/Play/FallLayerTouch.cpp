@@ -5,23 +5,13 @@
 #include "engine/actions/Sequence.h"
 #include "engine/platform/Random.h"
 
-#include <cmath>
-#include <numbers>
-
 namespace {
-
-// A landed chestnut is caught when its body's x lies strictly inside.
-struct CatchWindow {
-    float left, right;
-};
-constexpr CatchWindow kNormalWindow{2.0f, 4.0f};
-constexpr CatchWindow kLargeWindow{1.68f, 4.32f};
 
 // What a combo count shows and sounds like, from the highest band down.
 struct ComboBand {
     int from;
     int effect;
-    int background; // entry of comboBackgrounds, -1 for no display
+    int background; // entry of comboBackgrounds_, -1 for no display
     float pulse;
 };
 constexpr ComboBand kBands[] = {
@@ -37,46 +27,36 @@ const ComboBand& bandOf(int combo) {
 }
 
 bool isPickable(const KuriSprite& kuri, engine::Vec2 touch) {
-    const engine::Sprite* sprite = kuri.treeSprite;
-    if (!sprite || kuri.isReleased) return false;
-    if (!(kuri.stage == 2 || kuri.stage == 3 || kuri.isDummy)) return false;
-    // The tree sprite hangs from its top centre: the box it covers.
-    engine::Vec2 p = sprite->position();
-    engine::Size s = sprite->contentSize();
-    return touch.x >= p.x - s.width / 2 && touch.x <= p.x + s.width / 2 &&
-           touch.y >= p.y - s.height && touch.y <= p.y;
+    if (!kuri.treeSprite || kuri.isReleased || !PlayRules::canFling(kuri.kind())) return false;
+    return PlayRules::inHitBox(kuri.treeSprite->position(), touch);
 }
 
 } // namespace
 
 void FallLayer::onTouchesBegan(const std::vector<const engine::Touch*>& touches) {
-    if (!isPlaying || touches.empty()) return;
+    if (!isPlaying_ || touches.empty()) return;
     engine::Vec2 at = touches[0]->location;
-    for (size_t i = 0; i < arrKuris.size(); ++i) {
-        if (isPickable(*arrKuris[i], at)) {
-            touchStart = at;
-            isKuriSelected = true;
-            selectedIndex = static_cast<int32_t>(i);
+    for (size_t i = 0; i < arrKuris_.size(); ++i) {
+        if (isPickable(*arrKuris_[i], at)) {
+            touchStart_ = at;
+            selectedIndex_ = static_cast<int32_t>(i);
             return;
         }
-        touchStart = {0, 0};
-        isKuriSelected = false;
-        selectedIndex = -1;
+        touchStart_ = {0, 0};
+        selectedIndex_ = -1;
     }
 }
 
 void FallLayer::onTouchesEnded(const std::vector<const engine::Touch*>& touches) {
-    if (!isPlaying || !isKuriSelected || touches.empty()) return;
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int32_t>(arrKuris.size())) return;
-    KuriSprite* kuri = arrKuris[static_cast<size_t>(selectedIndex)].get();
+    if (!isPlaying_ || touches.empty()) return;
+    // Nothing picked when the touch began.
+    if (selectedIndex_ < 0 || selectedIndex_ >= static_cast<int32_t>(arrKuris_.size())) return;
+    KuriSprite* kuri = arrKuris_[static_cast<size_t>(selectedIndex_)].get();
     // Flung already (a second finger lifted later): nothing more to fling.
     if (kuri->isReleased) return;
 
-    engine::Vec2 at = touches[0]->location;
-    int dx = static_cast<int>(at.x - touchStart.x);
-    int dy = static_cast<int>(at.y - touchStart.y);
-    double angle = (dx == 0 && dy == 0) ? 0.0 : std::atan2(dy, dx) * 180.0 / std::numbers::pi;
-    kuri->createPsp(world.get());
+    double angle = PlayRules::dragAngle(touchStart_, touches[0]->location);
+    kuri->createPsp(world_.get());
     kuri->move(angle);
 
     int effect = 17;
@@ -88,35 +68,35 @@ void FallLayer::onTouchesEnded(const std::vector<const engine::Touch*>& touches)
 }
 
 void FallLayer::startSerif(int line) {
-    serifTimers[static_cast<size_t>(line)] = 0;
-    serifActive[static_cast<size_t>(line)] = true;
+    serifTimers_[static_cast<size_t>(line)] = 0;
+    serifActive_[static_cast<size_t>(line)] = true;
 }
 
 void FallLayer::stopSerif(int line) {
-    serifTimers[static_cast<size_t>(line)] = 0;
-    serifActive[static_cast<size_t>(line)] = false;
+    serifTimers_[static_cast<size_t>(line)] = 0;
+    serifActive_[static_cast<size_t>(line)] = false;
 }
 
 void FallLayer::clearCombo() {
-    comboLabel->setString("");
-    comboNode->setVisible(false);
+    comboLabel_->setString("");
+    comboNode_->setVisible(false);
 }
 
 void FallLayer::showCombo() {
-    const ComboBand& band = bandOf(combo);
+    const ComboBand& band = bandOf(combo_);
     playSoundEffect(band.effect);
-    comboNode->stopAllActions();
-    if (combo < 2) {
+    comboNode_->stopAllActions();
+    if (combo_ < 2) {
         clearCombo();
         return;
     }
-    comboNode->setVisible(true);
-    for (engine::Sprite* badge : comboBackgrounds)
+    comboNode_->setVisible(true);
+    for (engine::Sprite* badge : comboBackgrounds_)
         badge->setVisible(false);
-    setLabelNumber(comboLabel, combo);
-    comboNode->setScale(1.0f);
-    comboBackgrounds[static_cast<size_t>(band.background)]->setVisible(true);
-    comboNode->runAction(engine::Sequence::create({
+    setLabelNumber(comboLabel_, combo_);
+    comboNode_->setScale(1.0f);
+    comboBackgrounds_[static_cast<size_t>(band.background)]->setVisible(true);
+    comboNode_->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.2f, band.pulse),
         engine::ScaleTo::create(0.2f, 1.0f),
     }));
@@ -126,32 +106,31 @@ void FallLayer::landKuri(KuriSprite* kuri, b2Vec2 body) {
     // Only the player's own flings count; chestnuts still in the air at a
     // month end have lost the mark.
     if (kuri->isFlung) {
-        const CatchWindow& window = app->isLargeBasket ? kLargeWindow : kNormalWindow;
-        if (body.x > window.left && body.x < window.right) {
+        if (PlayRules::isCaught(PlayRules::basket(app->isLargeBasket), body.x)) {
             if (kuri->isDummy) {
-                if (!serifActive[2]) startSerif(1);
+                if (!serifActive_[2]) startSerif(1);
                 playSoundEffect(4);
-                combo = 0;
+                combo_ = 0;
                 clearCombo();
             } else {
                 if (kuri->stage == 3) {
                     startSerif(0);
                     playSoundEffect(5);
                 } else if (kuri->stage == 2 && kuri->isRare) {
-                    canSpawnRare = false;
+                    canSpawnRare_ = false;
                     stopSerif(1);
                     startSerif(2);
                     playSoundEffect(6);
                 }
-                ++combo;
+                ++combo_;
                 showCombo();
             }
-            app->monthResultData->increment(kuri, month, combo);
+            app->monthResultData->increment(kuri, month_, combo_);
         } else if (!kuri->isDummy) {
-            combo = 0;
+            combo_ = 0;
             clearCombo();
         }
     }
-    kuri->restart(world.get(), canSpawnRare);
+    kuri->restart(world_.get(), canSpawnRare_);
     playSoundEffect(16);
 }

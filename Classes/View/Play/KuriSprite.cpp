@@ -12,13 +12,12 @@
 #include "engine/render/TextureCache.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 using engine::Random;
 
 namespace {
 // The region of the picture a chestnut shows, in design units.
-constexpr engine::Rect kKuriRect{0, 0, 70, 70};
+constexpr engine::Rect kKuriRect{0, 0, PlayRules::kChestnutSize, PlayRules::kChestnutSize};
 
 uint32_t draw(uint32_t n) {
     return Random::next() % n;
@@ -120,7 +119,7 @@ void KuriSprite::createSp() {
         showPicture();
     }
 
-    treeSprite->setPosition(basePos + engine::Vec2(offsetX, offsetY));
+    treeSprite->setPosition(hangPoint());
     treeSprite->setScale(0.1f);
     treeSprite->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.2f, 1.2f),
@@ -161,7 +160,7 @@ bool KuriSprite::createPsp(b2World* world) {
         physicsSprite = nullptr;
         physicsSpriteRef_.reset();
     }
-    engine::Vec2 at = basePos + engine::Vec2(offsetX, offsetY);
+    engine::Vec2 at = hangPoint();
     physicsSpriteRef_ = PhysicsSprite::createWithTexture(batchNode->texture(), kKuriRect);
     physicsSprite = physicsSpriteRef_.get();
     physicsSprite->setPosition(at);
@@ -169,17 +168,17 @@ bool KuriSprite::createPsp(b2World* world) {
 
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position.Set(at.x / PTM_RATIO, (at.y - 35) / PTM_RATIO);
+    def.position = PlayRules::bodyStart(at);
     def.awake = false;
     def.allowSleep = true;
     b2Body* body = world->CreateBody(&def);
     b2PolygonShape box;
-    box.SetAsBox(0.5f, 0.5f);
+    box.SetAsBox(PlayRules::kBodyHalfSize, PlayRules::kBodyHalfSize);
     b2FixtureDef fixture;
     fixture.shape = &box;
-    fixture.density = 1.0f;
-    fixture.friction = 0.1f;
-    fixture.restitution = 0.5f;
+    fixture.density = PlayRules::kBodyDensity;
+    fixture.friction = PlayRules::kBodyFriction;
+    fixture.restitution = PlayRules::kBodyRestitution;
     body->CreateFixture(&fixture);
     physicsSprite->setPhysicsBody(body);
     return false;
@@ -196,16 +195,13 @@ void KuriSprite::fall() {
 }
 
 void KuriSprite::move(double angle) {
-    if (!(isDummy || stage == 2 || stage == 3)) return;
+    if (!PlayRules::canFling(kind())) return;
     isReleased = true;
-    int degrees = std::abs(static_cast<int>(angle));
-    float vx = static_cast<float>(10 - degrees / 9);
-    float vy = angle >= 0 ? 4.0f : 0.0f;
     treeSprite->stopAllActions();
     isFlung = true;
     if (physicsSprite) {
         physicsSprite->setAwake(true);
-        physicsSprite->setLinearVelocity(b2Vec2(vx, vy));
+        physicsSprite->setLinearVelocity(PlayRules::flingVelocity(angle));
         physicsSprite->setVisible(true);
     }
     treeSprite->setVisible(false);

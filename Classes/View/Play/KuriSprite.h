@@ -1,5 +1,6 @@
 #pragma once
 
+#include "View/Play/PlayRules.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/node/Sprite.h"
@@ -47,6 +48,12 @@ public:
 
     /// The picture file (density already chosen) of the current stage and kind.
     const std::string& currentPictureFile() const;
+    /// Its kind and growth, as the play's rules read them.
+    ChestnutKind kind() const { return {stage, isDummy, isRare, isSilver}; }
+    /// Where it hangs on the tree (the top centre of its picture, design units).
+    engine::Vec2 hangPoint() const {
+        return basePos + engine::Vec2(static_cast<float>(offsetX), static_cast<float>(offsetY));
+    }
 
     GameApp* app = nullptr;
     engine::Vec2 basePos;

@@ -17,19 +17,19 @@ double comboFactor(int combo) {
 }
 
 // The count a chestnut adds to, and its base points.
-int32_t* countFor(ResultData& r, const KuriSprite& k, int& base) {
+int32_t* countFor(ResultData& r, const ChestnutKind& k, int& base) {
     base = 0;
-    if (k.isDummy) return &r.dummyCount;
+    if (k.dummy) return &r.dummyCount;
     switch (k.stage) {
     case 1:
         base = 200;
         return &r.stage1Count;
     case 2:
-        if (k.isRare) {
+        if (k.rare) {
             base = 2000;
             return &r.rareCount;
         }
-        if (k.isSilver) {
+        if (k.silver) {
             base = 1000;
             return &r.silverCount;
         }
@@ -45,12 +45,16 @@ int32_t* countFor(ResultData& r, const KuriSprite& k, int& base) {
 
 } // namespace
 
-int MonthResultData::pointsFor(const KuriSprite* kuri, int combo) {
-    if (kuri->isDummy) return -1000;
+int MonthResultData::pointsFor(const ChestnutKind& kind, int combo) {
+    if (kind.dummy) return -1000;
     ResultData scratch;
     int base = 0;
-    countFor(scratch, *kuri, base);
+    countFor(scratch, kind, base);
     return static_cast<int>(std::trunc(base * comboFactor(combo)));
+}
+
+int MonthResultData::pointsFor(const KuriSprite* kuri, int combo) {
+    return pointsFor(kuri->kind(), combo);
 }
 
 ResultData* MonthResultData::record(int month) {
@@ -63,11 +67,12 @@ void MonthResultData::increment(const KuriSprite* kuri, int month, int combo) {
     ResultData* monthRecord = record(month);
     if (!monthRecord)
         engine::log("tally: month %d is outside 1 to 12; only the total counts it", month);
+    const ChestnutKind kind = kuri->kind();
     int base = 0;
-    if (int32_t* count = countFor(total, *kuri, base)) ++*count;
+    if (int32_t* count = countFor(total, kind, base)) ++*count;
     if (monthRecord)
-        if (int32_t* count = countFor(*monthRecord, *kuri, base)) ++*count;
-    int points = pointsFor(kuri, combo);
+        if (int32_t* count = countFor(*monthRecord, kind, base)) ++*count;
+    int points = pointsFor(kind, combo);
     total.price += points;
     if (monthRecord) monthRecord->price += points;
     engine::log("price: %d", total.price);

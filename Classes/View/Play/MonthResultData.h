@@ -1,5 +1,6 @@
 #pragma once
 
+#include "View/Play/PlayRules.h"
 #include "View/Play/ResultData.h"
 
 #include <array>
@@ -21,6 +22,7 @@ public:
 
     /// Points of one chestnut: its base points times the combo band's factor,
     /// truncated; a dummy always costs 1000.
+    static int pointsFor(const ChestnutKind& kind, int combo);
     static int pointsFor(const KuriSprite* kuri, int combo);
 
     ResultData total;

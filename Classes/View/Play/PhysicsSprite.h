@@ -1,11 +1,9 @@
 #pragma once
 
+#include "View/Play/PlayRules.h"
 #include "engine/node/Sprite.h"
 
 #include <box2d/box2d.h>
-
-/// Design units per metre of the physics world.
-inline constexpr float PTM_RATIO = 57.0f;
 
 /// A sprite placed and turned by a Box2D body instead of its own position:
 /// while the body flies, the sprite follows it every frame. The body belongs
