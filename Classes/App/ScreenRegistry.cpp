@@ -2,7 +2,10 @@
 
 #include "View/Collection/CollectionScene.h"
 #include "View/Collection/UraCollectionScene.h"
+#include "View/Help/HelpScene.h"
 #include "View/Play/FallLayer.h"
+#include "View/Top/SplashScene.h"
+#include "View/Top/TopScene.h"
 
 namespace {
 
@@ -12,9 +15,9 @@ using StandIn = ScreenRegistry::StandIn;
 // splash screen nor a --start screen can be built. Each entry without a
 // factory goes when its screen is built.
 constexpr ScreenRegistry::Entry kScreens[] = {
-    {"SplashScene", nullptr, StandIn::StayPut},
-    {"TopScene", nullptr, StandIn::NewPlay},
-    {"HelpScene", nullptr, StandIn::StayPut},
+    {"SplashScene", &SplashScene::scene, StandIn::None},
+    {"TopScene", &TopScene::scene, StandIn::None},
+    {"HelpScene", &HelpScene::scene, StandIn::None},
     {"FallLayer", &FallLayer::scene, StandIn::None},
     {"Result0Scene", nullptr, StandIn::NewPlay},
     {"Result1Scene", nullptr, StandIn::StayPut},

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "View/UI/AbstractViewLayer.h"
+#include "engine/node/Scene.h"
+#include "engine/ui/ScrollViewListener.h"
+
+class ButtonEx;
+namespace engine {
+class ScrollView;
+}
+
+/// The help screen: three full-screen pictures paged sideways by swiping
+/// or with two arrows, and a close button back to a new title screen. The
+/// arrows show only where they lead somewhere and never while scrolling.
+class HelpScene : public AbstractViewLayer, public engine::ScrollViewListener {
+public:
+    /// A built help screen, or nullptr when its build fails.
+    static engine::RefPtr<HelpScene> create();
+    /// A new scene holding one new help screen (nullptr when it fails to build).
+    static engine::RefPtr<engine::Scene> scene();
+    ~HelpScene() override;
+    const char* typeName() const override { return "HelpScene"; }
+
+    /// The screen base, then the contents.
+    bool init() override;
+
+    /// Scrolled: both arrows hide.
+    void scrollViewDidScroll(engine::ScrollView* view) override;
+    /// Came to rest: the arrows of the page shown.
+    void scrollViewDidStop(engine::ScrollView* view) override;
+
+protected:
+    HelpScene() = default;
+
+private:
+    void createInterface();
+    void onClickPrev(engine::Ref* sender);
+    void onClickNext(engine::Ref* sender);
+    void onClickClose(engine::Ref* sender);
+    /// A button alone in a menu at the origin, placed by `frame`.
+    ButtonEx* addButton(const char* picture, engine::Rect frame,
+                        void (HelpScene::*handler)(engine::Ref*));
+    void hideArrows();
+
+    engine::ScrollView* pageScrollView = nullptr;
+    ButtonEx* prevButton = nullptr;
+    ButtonEx* nextButton = nullptr;
+    ButtonEx* closeButton = nullptr;
+};

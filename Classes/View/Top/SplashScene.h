@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/node/Layer.h"
+#include "engine/node/Scene.h"
+
+/// The first screen of every run: one picture, and a fade into the title
+/// screen almost at once. A plain layer: no banner, no analytics.
+class SplashScene : public engine::Layer {
+public:
+    /// A built splash screen, or nullptr when its build fails.
+    static engine::RefPtr<SplashScene> create();
+    /// A new scene holding one new splash screen (nullptr when it fails to build).
+    static engine::RefPtr<engine::Scene> scene();
+    /// Takes the splash picture out of the texture cache.
+    ~SplashScene() override;
+    const char* typeName() const override { return "SplashScene"; }
+
+    /// The picture, centred on the visible area.
+    bool init();
+    /// 0.05 s on stage, then gotoGame().
+    void onEnterTransitionDidFinish() override;
+    /// Fades to a new title screen, without the title's countdown.
+    void gotoGame();
+
+protected:
+    SplashScene() = default;
+};
