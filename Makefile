@@ -22,7 +22,7 @@ test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 play: build
-	@$(BUILD_DIR)/apps/kuri/kuri --start $${KURI_START:-FallLayer} $(ARGS)
+	@$(BUILD_DIR)/apps/kuri/kuri $${KURI_START:+--start $$KURI_START} $(ARGS)
 
 contact-sheet: build
 	@cmake --build --preset $(PRESET) --target contact-sheet

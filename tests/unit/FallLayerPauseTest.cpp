@@ -1,5 +1,6 @@
 #include "FallLayerFixture.h"
 #include "View/Play/PauseAlert.h"
+#include "View/Top/TopScene.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +84,11 @@ TEST_F(FallLayerPause, PauseStopsCalendarAndRipeningAndCloseGoesOnFromThere) {
     EXPECT_EQ(kuri->physicsSprite, nullptr) << "the landed chestnut is judged at once";
 }
 
-TEST_F(FallLayerPause, RetryAndTitleStartAFreshPlay) {
+TEST_F(FallLayerPause, RetryStartsAFreshPlayEveryTime) {
     struct Case {
         engine::Vec2 button;
         int newsCount;
-    } cases[] = {{kRetry, 20}, {kTitle, 19}};
+    } cases[] = {{kRetry, 20}, {kRetry, 20}};
     launchAndPlay();
     for (const auto& c : cases) {
         FallLayer* play = layer();
@@ -106,6 +107,17 @@ TEST_F(FallLayerPause, RetryAndTitleStartAFreshPlay) {
         EXPECT_EQ(trace.matching({"FallLayer::dispos"}).size(), 0u) << "left without dispos";
         frames(60);
     }
+}
+
+TEST_F(FallLayerPause, TitleGoesBackToTheTitleScreen) {
+    FallLayer* play = launchAndPlay();
+    frames(10);
+    ASSERT_NE(pause(play), nullptr);
+    press(kTitle);
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    ASSERT_TRUE(scene && !scene->children().empty());
+    EXPECT_NE(dynamic_cast<TopScene*>(scene->children().front()), nullptr);
+    EXPECT_EQ(app->getShouldNewsCount(), 19) << "through showMain";
 }
 
 TEST_F(FallLayerPause, PauseButtonWorksOnlyWhileAMonthIsPlayed) {

@@ -64,8 +64,8 @@ void HelpScene::createInterface() {
         auto page = makeSprite(imageString(name));
         page->setAnchorPoint({0, 0});
         scroll->addChild(page);
-        setPositionFrame(page, {static_cast<float>(i) * kScreenWidth, 0, kScreenWidth,
-                                kViewSize.height});
+        setPositionFrame(page,
+                         {static_cast<float>(i) * kScreenWidth, 0, kScreenWidth, kViewSize.height});
     }
 
     prevButton = addButton("res/help/btn_prev.png", {0, 5, 56, 56}, &HelpScene::onClickPrev);

@@ -76,22 +76,22 @@ void TopScene::jumpFlagged(float dy) {
 }
 
 void TopScene::moveFlaggedTo(float y, void (TopScene::*then)()) {
-    // The moves start together and end in the same frame: the first one
-    // carries the call.
-    bool called = false;
-    for (Basket basket : {Basket::Normal, Basket::Large}) {
-        ButtonEx* b = flagged(basket);
+    // The moves start together and end in the same frame. Actions run in
+    // the order they were started, so the last one carries the call: every
+    // move has reached its end when the next step moves the buttons again.
+    ButtonEx* moving[2] = {flagged(Basket::Normal), flagged(Basket::Large)};
+    ButtonEx* last = moving[1] ? moving[1] : moving[0];
+    for (ButtonEx* b : moving) {
         if (!b) continue;
         engine::Rect now = getPositionFrame(b);
         auto move = engine::MoveTo::create(
             kDropSeconds, getPositionFrame(b, {now.origin.x, y, now.size.width, now.size.height}));
-        if (called) {
+        if (b != last) {
             b->runAction(move);
             continue;
         }
         b->runAction(engine::Sequence::create(
             {move, engine::CallFunc::create([this, then] { (this->*then)(); })}));
-        called = true;
     }
 }
 

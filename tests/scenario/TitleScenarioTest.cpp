@@ -1,0 +1,223 @@
+#include "TitleTrace.h"
+
+#include <gtest/gtest.h>
+
+// The launch flow and the title screen: splash, first-launch hand-over to
+// help, the landing of the start buttons, the start of a play with either
+// basket, the sound switch and the buttons that leave the title.
+
+using namespace title;
+
+namespace {
+
+/// The title's start button of `picture` in a tree (its ButtonEx node).
+const json& startButton(const json& root, const char* picture) {
+    static const json none = json::object({{"pos", {0, 0}}});
+    const json* b = buttonWith(root, picture);
+    return b ? *b : none;
+}
+float yOf(const json& node) {
+    return node["pos"][1].get<float>();
+}
+
+// Frames of a later launch: the drop ends 0.2 s after the title has
+// appeared, the buttons take presses once the stamp has ended at 1.2 s.
+constexpr int64_t kDropEnds = kTitleAppeared + 12;
+constexpr int64_t kEnabled = kTitleAppeared + 72;
+
+} // namespace
+
+TEST(LaunchFlow, FirstLaunchGoesFromSplashToTitleToHelpWithoutLanding) {
+    std::string store = (std::filesystem::temp_directory_path() /
+                         ("kuri-title-first-" + std::to_string(::getpid()) + ".sqlite"))
+                            .string();
+    std::filesystem::remove(store);
+    SimRun r = SimRun::run(frames(120) + "press btn_close\n" + frames(120),
+                           {"--date", "2027-03-01", "--seed", "1", "--store", store});
+    ASSERT_EQ(r.status, 0);
+
+    auto scenes = r.of("scene");
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_EQ(scenes[0]["name"], "SplashScene");
+    EXPECT_EQ(scenes[0]["f"], 0);
+    EXPECT_EQ(scenes[1]["name"], "TopScene");
+    EXPECT_EQ(scenes[1]["via"], "fade");
+    EXPECT_EQ(scenes[1]["f"], kTitleRequested);
+    EXPECT_EQ(scenes[2]["name"], "HelpScene");
+    EXPECT_EQ(scenes[2]["via"], "flip");
+    EXPECT_EQ(scenes[2]["f"], kTitleAppeared) << "help opens when the title has appeared";
+
+    // The first-launch flag, then the sound switch, both when the title appeared.
+    auto init = storeWrites(r, "init");
+    auto sound = storeWrites(r, "sound_effect");
+    ASSERT_EQ(init.size(), 1u);
+    ASSERT_EQ(sound.size(), 1u);
+    EXPECT_EQ(init[0], (std::pair<int64_t, json>{kTitleAppeared, true}));
+    EXPECT_EQ(sound[0], (std::pair<int64_t, json>{kTitleAppeared, true}));
+    // The splash's title does not count down; the help's close button does.
+    auto countdown = storeWrites(r, "should_news_count");
+    ASSERT_EQ(countdown.size(), 2u);
+    EXPECT_EQ(countdown[0].second, 20);
+    EXPECT_EQ(countdown[1].second, 19);
+
+    // Only the title reached from help lands its buttons.
+    EXPECT_EQ(scenes[3]["name"], "TopScene");
+    EXPECT_EQ(scenes[3]["via"], "flip");
+    int64_t secondTitle = scenes[3]["f"].get<int64_t>();
+    EXPECT_EQ(soundFrames(r, "kuri_land.mp3"), (std::vector<int64_t>{secondTitle + 30 + 12}));
+    EXPECT_EQ(hostFrames(r, "setupAppview"), (std::vector<int64_t>{kTitleRequested, secondTitle}));
+    std::filesystem::remove(store);
+}
+
+TEST(LaunchFlow, LaterLaunchLandsTheButtonsAndTakesPressesFromOnePointTwoSeconds) {
+    // Trees: before the drop, at its end (first hop up), a hop down and the
+    // fourth hop down.
+    std::string script = frames(kTitleAppeared) + "tree\n" + frames(kDropEnds - kTitleAppeared) +
+                         "tree\n" + frames(6) + "tree\n" +
+                         frames(kTitleAppeared + 54 - kDropEnds - 6) + "tree\n";
+    // A tap whose touch goes down in the frame the stamp ends finds the
+    // buttons still disabled; in the next frame the press counts.
+    script += tapAt(kTitleAppeared + 54, kEnabled, kNormalX, kStartY) + "tree\n";
+    SimRun r =
+        SimRun::run(script + tapAt(kEnabled + 1, kEnabled + 2, kNormalX, kStartY), laterLaunch());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(storeWrites(r, "init").size(), 0u);
+    EXPECT_EQ(sceneFrames(r, "HelpScene").size(), 0u);
+    EXPECT_EQ(soundFrames(r, "kuri_land.mp3"), (std::vector<int64_t>{kDropEnds}));
+
+    auto t = trees(r);
+    ASSERT_EQ(t.size(), 5u);
+    struct Expect {
+        const char* when;
+        float y; // both buttons' centre
+        int tagOpacity;
+        float tagScale;
+    } expect[] = {
+        {"waiting", 480 + 320 - 37.5f, 0, 10}, {"first hop up", kStartY + 4, 0, 10},
+        {"first hop down", kStartY, 0, 10},    {"fourth hop down", kStartY, 0, 10},
+        {"stamped", kStartY, 255, 1},
+    };
+    for (size_t i = 0; i < std::size(expect); ++i) {
+        const auto& e = expect[i];
+        for (const char* picture : {"kuri_normal", "kuri_large"})
+            EXPECT_FLOAT_EQ(yOf(startButton(t[i], picture)), e.y) << e.when << " " << picture;
+        for (const char* tag : {"huda_normal", "huda_large"}) {
+            const json* huda = spriteWith(t[i], tag);
+            ASSERT_NE(huda, nullptr);
+            EXPECT_EQ((*huda)["opacity"], e.tagOpacity) << e.when << " " << tag;
+            EXPECT_FLOAT_EQ((*huda)["scale"][0].get<float>(), e.tagScale) << e.when << " " << tag;
+        }
+    }
+    // The press in the stamp's last frame did nothing: no click, no start.
+    std::vector<int64_t> starts = logFrames(r, "onClickPlayNormal");
+    EXPECT_EQ(starts, (std::vector<int64_t>{kEnabled + 3}));
+    EXPECT_EQ(soundFrames(r, "click.mp3"), starts);
+}
+
+TEST(TitleScreen, PressesDuringTheLandingDoNothing) {
+    std::string script;
+    int64_t now = 0;
+    // During the drop, the hops and the stamp.
+    for (int64_t f : {kTitleAppeared + 5, kTitleAppeared + 30, kTitleAppeared + 65}) {
+        script += tapAt(now, f, kNormalX, kStartY) + tapAt(f + 1, f + 2, kLargeX, kStartY);
+        now = f + 3;
+    }
+    SimRun r = SimRun::run(script + frames(60), laterLaunch());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(soundFrames(r, "click.mp3").empty());
+    EXPECT_TRUE(logFrames(r, "onClickPlayNormal").empty());
+    EXPECT_TRUE(logFrames(r, "onClickPlayLarge").empty());
+    EXPECT_TRUE(sceneFrames(r, "FallLayer").empty());
+}
+
+TEST(TitleScreen, AStartRequestsThePlayOnceAndLater0Point9Seconds) {
+    for (bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "normal");
+        float x = large ? kLargeX : kNormalX, other = large ? kNormalX : kLargeX;
+        const char* pressed = large ? "kuri_large" : "kuri_normal";
+        const char* still = large ? "kuri_normal" : "kuri_large";
+        int64_t down = kEnabled + 5, press = down + 1;
+        // The pressed button's first shake step, then presses on both buttons
+        // during the shake and during the flight.
+        std::string script = tapAt(0, down, x, kStartY) + "tree\n" +
+                             tapAt(press + 1, press + 10, other, kStartY) +
+                             tapAt(press + 11, press + 20, x, kStartY) +
+                             tapAt(press + 21, press + 44, other, kStartY) + "tree\n" +
+                             "until FallLayer 2\npress btn_ok\nframes 2\ntree\n";
+        // The play shows its how-to panel: this store has never played.
+        std::string store = freshLaunchedStore("start");
+        SimRun r = SimRun::run(script, laterLaunch(store));
+        std::filesystem::remove(store);
+        ASSERT_EQ(r.status, 0);
+
+        EXPECT_EQ(logFrames(r, large ? "onClickPlayLarge" : "onClickPlayNormal"),
+                  (std::vector<int64_t>{press}));
+        EXPECT_TRUE(logFrames(r, large ? "onClickPlayNormal" : "onClickPlayLarge").empty());
+        EXPECT_EQ(clickFrames(r, large ? "play_large" : "play"), (std::vector<int64_t>{press}));
+        EXPECT_EQ(soundFrames(r, "kuri_fly.mp3"), (std::vector<int64_t>{press + 42}));
+        EXPECT_EQ(sceneFrames(r, "FallLayer"), (std::vector<int64_t>{press + 54}));
+        auto clicks = soundFrames(r, "click.mp3");
+        std::erase_if(clicks, [&](int64_t f) { return f >= press + 54; }); // the how-to's OK
+        EXPECT_EQ(clicks, (std::vector<int64_t>{press})) << "later presses make no sound either";
+
+        auto t = trees(r);
+        ASSERT_EQ(t.size(), 3u);
+        EXPECT_FLOAT_EQ(yOf(startButton(t[0], pressed)), kStartY - 4) << "shaken down at once";
+        EXPECT_FLOAT_EQ(yOf(startButton(t[0], still)), kStartY);
+        EXPECT_GT(yOf(startButton(t[1], pressed)), kStartY) << "flying off the top";
+        EXPECT_FLOAT_EQ(yOf(startButton(t[1], still)), kStartY) << "the other keeps still";
+        // The play uses the basket of the button pressed.
+        EXPECT_NE(spriteWith(t[2], large ? "res/play/basket_large" : "res/play/basket@"), nullptr);
+        EXPECT_EQ(spriteWith(t[2], large ? "res/play/basket@" : "res/play/basket_large"), nullptr);
+    }
+}
+
+TEST(TitleScreen, SoundSwitchFlipsTheStoredSwitchAndTheWave) {
+    std::string store = freshLaunchedStore("sound");
+    // Off (the click heard), on (silent), off again; then a launch with
+    // sound off shows no wave.
+    std::string script = tapAt(0, 50, kVolumeX, kVolumeY) + "tree\n" +
+                         tapAt(51, 60, kVolumeX, kVolumeY) + "tree\n" +
+                         tapAt(61, 70, kVolumeX, kVolumeY);
+    SimRun r = SimRun::run(script, laterLaunch(store));
+    ASSERT_EQ(r.status, 0);
+    auto writes = storeWrites(r, "sound_effect");
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0], (std::pair<int64_t, json>{51, false}));
+    EXPECT_EQ(writes[1], (std::pair<int64_t, json>{61, true}));
+    EXPECT_EQ(writes[2], (std::pair<int64_t, json>{71, false}));
+    EXPECT_EQ(soundFrames(r, "click.mp3"), (std::vector<int64_t>{51, 71}));
+    EXPECT_TRUE(storeWrites(r, "init").empty());
+    auto t = trees(r);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ((*spriteWith(t[0], "vol_wave"))["visible"], false);
+    EXPECT_EQ((*spriteWith(t[1], "vol_wave"))["visible"], true);
+
+    SimRun later = SimRun::run(frames(kTitleAppeared + 1) + "tree\n", laterLaunch(store));
+    ASSERT_EQ(later.status, 0);
+    auto lt = trees(later);
+    ASSERT_EQ(lt.size(), 1u);
+    EXPECT_EQ((*spriteWith(lt[0], "vol_wave"))["visible"], false);
+    // The landing is silent with sound off.
+    std::filesystem::remove(store);
+}
+
+TEST(TitleScreen, TheCollectionFrameOpensTheHiddenCollection) {
+    SimRun r =
+        SimRun::run(tapAt(0, kEnabled + 2, kCollectionX, kCollectionY) + frames(40), laterLaunch());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(clickFrames(r, "ura_collection"), (std::vector<int64_t>{kEnabled + 3}));
+    EXPECT_TRUE(clickFrames(r, "collection").empty());
+}
+
+TEST(TitleScreen, HelpButtonOpensHelpAndItsCloseButtonBringsANewTitle) {
+    SimRun r = SimRun::run(tapAt(0, kEnabled + 2, 32, 406) +
+                               "until HelpScene 2\npress btn_close\nuntil TopScene 2\n",
+                           laterLaunch());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(clickFrames(r, "help"), (std::vector<int64_t>{kEnabled + 3}));
+    EXPECT_EQ(sceneFrames(r, "HelpScene"), (std::vector<int64_t>{kEnabled + 3}));
+    auto titles = sceneFrames(r, "TopScene");
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(hostFrames(r, "setupAppview").size(), 2u);
+}
