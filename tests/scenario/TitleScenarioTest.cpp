@@ -202,12 +202,29 @@ TEST(TitleScreen, SoundSwitchFlipsTheStoredSwitchAndTheWave) {
     std::filesystem::remove(store);
 }
 
-TEST(TitleScreen, TheCollectionFrameOpensTheHiddenCollection) {
+TEST(TitleScreen, TheSharedFrameOpensEitherCollectionByItsSign) {
+    // The hidden-collection button lies over the collection button on the
+    // same frame and takes the presses on its plank (the frame's centre);
+    // the collection sign at the top of the frame still opens the collection.
+    struct Case {
+        float y;
+        const char* label;
+        const char* screen;
+    } cases[] = {
+        {kCollectionY, "ura_collection", "UraCollectionScene"},
+        {480 - 333 - 40, "collection", "CollectionScene"},
+    };
+    for (const auto& c : cases) {
+        SimRun r =
+            SimRun::run(tapAt(0, kEnabled + 2, kCollectionX, c.y) + frames(40), laterLaunch());
+        ASSERT_EQ(r.status, 0) << c.label;
+        EXPECT_EQ(clickFrames(r, c.label), (std::vector<int64_t>{kEnabled + 3})) << c.label;
+        EXPECT_EQ(sceneFrames(r, c.screen), (std::vector<int64_t>{kEnabled + 3})) << c.label;
+        EXPECT_EQ(r.of("scene").back()["via"], "flip") << c.label;
+    }
     SimRun r =
         SimRun::run(tapAt(0, kEnabled + 2, kCollectionX, kCollectionY) + frames(40), laterLaunch());
-    ASSERT_EQ(r.status, 0);
-    EXPECT_EQ(clickFrames(r, "ura_collection"), (std::vector<int64_t>{kEnabled + 3}));
-    EXPECT_TRUE(clickFrames(r, "collection").empty());
+    EXPECT_TRUE(clickFrames(r, "collection").empty()) << "one event per press";
 }
 
 TEST(TitleScreen, HelpButtonOpensHelpAndItsCloseButtonBringsANewTitle) {

@@ -28,14 +28,26 @@ constexpr float kStampSeconds = 0.3f;
 constexpr engine::Color3B kDisabledTint{255, 255, 255};
 constexpr int kLandSound = 8;
 constexpr int kFlySound = 4;
+// The collection button's frame, shared with the hidden-collection button,
+// and the height of the collection sign at its top.
+constexpr engine::Rect kCollectionFrame{196, 333, 117, 185};
+constexpr float kCollectionSignHeight = 78;
 } // namespace
 
 void TopScene::drawKuri() {
     buttons.drawn();
     // Over the collection button, on exactly its frame: a press there opens
     // the hidden collection.
-    addButton(imageString("res/top/ver_2/btn_ura_collection.png"), {196, 333, 117, 185},
+    addButton(imageString("res/top/ver_2/btn_ura_collection.png"), kCollectionFrame,
               &TopScene::onClickUraCollection);
+    // Its picture paints only the lower plank of that frame; the collection
+    // sign above it takes its own presses again, or the collection could
+    // never be opened from the title.
+    addButton("",
+              {kCollectionFrame.origin.x, kCollectionFrame.origin.y, kCollectionFrame.size.width,
+               kCollectionSignHeight},
+              &TopScene::onClickCollection)
+        ->setName("collectionSign");
     rightBasket = addSprite("res/top/ver_2/zaru.png", {168, 232, 140, 85});
     leftBasket = addSprite("res/top/ver_2/zaru.png", {9, 232, 140, 85});
     normalPlayButton = addButton(imageString("res/top/ver_2/kuri_normal.png"),
