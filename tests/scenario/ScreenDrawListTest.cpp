@@ -5,6 +5,7 @@
 
 #include "App/ScreenRegistry.h"
 #include "PlayScript.h"
+#include "TitleTrace.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -90,8 +91,10 @@ class ScreenDrawList : public ::testing::TestWithParam<std::string> {};
 // shows its how-to panel), once its entry has finished and a few seconds on.
 TEST_P(ScreenDrawList, EveryVisiblePictureIsDrawn) {
     const std::string& screen = GetParam();
-    SimRun r = SimRun::run("until " + screen + " 5\ntree\nwait 3\ntree\n",
-                           {"--start", screen, "--date", "2027-03-01", "--seed", "1"});
+    std::vector<std::string> options = {"--start", screen, "--date", "2027-03-01", "--seed", "1"};
+    // A first launch's title hands over to help at once: look at a later one.
+    if (screen == "TopScene") options.insert(options.end(), {"--store", title::launchedStore()});
+    SimRun r = SimRun::run("until " + screen + " 5\ntree\nwait 3\ntree\n", options);
     expectEveryPictureDrawn(r, screen);
 }
 
