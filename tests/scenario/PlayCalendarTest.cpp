@@ -45,6 +45,12 @@ TEST(PlayCalendar, ClearedMonthsFollowTheCalendarAcrossTheNewYear) {
             << "month " << months[i].number << " ended off the calendar";
     }
 
+    // The money each cleared month made, from its catches.
+    std::vector<int> made(ends.size(), 0);
+    for (const Catch& c : catches(r))
+        for (size_t i = 0; i < ends.size(); ++i)
+            if (c.frame < ends[i] && (i == 0 || c.frame > ends[i - 1])) made[i] += c.points;
+
     auto trees = r.of("tree");
     ASSERT_EQ(trees.size(), 2 * ends.size());
     for (size_t i = 0; i < ends.size(); ++i) {
@@ -52,24 +58,27 @@ TEST(PlayCalendar, ClearedMonthsFollowTheCalendarAcrossTheNewYear) {
         SCOPED_TRACE("month " + std::to_string(next.number));
         std::string quota = std::to_string(2 * (i + 2)) + ",000";
         const json& announced = trees[2 * i];
-        const json* screen = playScreen(announced);
-        ASSERT_NE(screen, nullptr);
-        const json* balloon = childAt(*screen, "Sprite", 160, 330);
+        const json* balloon = playNode(announced, "fukidashiSprite");
         ASSERT_NE(balloon, nullptr);
         EXPECT_NE(textureOf(*balloon).find("f_ok_" + std::to_string(next.number) + "@"),
                   std::string::npos)
             << textureOf(*balloon);
-        ASSERT_EQ((*balloon)["children"].size(), 1u);
-        EXPECT_EQ((*balloon)["children"][0].value("text", ""), quota);
-        const json* background = childAt(*screen, "Sprite", 160, 240);
+        const json* amount = findNamed(*balloon, "fukidashiLabel");
+        ASSERT_NE(amount, nullptr) << "the balloon holds its amount";
+        EXPECT_EQ(amount->value("text", "?"), quota);
+        const json* background = playNode(announced, "background");
         ASSERT_NE(background, nullptr);
         EXPECT_NE(textureOf(*background).find(next.season), std::string::npos)
             << textureOf(*background);
         EXPECT_EQ(monthText(announced), std::to_string(next.number));
         EXPECT_EQ(dayText(announced), "1");
+        // The panel still shows what the cleared month made, at least its quota.
+        EXPECT_EQ(amountOf(moneyText(announced)), made[i]) << moneyText(announced);
+        EXPECT_GE(made[i], 2000 * static_cast<int>(i + 1));
 
         const json& resumed = trees[2 * i + 1];
         EXPECT_EQ(quotaText(resumed), quota);
+        EXPECT_EQ(moneyText(resumed), "0") << "the new month starts without money";
         EXPECT_EQ(dayText(resumed), "1") << "the calendar ran while the old man was up";
     }
 }
@@ -128,7 +137,7 @@ TEST(PlayCalendar, AMonthIsClearedExactlyWhenItsMoneyReachesTheQuota) {
                              .string();
     auto withRecord = options;
     withRecord.insert(withRecord.end(), {"--record", record});
-    SimRun reached = SimRun::run("autoplay on\n" + frames(end + 10), withRecord);
+    SimRun reached = SimRun::run("autoplay on\n" + frames(end + 10) + "tree\n", withRecord);
     ASSERT_EQ(reached.status, 0) << reached.trace;
     std::vector<std::string> lines = readLines(record);
     std::filesystem::remove(record);
@@ -140,13 +149,17 @@ TEST(PlayCalendar, AMonthIsClearedExactlyWhenItsMoneyReachesTheQuota) {
         if (c.frame < end) money = c.total;
     ASSERT_EQ(money, 2000)
         << "this seed no longer makes the first month's money equal to its quota";
+    // The panels show it so while the old man is up.
+    ASSERT_EQ(reached.of("tree").size(), 1u);
+    EXPECT_EQ(moneyText(reached.of("tree")[0]), "2,000");
+    EXPECT_EQ(quotaText(reached.of("tree")[0]), "2,000");
     std::vector<MonthEnd> ends = monthEnds(reached);
     ASSERT_FALSE(ends.empty());
     EXPECT_TRUE(ends[0].cleared);
     EXPECT_EQ(ends[0].frame, end);
 
-    SimRun shortOf =
-        SimRun::run(withoutLastFlingBefore(lines, end) + frames(kEndingFrames + 5), options);
+    SimRun shortOf = SimRun::run(
+        withoutLastFlingBefore(lines, end) + "tree\n" + frames(kEndingFrames + 5), options);
     ASSERT_EQ(shortOf.status, 0) << shortOf.trace;
     std::vector<Catch> fewer = catches(shortOf);
     ASSERT_EQ(fewer.size() + 1,
@@ -154,6 +167,9 @@ TEST(PlayCalendar, AMonthIsClearedExactlyWhenItsMoneyReachesTheQuota) {
                                                 [&](const Catch& c) { return c.frame < end; })));
     ASSERT_FALSE(fewer.empty());
     EXPECT_LT(fewer.back().total, 2000);
+    ASSERT_EQ(shortOf.of("tree").size(), 1u);
+    EXPECT_EQ(amountOf(moneyText(shortOf.of("tree")[0])), fewer.back().total)
+        << "the panel shows the money the play ended with";
     ends = monthEnds(shortOf);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_FALSE(ends[0].cleared);

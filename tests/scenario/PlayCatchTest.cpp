@@ -27,22 +27,17 @@ const Band& bandOf(int combo) {
 std::vector<int> shownBadges(const json& tree) {
     std::vector<int> shown;
     const json* group = comboNode(tree);
-    if (!group) return shown;
-    int entry = 0;
-    for (const auto& c : (*group)["children"]) {
-        if (c["type"] != "Sprite") continue;
-        if (c["visible"].get<bool>()) shown.push_back(entry);
-        ++entry;
+    for (int entry = 0; group && entry < 7; ++entry) {
+        const json* badge = findNamed(*group, "comboBackground" + std::to_string(entry));
+        if (badge && (*badge)["visible"].get<bool>()) shown.push_back(entry);
     }
     return shown;
 }
 
 std::string comboCount(const json& tree) {
     const json* group = comboNode(tree);
-    if (!group) return "?";
-    for (const auto& c : (*group)["children"])
-        if (c["type"] == "Label") return c.value("text", "?");
-    return "?";
+    const json* count = group ? findNamed(*group, "comboLabel") : nullptr;
+    return count ? count->value("text", "?") : "?";
 }
 
 bool comboShown(const json& tree) {
@@ -89,6 +84,21 @@ TEST(PlayCatch, EveryCatchSoundsAndPaysItsComboBand) {
     }
     ASSERT_GE(looks.size(), 10u);
 
+    // The money of the month up to each look, from the catches: a cleared
+    // month starts the next one from nothing.
+    std::vector<int64_t> cleared;
+    for (const MonthEnd& e : monthEnds(first))
+        if (e.cleared) cleared.push_back(e.frame);
+    auto monthMoneyAt = [&](int64_t frame) {
+        int64_t start = 0;
+        for (int64_t e : cleared)
+            if (e < frame) start = e;
+        int money = 0;
+        for (const Catch& c : play)
+            if (c.frame > start && c.frame <= frame) money += c.points;
+        return money;
+    };
+
     std::string script = "autoplay on\n";
     int64_t at = 0;
     for (int64_t f : looks) {
@@ -105,6 +115,8 @@ TEST(PlayCatch, EveryCatchSoundsAndPaysItsComboBand) {
         const int combo = static_cast<int>(i) + 1;
         const Band& band = bandOf(combo);
         SCOPED_TRACE(testing::Message() << "combo " << combo);
+        // The money panel has taken the catch in (it is redrawn at the next frame step).
+        EXPECT_EQ(amountOf(moneyText(trees[t])), monthMoneyAt(looks[t])) << moneyText(trees[t]);
         if (band.badge < 0) {
             EXPECT_FALSE(comboShown(trees[t]));
         } else {
@@ -223,11 +235,9 @@ TEST(PlayCatch, ACaughtFakeCostsAThousandAndEndsTheCombo) {
     ASSERT_EQ(trees.size(), 1u);
     EXPECT_FALSE(comboShown(trees[0]));
     EXPECT_EQ(comboCount(trees[0]), "");
-    const json* screen = playScreen(trees[0]);
-    ASSERT_NE(screen, nullptr);
-    const json* line = nullptr;
-    for (const auto& c : (*screen)["children"])
-        if (textureOf(c).find("serif/1@") != std::string::npos) line = &c;
+    EXPECT_EQ(amountOf(moneyText(trees[0])), money - 1000) << "the panel shows the fake's cost";
+    const json* line = playNode(trees[0], "serif1");
     ASSERT_NE(line, nullptr);
+    EXPECT_NE(textureOf(*line).find("serif/1@"), std::string::npos) << textureOf(*line);
     EXPECT_TRUE((*line)["visible"].get<bool>()) << "the right-hand speech line shows";
 }

@@ -68,8 +68,7 @@ TEST(PlayMonthEnd, AThrowStillInTheAirAtTheMonthEndIsNotCounted) {
             const json* before = comboNode(held->tree);
             ASSERT_NE(before, nullptr);
             EXPECT_EQ((*group)["visible"], (*before)["visible"]);
-            EXPECT_EQ((*group)["children"].back().value("text", "?"),
-                      (*before)["children"].back().value("text", "?"));
+            EXPECT_EQ(labelText(trees[0], "comboLabel"), labelText(held->tree, "comboLabel"));
         }
     }
 }

@@ -104,7 +104,7 @@ TEST(PlayPause, RetryStartsAFreshPlay) {
 
     auto trees = r.of("tree");
     ASSERT_EQ(trees.size(), 1u);
-    EXPECT_EQ(labelText(trees[0], 228, 449), "0") << "the new play has no money yet";
+    EXPECT_EQ(moneyText(trees[0]), "0") << "the new play has no money yet";
     EXPECT_EQ(quotaText(trees[0]), "2,000");
     EXPECT_EQ(monthText(trees[0]), "3");
 }

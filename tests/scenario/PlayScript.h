@@ -7,6 +7,7 @@
 #include "SimRun.h"
 #include "View/Play/PlayRules.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -185,34 +186,57 @@ inline const json* playScreen(const json& treeEvent) {
     return nullptr;
 }
 
-/// The first child of `parent` of `type` at `pos` (design units).
-inline const json* childAt(const json& parent, const std::string& type, float x, float y) {
-    for (const auto& c : parent["children"])
-        if (c["type"] == type && c["pos"][0].get<float>() == x && c["pos"][1].get<float>() == y)
-            return &c;
+/// The first node named `name` below `node` (depth first), or nullptr.
+inline const json* findNamed(const json& node, const std::string& name) {
+    auto children = node.find("children");
+    if (children == node.end()) return nullptr;
+    for (const auto& c : *children) {
+        if (c.value("name", "") == name) return &c;
+        if (const json* below = findNamed(c, name)) return below;
+    }
     return nullptr;
 }
 
-/// The text of the play screen's label at `pos`, or "?" when there is none.
-inline std::string labelText(const json& treeEvent, float x, float y) {
+/// The play screen's node named `name` in a tree event, or nullptr.
+inline const json* playNode(const json& treeEvent, const std::string& name) {
     const json* screen = playScreen(treeEvent);
-    const json* label = screen ? childAt(*screen, "Label", x, y) : nullptr;
+    return screen ? findNamed(*screen, name) : nullptr;
+}
+
+/// The text of the play screen's label `name`, or "?" when there is none.
+inline std::string labelText(const json& treeEvent, const std::string& name) {
+    const json* label = playNode(treeEvent, name);
     return label ? label->value("text", "?") : "?";
 }
 inline std::string dayText(const json& t) {
-    return labelText(t, 79, 427);
+    return labelText(t, "dayLabel");
 }
 inline std::string monthText(const json& t) {
-    return labelText(t, 30, 427);
+    return labelText(t, "monthLabel");
 }
 inline std::string quotaText(const json& t) {
-    return labelText(t, 204, 414);
+    return labelText(t, "quotaLabel");
+}
+/// The money of the month as the play screen shows it.
+inline std::string moneyText(const json& t) {
+    return labelText(t, "priceLabel");
+}
+
+/// The amount a label shows ("12,345" or "-500"), or nullopt when it shows no amount.
+inline std::optional<int> amountOf(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if (c != ',') digits += c;
+    int value = 0;
+    const char* end = digits.data() + digits.size();
+    auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
 }
 
 /// The group holding the combo badges and count, or nullptr.
 inline const json* comboNode(const json& treeEvent) {
-    const json* screen = playScreen(treeEvent);
-    return screen ? childAt(*screen, "Node", 285, 383) : nullptr;
+    return playNode(treeEvent, "comboNode");
 }
 
 /// One chestnut on the tree, in the play screen's order.
@@ -236,7 +260,7 @@ inline std::vector<Chestnut> chestnuts(const json& treeEvent) {
     const json* screen = playScreen(treeEvent);
     if (!screen) return out;
     for (const auto& c : (*screen)["children"]) {
-        if (c["type"] != "Sprite" || c["z"] != 2) continue;
+        if (c.value("name", "") != "kuri") continue;
         Chestnut k;
         k.index = out.size();
         k.x = c["pos"][0].get<float>();

@@ -117,6 +117,10 @@ struct MonthLength {
     int year, month, days;
 };
 
+void PrintTo(const MonthLength& m, std::ostream* os) {
+    *os << m.year << "-" << m.month << ", " << m.days << " days";
+}
+
 class FallLayerMonthLength : public FallLayerFixture,
                              public testing::WithParamInterface<MonthLength> {};
 
@@ -146,6 +150,21 @@ TEST_P(FallLayerMonthLength, MonthRunsThroughItsLastDay) {
     EXPECT_EQ(play->gameDate().tm_year + 1900, c.month == 12 ? c.year + 1 : c.year);
 }
 
+namespace {
+
+// Readable case names: "February2028Has29Days".
+std::string monthLengthName(const testing::TestParamInfo<MonthLength>& info) {
+    static const char* const kNames[12] = {"January",   "February", "March",    "April",
+                                           "May",       "June",     "July",     "August",
+                                           "September", "October",  "November", "December"};
+    const MonthLength& m = info.param;
+    return std::string(kNames[m.month - 1]) + std::to_string(m.year) + "Has" +
+           std::to_string(m.days) + "Days";
+}
+
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(Months, FallLayerMonthLength,
                          testing::Values(MonthLength{2028, 2, 29}, MonthLength{2027, 2, 28},
-                                         MonthLength{2027, 4, 30}, MonthLength{2027, 12, 31}));
+                                         MonthLength{2027, 4, 30}, MonthLength{2027, 12, 31}),
+                         monthLengthName);

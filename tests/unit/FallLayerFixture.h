@@ -23,6 +23,24 @@ struct FallLayerTestPeer {
     static b2World* world(FallLayer* play) { return play->world_.get(); }
 };
 
+// --- what is on screen: the play screen's named nodes -------------------------------
+/// The first node named `name` under `root` (depth first), as a `T`, or nullptr.
+template <class T = engine::Node> T* named(const engine::Node* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (engine::Node* child : root->children()) {
+        if (child->name() == name)
+            if (auto* hit = dynamic_cast<T*>(child)) return hit;
+        if (T* below = named<T>(child, name)) return below;
+    }
+    return nullptr;
+}
+inline engine::Label* label(const engine::Node* play, std::string_view name) {
+    return named<engine::Label>(play, name);
+}
+inline engine::Sprite* sprite(const engine::Node* play, std::string_view name) {
+    return named<engine::Sprite>(play, name);
+}
+
 /// A launched game whose first screen is the play screen, on a fixed date
 /// and a seeded random source, stepped frame by frame. The how-to overlay
 /// is marked as seen unless a test says otherwise.
@@ -83,30 +101,6 @@ protected:
     }
 
     static int64_t frame() { return engine::Director::instance().frame(); }
-
-    // --- what is on screen ----------------------------------------------------------
-    /// The first node named `name` under `root` (depth first), as a `T`, or nullptr.
-    template <class T = engine::Node>
-    static T* named(const engine::Node* root, std::string_view name) {
-        if (!root) return nullptr;
-        for (engine::Node* child : root->children()) {
-            if (child->name() == name)
-                if (auto* hit = dynamic_cast<T*>(child)) return hit;
-            if (T* below = named<T>(child, name)) return below;
-        }
-        return nullptr;
-    }
-    static engine::Label* label(const engine::Node* play, std::string_view name) {
-        return named<engine::Label>(play, name);
-    }
-    static engine::Sprite* sprite(const engine::Node* play, std::string_view name) {
-        return named<engine::Sprite>(play, name);
-    }
-    /// The text of the play's label `name` ("?" when it has none).
-    static std::string text(const engine::Node* play, std::string_view name) {
-        const engine::Label* l = label(play, name);
-        return l ? l->string() : "?";
-    }
 
     // --- the chestnuts and the world, through the peer ------------------------------
     static KuriSprite* chestnutAt(FallLayer* play, size_t index) {

@@ -20,10 +20,7 @@ engine::Sprite* childShowing(engine::Node* parent, const std::string& picture) {
 }
 
 engine::MenuItem* pauseButton(FallLayer* play) {
-    for (engine::Node* child : play->children())
-        if (auto* menu = dynamic_cast<engine::Menu*>(child))
-            if (auto* item = menu->itemAt({25, 72})) return item;
-    return nullptr;
+    return named<engine::MenuItem>(play, "pauseButton");
 }
 
 } // namespace
@@ -52,7 +49,10 @@ TEST_F(FallLayerOpening, TakesFourPointTwoSecondsThenFillsTheSpotsHalfASecondApa
     EXPECT_FALSE(pauseBeforePlay);
     EXPECT_TRUE(play->isScheduled("nextFrame"));
     EXPECT_TRUE(play->isScheduled("onTimer"));
-    EXPECT_NE(pauseButton(play), nullptr);
+    ASSERT_NE(pauseButton(play), nullptr);
+    auto* menu = dynamic_cast<engine::Menu*>(pauseButton(play)->parent());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->itemAt({25, 72}), pauseButton(play)) << "a tap at (25, 72) reaches it";
     EXPECT_EQ(label(play, "fukidashiLabel")->position(), engine::Vec2(150, 120 - 60));
 
     // The old man's voice 0.4 s into his 0.8 s rise, the balloon at its end,

@@ -115,6 +115,7 @@ void KuriSprite::createSp() {
         treeSpriteRef_ = engine::Sprite::createWithTexture(batchNode->texture(), kKuriRect);
         treeSprite = treeSpriteRef_.get();
         treeSprite->setAnchorPoint({0.5f, 1.0f});
+        treeSprite->setName("kuri");
     } else {
         showPicture();
     }
