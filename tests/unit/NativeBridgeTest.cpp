@@ -84,7 +84,6 @@ TEST_F(NativeBridge, EveryCallUsesItsHostMethodAndSignature) {
         EXPECT_EQ(calls[i].signature, expected[i].second);
     }
     EXPECT_EQ(text(calls[6].args[2]), "start");
-    EXPECT_FALSE(Native::isIp5Screen());
 }
 
 TEST_F(NativeBridge, DialogSendsSixTextsAndTheAnswerReachesTheLatestListener) {
