@@ -1,6 +1,7 @@
 #include "apps/kuri/DesktopOptions.h"
 
 #include "engine/files/ResourceRoot.h"
+#include "engine/web/BaseUrl.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -27,6 +28,10 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
         ->type_name("SCREEN");
     app.add_option("--trace", options.trace, "write a JSON-lines trace to FILE, - for stdout")
         ->type_name("FILE|-");
+    app.add_option("--web-base", options.webBase,
+                   "base of the banner and app-list pages (default: the pages shipped in the "
+                   "resource tree)")
+        ->type_name("URL");
     // For smoke tests: run this many frames, then quit as if the window closed.
     std::string quitAfter;
     app.add_option("--quit-after-frames", quitAfter)->group("");
@@ -48,6 +53,10 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
             message = "--quit-after-frames: not a number of frames (0 or more): " + quitAfter;
             return 2;
         }
+    }
+    if (!options.webBase.empty() && !engine::isUsableBaseUrl(options.webBase)) {
+        message = "--web-base: not an http, https or file URL without query: " + options.webBase;
+        return 2;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(options.resources, ec)) {

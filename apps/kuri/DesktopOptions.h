@@ -16,6 +16,9 @@ struct DesktopOptions {
     std::string start;
     /// Trace destination: empty for none, "-" for standard output.
     std::string trace;
+    /// Base URL of the banner and app-list pages; empty for the pages
+    /// shipped in the resource tree.
+    std::string webBase;
     /// Frames to run before quitting on its own; 0 runs until the window closes.
     int64_t quitAfterFrames = 0;
 };

@@ -1,6 +1,7 @@
 // kuri: the chestnut harvest in a desktop window.
 
 #include "App/GameApp.h"
+#include "App/WebPages.h"
 #include "apps/kuri/DesktopGame.h"
 #include "apps/kuri/DesktopOptions.h"
 #include "engine/platform/Log.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     engine::logTag("main", "starting the game");
     GameApp app;
     app.setStartScreen(options.start);
+    WebPages::setBase(options.webBase);
     return game.run(app);
 }

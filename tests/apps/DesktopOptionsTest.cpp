@@ -40,14 +40,16 @@ protected:
 };
 
 TEST_F(Options, EveryOptionIsTaken) {
-    Parsed p = parse({"--resources", dir, "--store", dir + "/s.sqlite", "--start", "FallLayer",
-                      "--trace", "-", "--quit-after-frames", "120"});
+    Parsed p =
+        parse({"--resources", dir, "--store", dir + "/s.sqlite", "--start", "FallLayer", "--trace",
+               "-", "--quit-after-frames", "120", "--web-base", "http://127.0.0.1:8080/pages/"});
     ASSERT_FALSE(p.status) << p.message;
     EXPECT_EQ(p.options.resources, dir);
     EXPECT_EQ(p.options.store, dir + "/s.sqlite");
     EXPECT_EQ(p.options.start, "FallLayer");
     EXPECT_EQ(p.options.trace, "-");
     EXPECT_EQ(p.options.quitAfterFrames, 120);
+    EXPECT_EQ(p.options.webBase, "http://127.0.0.1:8080/pages/");
 }
 
 TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
@@ -62,6 +64,9 @@ TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
         {{"--resources", dir, "--quit-after-frames", "many"}, "quit-after-frames"},
         {{"--resources", dir, "--no-such-option"}, "no-such-option"},
         {{"--resources", dir, "stray"}, "stray"},
+        {{"--resources", dir, "--web-base", "ftp://example.invalid"}, "--web-base"},
+        {{"--resources", dir, "--web-base", "http://"}, "--web-base"},
+        {{"--resources", dir, "--web-base", "https://h/p?x=1"}, "--web-base"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);
@@ -75,7 +80,7 @@ TEST_F(Options, HelpListsThePublicOptionsOnly) {
     Parsed p = parse({"--help"});
     ASSERT_TRUE(p.status);
     EXPECT_EQ(*p.status, 0);
-    for (const char* option : {"--resources", "--store", "--start", "--trace"})
+    for (const char* option : {"--resources", "--store", "--start", "--trace", "--web-base"})
         EXPECT_NE(p.message.find(option), std::string::npos) << option;
     EXPECT_EQ(p.message.find("quit-after-frames"), std::string::npos);
 }

@@ -1,0 +1,110 @@
+#include "View/Popup/AppliLayer.h"
+
+#include "App/GameApp.h"
+#include "App/WebPages.h"
+#include "Native/Native.h"
+#include "Utils/Utils.h"
+#include "View/UI/ButtonEx.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/director/Director.h"
+#include "engine/node/Menu.h"
+#include "engine/platform/Log.h"
+#include "engine/web/WebView.h"
+
+namespace {
+constexpr engine::Color4B kBackdrop{246, 246, 241, 255};
+} // namespace
+
+engine::RefPtr<AppliLayer> AppliLayer::create() {
+    auto layer = engine::RefPtr<AppliLayer>::adopt(new AppliLayer());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool AppliLayer::init() {
+    if (!AbstractViewLayer::init()) return false;
+    overLayerDelegate = nullptr;
+
+    // While shown, no touch reaches the screen below; the page and the bar
+    // are drawn above the layer and hear theirs first.
+    auto blocker = engine::TouchListenerOneByOne::create();
+    blocker->swallowTouches = true;
+    blocker->onBegan = [this](const engine::Touch&) { return isVisible(); };
+    addTouchListener(blocker);
+
+    firstLoad = true;
+    engine::Size window = engine::Director::instance().designSize();
+    setContentSize(window);
+    float height = window.height;
+    addChild(engine::LayerColor::create(kBackdrop, window));
+
+    auto close =
+        ButtonEx::create(imageString("res/appli/btn_close.png"),
+                         [this](engine::Ref* sender) { onClickClose(sender); }, ButtonSeClick, {});
+    auto menu = engine::Menu::createWithItem(close);
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    addChild(menu);
+    setPositionFrameWithParent(close.get(), {0, height - kBarHeight, 320, kBarHeight});
+
+    auto web = engine::WebView::create({320, height - kBarHeight});
+    web->setScalesPageToFit(true);
+    web->shouldStartLoading = [this](engine::WebView* v, const std::string& url) {
+        return onWebViewShouldStartLoading(v, url);
+    };
+    web->didFinishLoading = [this](engine::WebView* v, const std::string& url) {
+        onWebViewDidFinishLoading(v, url);
+    };
+    web->didFailLoading = [this](engine::WebView* v, const std::string& url) {
+        onWebViewDidFailLoading(v, url);
+    };
+    addChild(web);
+    setPositionFrameWithParent(web.get(), {0, 0, 320, height - kBarHeight});
+    web->loadURL(WebPages::appListUrl());
+    return true;
+}
+
+void AppliLayer::show() {
+    Native::adsHideBanner();
+    float height = contentSize().height;
+    setPosition(0, -height);
+    runAction(engine::MoveBy::create(kSlideSeconds, {0, height}));
+}
+
+void AppliLayer::onClickClose(engine::Ref* sender) {
+    if (closing_) return;
+    closing_ = true;
+    // The bar slides away with the page; it takes no second press.
+    if (auto* bar = dynamic_cast<engine::MenuItem*>(sender)) bar->setEnabled(false);
+    stopAllActions();
+    runAction(engine::Sequence::create({
+        engine::MoveBy::create(kSlideSeconds, {0, -contentSize().height}),
+        engine::CallFunc::create([this] { didSlideOut(); }),
+    }));
+}
+
+void AppliLayer::didSlideOut() {
+    if (overLayerDelegate) overLayerDelegate->closeOverLayer();
+    removeFromParent();
+}
+
+bool AppliLayer::onWebViewShouldStartLoading(engine::WebView*, const std::string& url) {
+    engine::log("onWebViewShouldStartLoading, url is %s", url.c_str());
+    if (firstLoad) {
+        firstLoad = false;
+        return true;
+    }
+    app->sendTrackEvent("KuriLinkdeck", "Clicked", url);
+    Native::openUrl(url);
+    return false;
+}
+
+void AppliLayer::onWebViewDidFinishLoading(engine::WebView*, const std::string& url) {
+    engine::log("onWebViewDidFinishLoading, url is %s", url.c_str());
+}
+
+void AppliLayer::onWebViewDidFailLoading(engine::WebView*, const std::string& url) {
+    engine::log("onWebViewDidFailLoading, url is %s", url.c_str());
+}
