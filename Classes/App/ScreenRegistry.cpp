@@ -4,6 +4,9 @@
 #include "View/Collection/UraCollectionScene.h"
 #include "View/Help/HelpScene.h"
 #include "View/Play/FallLayer.h"
+#include "View/Result/Result0Scene.h"
+#include "View/Result/Result1Scene.h"
+#include "View/Result/Result2Scene.h"
 #include "View/Top/SplashScene.h"
 #include "View/Top/TopScene.h"
 
@@ -19,9 +22,9 @@ constexpr ScreenRegistry::Entry kScreens[] = {
     {"TopScene", &TopScene::scene, StandIn::None},
     {"HelpScene", &HelpScene::scene, StandIn::None},
     {"FallLayer", &FallLayer::scene, StandIn::None},
-    {"Result0Scene", nullptr, StandIn::NewPlay},
-    {"Result1Scene", nullptr, StandIn::StayPut},
-    {"Result2Scene", nullptr, StandIn::StayPut},
+    {"Result0Scene", &Result0Scene::scene, StandIn::None},
+    {"Result1Scene", &Result1Scene::scene, StandIn::None},
+    {"Result2Scene", &Result2Scene::scene, StandIn::None},
     {"CollectionScene", &CollectionScene::scene, StandIn::None},
     {"UraCollectionScene", &UraCollectionScene::scene, StandIn::None},
 };

@@ -182,13 +182,14 @@ TEST(PlayCalendar, AMonthIsClearedExactlyWhenItsMoneyReachesTheQuota) {
     for (const auto& e : shortOf.of("scene"))
         if (e["f"].get<int64_t>() > end) next = e["f"].get<int64_t>();
     EXPECT_EQ(next, end + kEndingFrames);
-    // ... and only then is the next screen built.
+    // ... and only then is the next screen built: the results record the
+    // entry the play earned as they are built.
     size_t down = 0, built = 0;
     for (size_t i = 0; i < shortOf.events.size(); ++i) {
         const auto& e = shortOf.events[i];
-        if (e.value("ev", "") != "log") continue;
-        if (e["text"] == "FallLayer::dispos") down = i;
-        if (e["text"].get<std::string>().rfind("s: ", 0) == 0) built = i;
+        if (e.value("ev", "") == "log" && e["text"] == "FallLayer::dispos") down = i;
+        if (e.value("ev", "") == "store" && e["key"] == "has_collection_0") built = i;
     }
+    EXPECT_GT(built, 0u);
     EXPECT_LT(down, built);
 }

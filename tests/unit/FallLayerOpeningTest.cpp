@@ -238,6 +238,10 @@ TEST_F(FallLayerOpening, EffectsAreLoadedForOnePlayAndFollowTheSwitch) {
     while (layer() == play)
         frames(1);
     EXPECT_EQ(audio->unloads, effects);
+    // The results follow; a new play from there plays by the switch.
+    app->showFall();
+    frames(1);
+    ASSERT_NE(layer(), nullptr);
 
     app->saveSeEnable(); // off
     audio->plays.clear();

@@ -1,0 +1,175 @@
+#include "View/Result/Result0Scene.h"
+
+#include "App/GameApp.h"
+#include "Utils/Utils.h"
+#include "View/Result/EarnedEntry.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/files/PlistReader.h"
+#include "engine/node/Label.h"
+#include "engine/platform/Random.h"
+
+namespace {
+// Effect ids of GameApp's table.
+constexpr int kSeFall = 5;
+constexpr int kSeSplit = 6;
+constexpr int kSeGet = 7;
+
+constexpr float kShakeDown = 2;
+constexpr float kShakeUp = -4;
+constexpr float kSplitSeconds = 0.2f;
+constexpr float kFlashSeconds = 1.3f;
+constexpr float kFlashLead = 0.2f;
+constexpr float kPlateRestSeconds = 1.0f;
+constexpr float kFallSeconds = 0.7f;
+constexpr float kFallBy = 650;
+} // namespace
+
+engine::RefPtr<Result0Scene> Result0Scene::create() {
+    auto layer = engine::RefPtr<Result0Scene>::adopt(new Result0Scene());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+engine::RefPtr<engine::Scene> Result0Scene::scene() {
+    auto layer = create();
+    if (!layer) return nullptr;
+    auto scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+bool Result0Scene::init() {
+    if (!AbstractResultLayer::init()) return false;
+    hidesBanner = true;
+    bgNumber = 0;
+
+    CollectionKind kind = collectionKind();
+    const char* file = CollectionCatalog::fileName(kind);
+    bool large = kind == CollectionKind::Ura;
+    GameApp* game = app;
+    EarnedEntry entry = EarnedEntry::choose(
+        engine::readPlistFile(file), file, app->monthResultData->total.rareCount != 0,
+        [game, large](int id) {
+            return large ? game->getHasUraCollection(id) : game->getHasCollection(id);
+        },
+        [] { return engine::Random::next(); });
+    app->collectionId = entry.id;
+    if (large)
+        app->saveHasUraCollection(entry.id);
+    else
+        app->saveHasCollection(entry.id);
+    earned = {entry.id, entry.name, {}};
+    shakeCount = 0;
+    return true;
+}
+
+void Result0Scene::onEnter() {
+    bool first = kuriSprite == nullptr;
+    AbstractResultLayer::onEnter();
+    if (!first) return;
+    shellL = addPicture("res/result/shell_l.png", {69, 51, 91, 168});
+    shellR = addPicture("res/result/shell_r.png", {160, 51, 91, 168});
+
+    auto plate = engine::LayerColor::create({0, 0, 0, 0}, {270, 102});
+    namePlate = plate.get();
+    namePlate->setAnchorPoint({0.5f, 0.5f});
+    namePlate->setVisible(false);
+    contentLayer->addChild(plate);
+    setPositionFrame(namePlate, {26, 277, 270, 102});
+    auto board = makeSprite(imageString("res/result/bg_bound.png"));
+    namePlate->addChild(board);
+    setPositionFrameWithParent(board.get(), {0, 0, 270, 102});
+    auto name = engine::Label::createWithSystemFont(
+        earned.name, "", 25, {240, 36}, engine::TextHAlign::Center, engine::TextVAlign::Center);
+    name->setColor({0, 0, 0});
+    namePlate->addChild(name);
+    setPositionFrameWithParent(name.get(), {15, 30, 240, 36});
+}
+
+void Result0Scene::onEnterTransitionDidFinish() {
+    AbstractResultLayer::onEnterTransitionDidFinish();
+    shakeCount = 0;
+    after(kShakeSeconds, &Result0Scene::_pre_open_up);
+}
+
+void Result0Scene::shakeShells(float dy) {
+    for (engine::Sprite* shell : {shellL, shellR})
+        shell->setPosition(framePositionBy(shell, 0, dy));
+}
+
+void Result0Scene::_pre_open_up() {
+    shakeShells(kShakeDown);
+    after(kShakeSeconds, &Result0Scene::_pre_open_down);
+}
+
+void Result0Scene::_pre_open_down() {
+    ++shakeCount;
+    if (shakeCount < kShakes) {
+        shakeShells(kShakeUp);
+        after(kShakeSeconds, &Result0Scene::_pre_open_up);
+        return;
+    }
+    if (app->collectionId == 0) {
+        _split();
+        return;
+    }
+    app->playSoundEffect(kSeGet);
+    auto flash = engine::LayerColor::create({255, 255, 255, 255}, {320, 524});
+    addChild(flash);
+    setPositionFrame(flash.get(), {0, 0, 320, 524});
+    flash->runAction(engine::FadeTo::create(kFlashSeconds, 0));
+    after(kFlashLead, &Result0Scene::_split);
+}
+
+void Result0Scene::_split() {
+    app->playSoundEffect(kSeSplit);
+    float width = getPositionFrame(shellL).size.width;
+    shellL->runAction(engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellL, -50 - width)));
+    // The right shell's arrival goes on; the screen is its ancestor.
+    shellR->runAction(engine::Sequence::create({
+        engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellR, 370)),
+        engine::CallFunc::create([this] { didPreOpen(); }),
+    }));
+}
+
+void Result0Scene::didPreOpen() {
+    if (app->collectionId != 0) app->playSoundEffect(kSeGet);
+    namePlate->setVisible(true);
+    namePlate->setScale(0.001f);
+    scalePlate(kBounceSeconds / 1.5f, 1.1f, &Result0Scene::bounce1AnimationStopped);
+}
+
+void Result0Scene::scalePlate(float seconds, float scale, void (Result0Scene::*next)()) {
+    namePlate->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(seconds, scale),
+        engine::CallFunc::create([this, next] { (this->*next)(); }),
+    }));
+}
+
+void Result0Scene::bounce1AnimationStopped() {
+    scalePlate(kBounceSeconds / 2, 0.9f, &Result0Scene::bounce2AnimationStopped);
+}
+
+void Result0Scene::bounce2AnimationStopped() {
+    scalePlate(kBounceSeconds / 2, 1.0f, &Result0Scene::bounceShowStopped);
+}
+
+void Result0Scene::bounceShowStopped() {
+    after(kPlateRestSeconds, &Result0Scene::fallKuri);
+}
+
+void Result0Scene::fallKuri() {
+    app->playSoundEffect(kSeFall);
+    kuriSprite->runAction(engine::Sequence::create({
+        engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+        engine::CallFunc::create([this] { didFallKuri(); }),
+    }));
+}
+
+void Result0Scene::didFallKuri() {
+    app->showResultSecne(1);
+}

@@ -1,0 +1,96 @@
+#include "View/Result/Result1Scene.h"
+
+#include "App/GameApp.h"
+#include "Utils/Utils.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/node/Label.h"
+
+namespace {
+constexpr int kSeDon = 11;
+constexpr float kFallSeconds = 0.7f;
+constexpr float kFallBy = 650;
+// From the chestnut's exit to the summary screen.
+constexpr float kLingerSeconds = 2.0f;
+constexpr int kKuriZ = 10;
+} // namespace
+
+engine::RefPtr<Result1Scene> Result1Scene::create() {
+    auto layer = engine::RefPtr<Result1Scene>::adopt(new Result1Scene());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+engine::RefPtr<engine::Scene> Result1Scene::scene() {
+    auto layer = create();
+    if (!layer) return nullptr;
+    auto scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+bool Result1Scene::init() {
+    if (!AbstractResultLayer::init()) return false;
+    hidesBanner = true;
+    bgNumber = 1;
+    return true;
+}
+
+void Result1Scene::onEnter() {
+    bool first = kuriSprite == nullptr;
+    AbstractResultLayer::onEnter();
+    if (!first) return;
+    const ResultData& total = app->monthResultData->total;
+    for (int r = 0; r < PricePlates::kRows; ++r) {
+        auto plate = engine::LayerColor::create({0, 0, 0, 0}, {278, 70});
+        engine::LayerColor* p = plate.get();
+        contentLayer->addChild(plate);
+        setPositionFrame(p, PricePlates::plateFrame(r));
+        plates[static_cast<size_t>(r)] = p;
+
+        auto picture = makeSprite(imageString(PricePlates::picture(r)));
+        p->addChild(picture);
+        setPositionFrameWithParent(picture.get(), {0, 0, 278, 70});
+        auto label = engine::Label::createWithTTF(PricePlates::text(total, r), "Marker Felt.ttf",
+                                                  16, {55, 40}, engine::TextHAlign::Center,
+                                                  engine::TextVAlign::Center);
+        label->setColor({0, 0, 0});
+        p->addChild(label);
+        setPositionFrameWithParent(label.get(), PricePlates::labelFrame(r));
+    }
+    kuriSprite->setLocalZOrder(kKuriZ);
+    float height = getPositionFrame(kuriSprite).size.height;
+    kuriSprite->setPosition(framePositionAtY(kuriSprite, -height));
+}
+
+void Result1Scene::onEnterTransitionDidFinish() {
+    AbstractResultLayer::onEnterTransitionDidFinish();
+    kuriSprite->runAction(engine::Sequence::create({
+        engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+        engine::CallFunc::create([this] { didFallKuri(); }),
+    }));
+    nextPlate = 0;
+    priceMove();
+}
+
+void Result1Scene::priceMove() {
+    // Each call after the first marks the arrival of the plate before.
+    if (nextPlate != 0) app->playSoundEffect(kSeDon);
+    if (nextPlate >= PricePlates::kRows) return;
+    engine::LayerColor* plate = plates[static_cast<size_t>(nextPlate)];
+    plate->runAction(engine::Sequence::create({
+        engine::MoveTo::create(PricePlates::kSlideSeconds,
+                               framePositionAtX(plate, PricePlates::kRestX)),
+        engine::CallFunc::create([this] { priceMove(); }),
+    }));
+    ++nextPlate;
+}
+
+void Result1Scene::didFallKuri() {
+    after(kLingerSeconds, &Result1Scene::delay);
+}
+
+void Result1Scene::delay() {
+    app->showResultSecne(2);
+}
