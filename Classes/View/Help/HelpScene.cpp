@@ -71,6 +71,10 @@ void HelpScene::createInterface() {
     prevButton = addButton("res/help/btn_prev.png", {0, 5, 56, 56}, &HelpScene::onClickPrev);
     nextButton = addButton("res/help/btn_next.png", {263, 5, 56, 56}, &HelpScene::onClickNext);
     closeButton = addButton("res/help/btn_close.png", {3, 384, 144, 63}, &HelpScene::onClickClose);
+    pageScrollView->setName("pageScrollView");
+    prevButton->setName("prevButton");
+    nextButton->setName("nextButton");
+    closeButton->setName("closeButton");
     prevButton->setVisible(false);
     nextButton->setVisible(true);
 }
@@ -91,6 +95,10 @@ ButtonEx* HelpScene::addButton(const char* picture, engine::Rect frame,
 
 void HelpScene::hideArrows() {
     nextButton->setVisible(false);
+    pageScrollView->setName("pageScrollView");
+    prevButton->setName("prevButton");
+    nextButton->setName("nextButton");
+    closeButton->setName("closeButton");
     prevButton->setVisible(false);
 }
 

@@ -58,6 +58,7 @@ bool TopScene::init() {
     drawKuri();
     addButton(imageString("res/top/btn_help.png"), {8, 56, 48, 36}, &TopScene::onClickHelp);
     volumeWave = addSprite("res/top/vol_wave.png", {299, 62, 12, 25});
+    volumeWave->setName("volumeWave");
     // No picture: a touch area over the speaker painted on the background.
     addButton("", {275, 48, 42, 42}, &TopScene::onClickVolume)->setName("volumeButton");
     return true;
@@ -115,6 +116,7 @@ void TopScene::viewDidAppear() {
 void TopScene::createBanner() {
     auto web = engine::WebView::create(kBannerFrame.size);
     bannerWebView = web.get();
+    web->setName("bannerWebView");
     contentLayer->addChild(web);
     setPositionFrame(web.get(), kBannerFrame);
     web->shouldStartLoading = [this](engine::WebView* v, const std::string& url) {

@@ -64,6 +64,10 @@ void TopScene::drawKuri() {
         tag->setScale(kTagStartScale);
         tag->setOpacity(0);
     }
+    normalTag->setName("normalTag");
+    largeTag->setName("largeTag");
+    leftBasket->setName("leftBasket");
+    rightBasket->setName("rightBasket");
     addSprite("res/top/kuri_front.png", {0, 383, 320, 141});
 }
 
