@@ -238,3 +238,72 @@ TEST(TitleScreen, HelpButtonOpensHelpAndItsCloseButtonBringsANewTitle) {
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(hostFrames(r, "setupAppview").size(), 2u);
 }
+
+namespace {
+// The app-list button's centre, and what a tree holds of the title's overlays.
+constexpr float kAppliX = 63.5f, kAppliY = 50.5f;
+bool holds(const json& node, const std::string& type) {
+    if (node["type"] == type) return true;
+    for (const auto& c : node["children"])
+        if (holds(c, type)) return true;
+    return false;
+}
+} // namespace
+
+TEST(TitleScreen, AppListOverTheTitleAndBackWithoutLandingAgain) {
+    // The popup, a press on a start button it covers, its app-list button,
+    // the app list, its close bar; then a start.
+    std::string script = tapAt(0, kEnabled + 2, kAppliX, kAppliY) + frames(40) + "tree\n" + "tap " +
+                         std::to_string(kNormalX) + " " + std::to_string(kStartY) + "\n" +
+                         "press result/appli/btn_appli\n" + frames(40) + "tree\n" +
+                         "press res/appli/btn_close\n" + frames(30) + "tree\n" + "tap " +
+                         std::to_string(kNormalX) + " " + std::to_string(kStartY) + "\n";
+    SimRun r = SimRun::run(script, laterLaunch());
+    ASSERT_EQ(r.status, 0);
+
+    int64_t opened = kEnabled + 3;
+    EXPECT_EQ(clickFrames(r, "appli"), (std::vector<int64_t>{opened}));
+    auto applist = clickFrames(r, "applist");
+    ASSERT_EQ(applist.size(), 1u);
+    EXPECT_GT(applist[0], opened + 30) << "when the popup has closed";
+    auto t = trees(r);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_TRUE(holds(t[0], "AppliAlert"));
+    EXPECT_TRUE(holds(t[1], "AppliLayer"));
+    EXPECT_FALSE(holds(t[1], "AppliAlert")) << "the popup went when it had closed";
+    EXPECT_FALSE(holds(t[2], "AppliLayer"));
+
+    // Closed: the title appears again: its page view a second time, the ad
+    // banner back, and no second landing.
+    auto views = hostFrames(r, "setupAppview");
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0], kTitleRequested);
+    int64_t closed = views[1];
+    EXPECT_GT(closed, applist[0]);
+    auto banners = hostFrames(r, "showDomobBanner");
+    EXPECT_NE(std::find(banners.begin(), banners.end(), closed), banners.end());
+    EXPECT_EQ(soundFrames(r, "kuri_land.mp3"), (std::vector<int64_t>{kDropEnds}));
+    EXPECT_FLOAT_EQ(yOf(startButton(t[2], "kuri_normal")), kStartY);
+
+    // The press under the popup did nothing; the one after it starts a play.
+    auto starts = logFrames(r, "onClickPlayNormal");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_GT(starts[0], closed);
+}
+
+TEST(TitleScreen, AppListPopupCloseButtonOnlyRemovesThePopup) {
+    SimRun r = SimRun::run(tapAt(0, kEnabled + 2, kAppliX, kAppliY) + frames(40) +
+                               "press result/appli/btn_close\n" + frames(20) + "tree\n",
+                           laterLaunch());
+    ASSERT_EQ(r.status, 0);
+    auto t = trees(r);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_FALSE(holds(t[0], "AppliAlert"));
+    EXPECT_FALSE(holds(t[0], "AppliLayer"));
+    size_t events = 0;
+    for (const auto& h : r.of("host"))
+        events += h["method"] == "setupEvent";
+    EXPECT_EQ(events, 1u) << "only the appli press";
+    EXPECT_EQ(r.of("scene").size(), 2u) << "no navigation";
+    EXPECT_EQ(hostFrames(r, "setupAppview").size(), 1u);
+}

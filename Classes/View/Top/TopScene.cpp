@@ -2,8 +2,11 @@
 #include "View/Top/TopScene.h"
 
 #include "App/GameApp.h"
+#include "App/WebPages.h"
 #include "Native/Native.h"
 #include "Utils/Utils.h"
+#include "View/Popup/AppliAlert.h"
+#include "View/Popup/AppliLayer.h"
 #include "View/UI/BoundView/BoundView.h"
 #include "View/UI/ButtonEx.h"
 #include "engine/node/Menu.h"
@@ -19,12 +22,8 @@ constexpr const char* kPageView = "/kuri/top";
 constexpr int kOverlayZ = 100;
 // Tag of the app-list popup, and the index its app-list button closes it with.
 constexpr int kAppliAlertTag = 0;
-constexpr int kAppliListIndex = 1;
+constexpr int kAppliListIndex = AppliAlert::kAppliTag;
 constexpr engine::Rect kBannerFrame{0, 0, 320, 48};
-
-std::string bannerPageUrl() {
-    return "";
-}
 } // namespace
 
 engine::RefPtr<TopScene> TopScene::create() {
@@ -130,7 +129,7 @@ void TopScene::createBanner() {
     };
     web->setScalesPageToFit(true);
     web->setVisible(false);
-    web->loadURL(bannerPageUrl());
+    web->loadURL(WebPages::bannerUrl());
 }
 
 void TopScene::showBanner(bool shown) {
@@ -161,7 +160,12 @@ void TopScene::trackClick(const char* label) {
 void TopScene::onClickAppli(engine::Ref*) {
     if (buttons.isStarting()) return;
     showBanner(false);
-    // TODO app-list popup
+    if (auto alert = AppliAlert::createAppliAlert()) {
+        alert->setTag(kAppliAlertTag);
+        addChild(alert, kOverlayZ);
+        alert->setDelegate(this);
+        alert->show();
+    }
     trackClick("appli");
 }
 
@@ -212,7 +216,11 @@ void TopScene::didCloseBoundView(BoundView* view, int index) {
     if (tag == kAppliAlertTag && index == kAppliListIndex) {
         trackClick("applist");
         showBanner(false);
-        // TODO app list
+        if (auto list = AppliLayer::create()) {
+            addChild(list, kOverlayZ);
+            list->show();
+            list->setOverLayerDelegate(this);
+        }
     }
 }
 
