@@ -14,10 +14,13 @@
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/web/WebLoader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string_view>
 
 namespace kuri {
@@ -41,6 +44,17 @@ bool hasDisplay() {
     return asked && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
+// Longest wait at exit for other threads' work (a dialog still open).
+constexpr auto kExitWait = std::chrono::seconds(2);
+
+// Other threads finish before what they reach goes: web loads are cancelled
+// and their threads joined, any other pending work gets a moment.
+void finishPendingWork() {
+    engine::WebLoader::instance().shutdown();
+    if (!engine::MainThreadQueue::instance().waitUntilIdle(kExitWait))
+        engine::logTag("main", "quitting while work of another thread is pending");
+}
+
 } // namespace
 
 DesktopGame::DesktopGame(DesktopOptions options) : options_(std::move(options)) {}
@@ -53,6 +67,7 @@ DesktopGame::~DesktopGame() {
     engine::HostChannel::setDialogAnswerHandler({});
     engine::AudioEngine::instance().setDevice(nullptr);
     engine::sdl::TtfRasterizer::uninstall();
+    engine::WebLoader::instance().shutdown(); // no load decodes any more
     engine::sdl::SdlImageDecoder::uninstall();
     renderer_.reset(); // before its window
     if (window_) SDL_DestroyWindow(window_);
@@ -165,6 +180,7 @@ int DesktopGame::run(engine::Application& app) {
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
         engine::logTag("main", "the game did not start");
+        finishPendingWork();
         director.reset();
         return 1;
     }
@@ -220,6 +236,7 @@ int DesktopGame::run(engine::Application& app) {
             SDL_Delay(pacer.delayMs(SDL_GetTicks64()));
         }
     }
+    finishPendingWork();
     // The screens end while the application they reach is still alive.
     director.reset();
     return 0;

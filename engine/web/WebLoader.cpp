@@ -1,69 +1,96 @@
 #include "engine/web/WebLoader.h"
 
+#include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/web/WebFetch.h"
 
-#include <curl/curl.h>
-#include <mutex>
-#include <thread>
+#include <system_error>
 
 namespace engine {
-namespace {
 
-size_t collect(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    size_t n = size * count;
-    if (body->size() + n > kWebMaxBodyBytes) return 0; // aborts the transfer
-    body->append(data, n);
-    return n;
+WebLoader& WebLoader::instance() {
+    static WebLoader loader;
+    return loader;
 }
 
-WebResponse fetch(const std::string& url) {
-    WebResponse r;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        r.error = "cannot start a transfer";
-        return r;
-    }
-    char errors[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kWebConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kWebTotalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    CURLcode code = curl_easy_perform(curl);
-    if (code == CURLE_OK) {
-        r.ok = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
-        char* location = nullptr;
-        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-            r.location = location;
-    } else {
-        r.error = errors[0] ? errors : curl_easy_strerror(code);
-        r.body.clear();
-    }
-    curl_easy_cleanup(curl);
-    return r;
+WebLoader::WebLoader() {
+    // Made first, the queue is destroyed after the loader, whose threads
+    // post to it until they are joined.
+    MainThreadQueue::instance();
+    initWebFetch();
 }
 
-} // namespace
+WebLoader::~WebLoader() {
+    shutdown();
+}
 
-void fetchAsync(const std::string& url, std::function<void(WebResponse)> done) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+void WebLoader::finish(Job& job, const std::atomic<bool>& cancelled) {
+    std::function<void()> result = job(cancelled);
+    job = nullptr; // what it captured goes before the work is counted done
     auto& queue = MainThreadQueue::instance();
-    queue.beginPending();
-    // Detached: the frame-loop thread never waits for the network. The
-    // response is dropped by `done` if its view is gone by then.
-    std::thread([url, done = std::move(done), &queue]() mutable {
-        WebResponse r = fetch(url);
-        queue.post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
-        queue.endPending();
-    }).detach();
+    if (result) queue.post(std::move(result));
+    queue.endPending();
+}
+
+void WebLoader::submit(Job job) {
+    if (!job) return;
+    MainThreadQueue::instance().beginPending();
+    std::unique_lock lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (jobs_.size() > idle_ && threads_.size() < kMaxThreads) {
+        try {
+            threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error& e) {
+            if (threads_.empty()) {
+                // Nobody would ever run it: it fails at once instead.
+                Job orphan = std::move(jobs_.back());
+                jobs_.pop_back();
+                lock.unlock();
+                logTag("web", "cannot start a loader thread: %s", e.what());
+                static const std::atomic<bool> kCancelled{true};
+                finish(orphan, kCancelled);
+                return;
+            }
+        }
+    }
+    lock.unlock();
+    wake_.notify_one();
+}
+
+void WebLoader::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++idle_;
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        --idle_;
+        if (jobs_.empty()) return; // stopping, and nothing left to cancel
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        finish(job, cancelled_);
+        lock.lock();
+    }
+}
+
+void WebLoader::shutdown() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        stopping_ = true;
+        threads.swap(threads_);
+    }
+    wake_.notify_all();
+    for (auto& t : threads)
+        t.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+    cancelled_ = false;
+}
+
+size_t WebLoader::threadCount() const {
+    std::lock_guard lock(mutex_);
+    return threads_.size();
 }
 
 } // namespace engine

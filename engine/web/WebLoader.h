@@ -1,28 +1,59 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
-#include <string>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace engine {
 
-/// The outcome of one HTTP(S) request. Redirects are not followed: a 3xx
-/// answer comes back with its Location.
-struct WebResponse {
-    bool ok = false; // a response arrived (any status)
-    long status = 0;
-    std::string body;
-    std::string location; // of a redirect, as sent
-    std::string error;    // why no response arrived
+/// Runs the web view's slow work (fetching, parsing, decoding) on a few
+/// threads it owns, never on the frame-loop thread, and hands the results to
+/// the frame-loop thread through MainThreadQueue. Its threads never outlive
+/// it: shutdown() (and the end of the program) cancels what runs and joins
+/// them, and the queue they post to outlives the loader.
+class WebLoader {
+public:
+    static WebLoader& instance();
+
+    /// Work for a loader thread. It may block; it should give up early once
+    /// `cancelled` is true. What it returns (may be empty) runs on the
+    /// frame-loop thread at the next frame. The job is destroyed on its
+    /// loader thread, so it reaches nodes through weak handles only.
+    using Job = std::function<std::function<void()>(const std::atomic<bool>& cancelled)>;
+
+    /// Frame-loop thread only. Queues `job`; jobs start in the order given,
+    /// at most kMaxThreads at once. Counted as pending work (MainThreadQueue's
+    /// protocol) until its result has been posted.
+    void submit(Job job);
+
+    /// Frame-loop thread only. Cancels the running jobs (a fetch stops within
+    /// about a second), runs the queued ones as cancelled, lets every job
+    /// post its result and waits for all loader threads to end. A later
+    /// submit starts threads afresh.
+    void shutdown();
+
+    /// Loader threads alive (tests).
+    size_t threadCount() const;
+
+    static constexpr size_t kMaxThreads = 4;
+
+private:
+    WebLoader();
+    ~WebLoader();
+    void work();
+    static void finish(Job& job, const std::atomic<bool>& cancelled);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<std::thread> threads_;
+    size_t idle_ = 0;
+    bool stopping_ = false;
+    std::atomic<bool> cancelled_{false};
 };
-
-/// Fetches one URL on a thread of its own and posts the response to the
-/// frame-loop thread, where `done` runs at the next frame. Counts as pending
-/// work for the simulator until the response is queued.
-void fetchAsync(const std::string& url, std::function<void(WebResponse)> done);
-
-/// Limits of a fetch.
-inline constexpr long kWebConnectTimeoutSeconds = 10;
-inline constexpr long kWebTotalTimeoutSeconds = 20;
-inline constexpr size_t kWebMaxBodyBytes = 2 * 1024 * 1024;
 
 } // namespace engine

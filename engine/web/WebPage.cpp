@@ -1,8 +1,13 @@
 #include "engine/web/WebPage.h"
 
+#include "engine/web/FileUrl.h"
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdlib>
 #include <gumbo.h>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -14,14 +19,134 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-void appendText(const GumboNode* node, std::string& out) {
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) {
-        out += node->v.text.text;
-    } else if (node->type == GUMBO_NODE_ELEMENT) {
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// --- nesting scan ------------------------------------------------------------
+
+// Elements that never stay open, and elements that a new one of their kind
+// (or their parent's end) closes; neither deepens the tree in HTML content.
+// Inside a drawing (svg, math) every element counts.
+constexpr std::array<std::string_view, 19> kVoid = {
+    "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
+    "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
+constexpr std::array<std::string_view, 17> kOptionalEnd = {
+    "p",     "li",    "dt",    "dd",       "option",  "optgroup", "tr",   "td",  "th",
+    "tbody", "thead", "tfoot", "colgroup", "caption", "html",     "head", "body"};
+// In a drawing, these end it: the parser goes back to HTML.
+constexpr std::array<std::string_view, 44> kLeavesDrawing = {
+    "b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
+    "dl",     "dt",   "em",         "embed", "h1",   "h2",     "h3",      "h4",   "h5",
+    "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
+    "nobr",   "ol",   "p",          "pre",   "ruby", "s",      "small",   "span", "strong",
+    "strike", "sub",  "sup",        "table", "tt",   "u",      "ul",      "var"};
+// In a drawing, their content may be read as HTML.
+constexpr std::array<std::string_view, 9> kHtmlInsideDrawing = {
+    "foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"};
+// Their content is text up to their end tag.
+constexpr std::array<std::string_view, 8> kRawText = {"script", "style",  "textarea", "title",
+                                                      "xmp",    "iframe", "noembed",  "noframes"};
+
+template <size_t N> bool among(const std::array<std::string_view, N>& names, std::string_view n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+}
+
+// Skips a tag's attributes the way the HTML tokenizer reads them (a quote
+// opens a value only after '='); returns the index after its '>' and tells
+// whether the tag ended in "/>".
+size_t skipTag(std::string_view s, size_t i, bool& selfClosing) {
+    selfClosing = false;
+    while (i < s.size()) {
+        char c = s[i];
+        if (c == '>') return i + 1;
+        if (c == '/' && i + 1 < s.size() && s[i + 1] == '>') {
+            selfClosing = true;
+            return i + 2;
+        }
+        if (isSpace(c) || c == '/') {
+            ++i;
+            continue;
+        }
+        // Attribute name: a quote here is part of the name.
+        ++i; // the first character may be '='
+        while (i < s.size() && !isSpace(s[i]) && s[i] != '/' && s[i] != '>' && s[i] != '=')
+            ++i;
+        while (i < s.size() && isSpace(s[i]))
+            ++i;
+        if (i >= s.size() || s[i] != '=') continue;
+        ++i;
+        while (i < s.size() && isSpace(s[i]))
+            ++i;
+        if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+            size_t close = s.find(s[i], i + 1);
+            i = close == std::string_view::npos ? s.size() : close + 1;
+        } else {
+            while (i < s.size() && !isSpace(s[i]) && s[i] != '>')
+                ++i;
+        }
+    }
+    return s.size();
+}
+
+std::string lowerName(std::string_view s, size_t& i) {
+    std::string name;
+    while (i < s.size() && !isSpace(s[i]) && s[i] != '/' && s[i] != '>')
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(s[i++])));
+    return name;
+}
+
+// Where the text of a raw-text element ends: its first end tag (the parser
+// may end it later, never earlier, so the scan never counts too few).
+size_t rawTextEnd(std::string_view s, size_t i, std::string_view name) {
+    for (;;) {
+        size_t lt = s.find("</", i);
+        if (lt == std::string_view::npos) return s.size();
+        size_t after = lt + 2 + name.size();
+        if (startsWithNoCase(s.substr(lt + 2), name) &&
+            (after >= s.size() || isSpace(s[after]) || s[after] == '/' || s[after] == '>'))
+            return lt;
+        i = lt + 2;
+    }
+}
+
+// --- tree walk ---------------------------------------------------------------
+
+const GumboNode* child(const GumboVector& v, unsigned i) {
+    return static_cast<const GumboNode*>(v.data[i]);
+}
+
+// The text under `root`, without recursion.
+std::string textOf(const GumboNode* root) {
+    std::string out;
+    std::vector<const GumboNode*> stack{root};
+    while (!stack.empty()) {
+        const GumboNode* node = stack.back();
+        stack.pop_back();
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+            node->type == GUMBO_NODE_CDATA) {
+            out += node->v.text.text;
+        } else if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboVector& kids = node->v.element.children;
+            for (unsigned i = kids.length; i > 0; --i)
+                stack.push_back(child(kids, i - 1));
+        }
+    }
+    return out;
+}
+
+bool containsPicture(const GumboNode* root) {
+    std::vector<const GumboNode*> stack{root};
+    while (!stack.empty()) {
+        const GumboNode* node = stack.back();
+        stack.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT) continue;
+        if (node->v.element.tag == GUMBO_TAG_IMG) return true;
         const GumboVector& kids = node->v.element.children;
         for (unsigned i = 0; i < kids.length; ++i)
-            appendText(static_cast<const GumboNode*>(kids.data[i]), out);
+            stack.push_back(child(kids, i));
     }
+    return false;
 }
 
 std::string collapseSpaces(const std::string& s) {
@@ -39,35 +164,136 @@ std::string collapseSpaces(const std::string& s) {
     return out;
 }
 
-// Iterative walk: hostile pages may nest deeply.
+// A width or height attribute: a positive whole number of pixels; 0 otherwise.
+float dimension(const GumboElement& el, const char* name) {
+    const GumboAttribute* a = gumbo_get_attribute(&el.attributes, name);
+    if (!a) return 0;
+    char* end = nullptr;
+    long v = std::strtol(a->value, &end, 10);
+    if (end == a->value || v <= 0 || v > 100000) return 0;
+    while (isSpace(*end))
+        ++end;
+    if (*end != '\0' && std::string_view(end) != "px") return 0;
+    return static_cast<float>(v);
+}
+
+struct Visit {
+    const GumboNode* node;
+    const std::string* link; // target of the enclosing link, or nullptr
+};
+
 void walk(const GumboNode* root, WebPage& page, const std::string& base) {
-    std::vector<const GumboNode*> stack{root};
+    // Link targets outlive the walk's stack entries that point at them.
+    std::vector<std::unique_ptr<std::string>> targets;
+    std::vector<Visit> stack{{root, nullptr}};
     while (!stack.empty()) {
-        const GumboNode* node = stack.back();
+        Visit visit = stack.back();
         stack.pop_back();
+        const GumboNode* node = visit.node;
         if (node->type != GUMBO_NODE_ELEMENT) continue;
         const GumboElement& el = node->v.element;
+        const std::string* link = visit.link;
         if (el.tag == GUMBO_TAG_TITLE && page.title.empty()) {
-            std::string t;
-            appendText(node, t);
-            page.title = collapseSpaces(t);
-        } else if (el.tag == GUMBO_TAG_A) {
+            page.title = collapseSpaces(textOf(node));
+        } else if (el.tag == GUMBO_TAG_A && page.links.size() < WebPage::kMaxLinks) {
             if (const GumboAttribute* href = gumbo_get_attribute(&el.attributes, "href")) {
                 std::string url = resolveUrl(base, href->value);
                 if (!url.empty()) {
-                    std::string text;
-                    appendText(node, text);
-                    text = collapseSpaces(text);
+                    std::string text = collapseSpaces(textOf(node));
+                    bool pictured = containsPicture(node);
+                    if (!text.empty() || !pictured)
+                        page.blocks.push_back({WebPage::Block::Kind::Link, page.links.size()});
                     page.links.push_back({url, text.empty() ? url : text});
+                    targets.push_back(std::make_unique<std::string>(url));
+                    link = targets.back().get();
                 }
+            }
+        } else if (el.tag == GUMBO_TAG_IMG && page.pictures.size() < WebPage::kMaxPictures) {
+            const GumboAttribute* src = gumbo_get_attribute(&el.attributes, "src");
+            std::string url = src ? resolveUrl(base, src->value) : std::string();
+            if (src && *src->value && !url.empty()) {
+                const GumboAttribute* alt = gumbo_get_attribute(&el.attributes, "alt");
+                page.blocks.push_back({WebPage::Block::Kind::Picture, page.pictures.size()});
+                page.pictures.push_back({url, link ? *link : std::string(),
+                                         alt ? collapseSpaces(alt->value) : std::string(),
+                                         dimension(el, "width"), dimension(el, "height")});
             }
         }
         for (unsigned i = el.children.length; i > 0; --i)
-            stack.push_back(static_cast<const GumboNode*>(el.children.data[i - 1]));
+            stack.push_back({child(el.children, i - 1), link});
     }
 }
 
+bool isHierarchical(std::string_view url) {
+    return isWebUrl(url) || startsWithNoCase(url, "file://");
+}
+
 } // namespace
+
+size_t nestingLimitedLength(std::string_view s, int maxDepth) {
+    // How the parser reads what an open element holds. Where it is not sure
+    // which, the scan counts every element.
+    enum class Content { Html, Drawing, Unsure };
+    struct Open {
+        std::string name;
+        Content content;
+    };
+    // The elements counted open, innermost last. An end tag closes only the
+    // innermost one, and only when it names it: the parser may ignore other
+    // end tags, and the count must never fall below the parser's depth.
+    std::vector<Open> open;
+    auto reading = [&] { return open.empty() ? Content::Html : open.back().content; };
+    size_t i = 0;
+    while (true) {
+        size_t lt = s.find('<', i);
+        if (lt == std::string_view::npos || lt + 1 >= s.size()) return s.size();
+        char next = s[lt + 1];
+        bool selfClosing = false;
+        if (s.substr(lt, 4) == "<!--") {
+            // A comment ends at the first "-->" ("<!-->" included) or "--!>".
+            size_t end = std::min(s.find("-->", lt + 2), s.find("--!>", lt + 4));
+            if (end == std::string_view::npos) return s.size();
+            i = s.find('>', end) + 1;
+        } else if (next == '!' || next == '?') {
+            size_t end = s.find('>', lt);
+            if (end == std::string_view::npos) return s.size();
+            i = end + 1;
+        } else if (next == '/') {
+            size_t n = lt + 2;
+            if (n < s.size() && std::isalpha(static_cast<unsigned char>(s[n]))) {
+                std::string name = lowerName(s, n);
+                if (!open.empty() && open.back().name == name) open.pop_back();
+            }
+            i = skipTag(s, n, selfClosing);
+        } else if (std::isalpha(static_cast<unsigned char>(next))) {
+            size_t n = lt + 1;
+            std::string name = lowerName(s, n);
+            i = skipTag(s, n, selfClosing);
+            if (reading() == Content::Drawing && (among(kLeavesDrawing, name) || name == "font"))
+                for (auto it = open.rbegin(); it != open.rend() && it->content == Content::Drawing;
+                     ++it)
+                    it->content = Content::Html; // still counted, read as HTML now
+            Content mode = reading();
+            if (mode == Content::Html) {
+                if (name == "plaintext") return s.size(); // the rest is text
+                // "<x/>" opens x all the same in HTML: it counts as open.
+                if (among(kVoid, name) || among(kOptionalEnd, name)) continue;
+            }
+            if (mode == Content::Drawing && selfClosing) continue;
+            if (static_cast<int>(open.size()) >= maxDepth) return lt;
+            Content inner = mode;
+            if (name == "svg" || name == "math")
+                inner = Content::Drawing;
+            else if (mode == Content::Drawing && among(kHtmlInsideDrawing, name))
+                inner = Content::Unsure;
+            bool raw = mode == Content::Html && among(kRawText, name);
+            open.push_back({std::move(name), inner});
+            if (raw) i = rawTextEnd(s, i, open.back().name);
+        } else {
+            i = lt + 1;
+        }
+    }
+}
 
 bool isWebUrl(std::string_view url) {
     return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
@@ -86,7 +312,7 @@ std::string resolveUrl(const std::string& base, std::string_view ref) {
     if (colon != std::string_view::npos && colon > 0 && colon < firstDelim &&
         std::isalpha(static_cast<unsigned char>(ref[0])))
         return std::string(ref);
-    if (!isWebUrl(base)) return {};
+    if (!isHierarchical(base)) return {};
     size_t schemeEnd = base.find("://") + 3;
     size_t pathStart = base.find_first_of("/?#", schemeEnd);
     std::string origin = base.substr(0, pathStart);
@@ -95,6 +321,7 @@ std::string resolveUrl(const std::string& base, std::string_view ref) {
     if (ref.front() == '/') return origin + std::string(ref);
     std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart);
     path = path.substr(0, path.find_first_of("?#"));
+    if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
     if (ref.front() == '?') return origin + path + std::string(ref);
     if (ref.front() == '#') return base.substr(0, base.find('#')) + std::string(ref);
     std::string dir = path.substr(0, path.rfind('/') + 1);
@@ -132,9 +359,12 @@ std::string resolveUrl(const std::string& base, std::string_view ref) {
 
 WebPage WebPage::parse(std::string_view html, const std::string& baseUrl) {
     WebPage page;
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    size_t length = nestingLimitedLength(html, kMaxNesting);
+    page.truncated = length < html.size();
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), length);
     if (!output) return page;
     walk(output->root, page, baseUrl);
+    // Its freeing recurses along the tree, which the nesting limit bounds.
     gumbo_destroy_output(&kGumboDefaultOptions, output);
     return page;
 }

@@ -1,30 +1,66 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-/// What the web view shows of a page: its title and its links.
+/// What the web view shows of a page: its title, its links and its
+/// pictures, the last two in the order of the page.
 struct WebPage {
     struct Link {
         std::string url; // absolute
         std::string text;
     };
+    struct Picture {
+        std::string url;  // absolute
+        std::string link; // absolute target of the enclosing link; empty when none
+        std::string alt;
+        /// Size asked for by the page in design units (its width and height
+        /// attributes); 0 when not given.
+        float width = 0, height = 0;
+    };
+    /// One thing shown, in page order: links[index] or pictures[index]. A
+    /// link whose only content is pictures shows as its pictures.
+    struct Block {
+        enum class Kind { Link, Picture };
+        Kind kind;
+        size_t index;
+    };
+
     std::string title;
     std::vector<Link> links;
+    std::vector<Picture> pictures;
+    std::vector<Block> blocks;
+    /// The page nested deeper than kMaxNesting and was read only up to there.
+    bool truncated = false;
+
+    /// Links and pictures kept of one page (each a row of the view, built
+    /// on the frame-loop thread); later ones are left out.
+    static constexpr size_t kMaxLinks = 1000;
+    static constexpr size_t kMaxPictures = 32;
+    /// Open elements a page may nest; the parser slows down sharply on deeper
+    /// nesting, so the rest of such a page is not read.
+    static constexpr int kMaxNesting = 256;
 
     /// Parses HTML (a standards-following parser: any input gives a page).
-    /// Link targets are resolved against `baseUrl`.
+    /// Link and picture URLs are resolved against `baseUrl`. Safe on any
+    /// thread; its memory and time grow with the input, not its nesting.
     static WebPage parse(std::string_view html, const std::string& baseUrl);
 };
 
-/// `reference` resolved against the absolute http(s) URL `base`; empty when
-/// it cannot be.
+/// `reference` resolved against the absolute http, https or file URL `base`;
+/// empty when it cannot be. A reference with a scheme of its own is returned
+/// as it stands.
 std::string resolveUrl(const std::string& base, std::string_view reference);
 
-/// True for http:// and https:// URLs, the only ones the web view fetches.
+/// True for http:// and https:// URLs.
 bool isWebUrl(std::string_view url);
+
+/// How many bytes of `html` to parse so that no more than `maxDepth`
+/// elements are open at once, as a quick scan of its tags counts them.
+size_t nestingLimitedLength(std::string_view html, int maxDepth);
 
 } // namespace engine

@@ -1,62 +1,139 @@
 #pragma once
 
 #include "engine/node/Node.h"
+#include "engine/render/DrawList.h"
 #include "engine/touch/Touch.h"
 #include "engine/web/WebPage.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-class Label;
 class LayerColor;
+class Texture;
+struct DecodedImage;
+struct WebResponse;
 
-/// Shows a web page as its title and a list of its links that a player can
-/// tap. Loads run off the frame-loop thread; every callback runs on the
-/// frame-loop thread. Only http and https are fetched; a redirect is a new
-/// load request (asked of shouldStartLoading again).
+/// Shows a web page as rows from the top: its title, then its links and its
+/// pictures in page order. A tap on a link row, or on a picture inside a
+/// link, follows the link; a vertical drag scrolls the rows (clamped to the
+/// page). Nothing is drawn outside the view's rectangle.
+///
+/// Loads run on the web loader's threads (fetching, parsing and decoding);
+/// every callback runs on the frame-loop thread. http and https are fetched;
+/// a `file:` URL is read only when it resolves, symbolic links followed,
+/// inside the resource root (FileUtils); everything else fails. A redirect is
+/// a new load request (asked of shouldStartLoading again). Pictures load
+/// with the same limits (PNG and JPEG); a file page's pictures may be files
+/// inside the resource root, a web page's may not.
+///
+/// Position it and show or hide it as any node (setPosition, anchor point,
+/// setVisible); its content size is the size it shows the page in.
 class WebView : public Node {
 public:
     static RefPtr<WebView> create(Size size);
     const char* typeName() const override { return "WebView"; }
 
-    /// Asked before every load, including a redirect's target and a tapped
+    /// Asked before every load, including a redirect's target and a followed
     /// link; false refuses the load and nothing is fetched.
     std::function<bool(WebView*, const std::string& url)> shouldStartLoading;
+    /// The page and every picture of it have arrived (a picture that could
+    /// not be loaded is left out).
     std::function<void(WebView*, const std::string& url)> didFinishLoading;
+    /// The page could not be loaded, or its URL is not one the view loads.
     std::function<void(WebView*, const std::string& url)> didFailLoading;
 
-    /// Starts loading `url`, replacing any load in progress.
+    /// Starts loading `url`, replacing any load in progress. The page shown
+    /// stays until the new one has arrived.
     void loadURL(const std::string& url);
+    /// A load (of the page or its pictures) is in progress.
     bool isLoading() const { return loading_; }
     /// The URL of the page shown (or being loaded).
     const std::string& url() const { return url_; }
     const WebPage& page() const { return page_; }
 
+    /// Pictures wider than the view are scaled down to its width, keeping
+    /// their proportions; text rows use a smaller font.
     void setScalesPageToFit(bool fit);
     bool scalesPageToFit() const { return scalesToFit_; }
 
-    /// Height of one link row in design units.
+    /// Whether the first row shows the page's title (on by default).
+    void setShowsTitle(bool shows);
+    bool showsTitle() const { return showsTitle_; }
+
+    /// How far the rows are scrolled up, in design units, 0 at the top.
+    float scrollOffset() const { return scroll_; }
+    /// Scrolls, clamped between 0 and maxScrollOffset().
+    void setScrollOffset(float offset);
+    float maxScrollOffset() const;
+    /// Height of all rows together.
+    float contentHeight() const { return contentHeight_; }
+
+    /// Resizes the view; the rows are laid out again.
+    void setContentSize(Size size) override;
+    void onEnter() override;
+    void onExit() override;
+    /// Draws the rows cut to the view's rectangle.
+    void visit(DrawList& list, const Affine& parentWorld, float parentOpacity) override;
+
+    /// Height of one text row in design units.
     static constexpr float kRowHeight = 28;
+    /// A touch that moves further than this (design units) scrolls instead
+    /// of tapping.
+    static constexpr float kDragSlop = 8;
+    /// Largest picture loaded, in pixels (width times height).
+    static constexpr long kMaxPicturePixels = 2048L * 2048L;
 
 protected:
     explicit WebView(Size size);
 
 private:
-    void onResponse(const std::string& url, struct WebResponse response);
+    struct Row {
+        enum class Kind { Title, Link, Picture } kind;
+        std::string target;   // URL a tap follows; empty: not tappable
+        size_t picture = 0;   // pictures_ index of a picture row
+        Node* node = nullptr; // in content_; nullptr for an empty row
+        float top = 0;        // from the top of the content
+        float height = 0;
+    };
+
+    void onPage(const std::string& url, WebResponse response, std::shared_ptr<WebPage> page);
+    void onPicture(uint64_t generation, const std::vector<size_t>& indices,
+                   std::shared_ptr<DecodedImage> image);
+    void loadPictures();
     void fail(const std::string& url);
+    void finishIfDone();
     void buildRows();
+    void fillPictureRow(Row& row);
+    void layout();
+    void placeRows();
     int rowAt(Vec2 world) const;
+    void follow(int row);
 
     std::string url_;
     WebPage page_;
+    std::vector<RefPtr<Texture>> pictures_; // by page picture; null until loaded
     bool loading_ = false;
     bool scalesToFit_ = false;
+    bool showsTitle_ = true;
     uint64_t generation_ = 0;
-    int pressedRow_ = -1;
-    Node* rows_ = nullptr;
+    size_t picturesPending_ = 0;
+
+    std::vector<Row> rows_;
+    float scroll_ = 0;
+    float contentHeight_ = 0;
+    LayerColor* background_ = nullptr;
+    Node* content_ = nullptr;
+    DrawList unclipped_; // reused every frame
+
     RefPtr<TouchListenerOneByOne> listener_;
+    int pressedRow_ = -1;
+    bool dragging_ = false;
+    float dragStartY_ = 0;
+    float dragStartScroll_ = 0;
 };
 
 } // namespace engine

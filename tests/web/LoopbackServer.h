@@ -12,13 +12,15 @@
 #include <vector>
 
 /// A tiny HTTP/1.0 server on 127.0.0.1 for tests: fixed responses by path,
-/// and a record of every path requested.
+/// and a record of every path requested. A stalling route reads the request
+/// and never answers (a load that hangs until it is cancelled).
 class LoopbackServer {
 public:
     struct Response {
         int status = 200;
         std::string body;
         std::string location;
+        bool stall = false;
     };
 
     explicit LoopbackServer(std::map<std::string, Response> routes) : routes_(std::move(routes)) {
@@ -29,7 +31,7 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 8);
+        ::listen(fd_, 16);
         socklen_t len = sizeof addr;
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
@@ -41,6 +43,8 @@ public:
         ::shutdown(fd_, SHUT_RDWR);
         ::close(fd_);
         thread_.join();
+        for (int fd : stalled_)
+            ::close(fd);
     }
 
     std::string url(const std::string& path) const {
@@ -53,6 +57,15 @@ public:
     }
 
 private:
+    static void writeAll(int fd, const std::string& data) {
+        size_t done = 0;
+        while (done < data.size()) {
+            ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+            if (n <= 0) return;
+            done += static_cast<size_t>(n);
+        }
+    }
+
     void serve() {
         while (!stop_) {
             int client = ::accept(fd_, nullptr, nullptr);
@@ -73,15 +86,18 @@ private:
             }
             auto it = routes_.find(path);
             Response r = it == routes_.end()
-                             ? Response{404, "<html><title>missing</title></html>", ""}
+                             ? Response{404, "<html><title>missing</title></html>", "", false}
                              : it->second;
+            if (r.stall) {
+                stalled_.push_back(client);
+                continue;
+            }
             std::string head = "HTTP/1.0 " + std::to_string(r.status) + " X\r\n" +
                                "Content-Type: text/html; charset=utf-8\r\n" +
                                "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
             if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
             head += "Connection: close\r\n\r\n";
-            std::string all = head + r.body;
-            ::write(client, all.data(), all.size());
+            writeAll(client, head + r.body);
             ::close(client);
         }
     }
@@ -91,6 +107,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    std::vector<int> stalled_; // server thread only, then the destructor
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
 };

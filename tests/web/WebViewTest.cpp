@@ -1,13 +1,12 @@
 #include "engine/web/WebView.h"
 
-#include "../engine/EngineFixture.h"
 #include "LoopbackServer.h"
+#include "WebViewFixture.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/touch/TouchDispatcher.h"
+#include "engine/web/WebFetch.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace engine;
 
@@ -17,43 +16,15 @@ const char* kPage = R"(<!doctype html><html><head><title> Our  apps </title></he
 <body><a href="/one">First app</a> <a href="two.html">Second</a>
 <a href="https://example.invalid/x">Elsewhere</a></body></html>)";
 
-class WebViewTest : public EngineFixture {
+class WebViewTest : public WebViewFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        view_ = WebView::create({320, 480});
-        view_->shouldStartLoading = [this](WebView*, const std::string& url) {
-            asked_.push_back(url);
-            return refuse_.empty() || url.find(refuse_) == std::string::npos;
-        };
-        view_->didFinishLoading = [this](WebView*, const std::string& url) {
-            finished_.push_back(url);
-        };
-        view_->didFailLoading = [this](WebView*, const std::string& url) {
-            failed_.push_back(url);
-        };
-        scene_->addChild(view_);
-    }
-
-    /// Steps frames until no load is pending and the results are delivered.
-    void settle() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (MainThreadQueue::instance().pending() > 0 &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            frames(1);
-        }
-        frames(2);
-    }
-
     LoopbackServer server_{{
-        {"/page", {200, kPage, ""}},
-        {"/one", {200, "<title>One</title>", ""}},
-        {"/moved", {302, "", "/page"}},
+        {"/page", {200, kPage, "", false}},
+        {"/one", {200, "<title>One</title>", "", false}},
+        {"/moved", {302, "", "/page", false}},
+        {"/to-file", {302, "", "file:///etc/passwd", false}},
+        {"/huge", {200, std::string(kWebMaxBodyBytes + 1, 'x'), "", false}},
     }};
-    RefPtr<WebView> view_;
-    std::vector<std::string> asked_, finished_, failed_;
-    std::string refuse_;
 };
 
 } // namespace
@@ -74,12 +45,22 @@ TEST_F(WebViewTest, FinishedPageShowsItsTitleAndResolvedLinks) {
 TEST_F(WebViewTest, FailuresAreReported) {
     struct Case {
         std::string url;
-    } cases[] = {{server_.url("/nothing-here")}, {"http://127.0.0.1:1/"}, {"file:///etc/passwd"}};
+    } cases[] = {{server_.url("/nothing-here")},
+                 {"http://127.0.0.1:1/"},
+                 {server_.url("/to-file")}, // a web page never redirects to a local file
+                 {server_.url("/huge")},
+                 {"file:///etc/passwd"}, // outside the resource root
+                 {"ftp://127.0.0.1/x"},
+                 {"data:text/html,<a href=x>x</a>"},
+                 {"javascript:alert(1)"},
+                 {"about:blank"},
+                 {"no scheme at all"}};
     for (const auto& c : cases) {
         failed_.clear();
         view_->loadURL(c.url);
         settle();
         EXPECT_EQ(failed_, std::vector<std::string>{c.url}) << c.url;
+        EXPECT_FALSE(view_->isLoading()) << c.url;
     }
     EXPECT_TRUE(finished_.empty());
 }
@@ -134,6 +115,40 @@ TEST_F(WebViewTest, ViewDestroyedDuringALoadDropsTheResult) {
     EXPECT_TRUE(finished_.empty());
 }
 
+TEST_F(WebViewTest, AViewPutBackOnStageHearsTouchesAgain) {
+    load(server_.url("/page"));
+    Vec2 firstLink{100, 480 - WebView::kRowHeight * 1.5f};
+    // Taken off with cleanup (as a closing screen does), then shown again.
+    RefPtr<WebView> keep = view_;
+    view_->removeFromParent(true);
+    scene_->addChild(view_);
+    asked_.clear();
+    tap(firstLink);
+    EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/one")});
+}
+
+TEST_F(WebViewTest, ShouldStartMayTakeTheViewOffTheStage) {
+    load(server_.url("/page"));
+    view_->shouldStartLoading = [this](WebView* view, const std::string& url) {
+        asked_.push_back(url);
+        view->removeFromParent();
+        return true;
+    };
+    view_.reset(); // the scene held the only other reference
+    asked_.clear();
+    tap({100, 480 - WebView::kRowHeight * 1.5f});
+    settle(); // the load and its answer outlive the view (asan)
+    EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/one")});
+}
+
+TEST_F(WebViewTest, TitleRowCanBeLeftOut) {
+    view_->setShowsTitle(false);
+    load(server_.url("/page"));
+    asked_.clear();
+    tap({100, 480 - WebView::kRowHeight * 0.5f}); // now the first link's row
+    EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/one")});
+}
+
 TEST(ResolveUrl, ResolvesReferencesAgainstAPage) {
     struct Case {
         const char* base;
@@ -149,7 +164,12 @@ TEST(ResolveUrl, ResolvesReferencesAgainstAPage) {
         {"http://h", "p", "http://h/p"},
         {"https://h/a/", "mailto:me@h", "mailto:me@h"},
         {"http://h/a/b", "  spaced  ", "http://h/a/spaced"},
+        {"file:///res/web/page.html", "pics/a.png", "file:///res/web/pics/a.png"},
+        {"file:///res/web/page.html", "../../../../etc/passwd", "file:///etc/passwd"},
+        {"file:///res/web/page.html", "/other.html", "file:///other.html"},
+        {"file://localhost/res/page.html", "b.html", "file://localhost/res/b.html"},
+        {"about:blank", "x.html", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(resolveUrl(c.base, c.ref), c.expected) << c.ref;
+        EXPECT_EQ(resolveUrl(c.base, c.ref), c.expected) << c.base << " + " << c.ref;
 }

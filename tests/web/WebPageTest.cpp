@@ -1,0 +1,140 @@
+#include "engine/web/WebPage.h"
+
+#include "PictureBytes.h"
+#include "engine/web/PictureSize.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+using Kind = WebPage::Block::Kind;
+
+std::string repeat(std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+} // namespace
+
+TEST(WebPage, LinksAndPicturesInPageOrder) {
+    WebPage page = WebPage::parse(R"(<title>T</title>
+        <a href="a.html">A</a>
+        <a href="pic.html"><img src="p1.png" alt=" First  one " width="40" height="20"></a>
+        <p><img src="/p2.jpg" width="50%"></p>
+        <a href="both.html">Both <img src="p3.png"></a>
+        <img alt="no source"><img src="">
+        <a href="empty.html"></a>)",
+                                  "http://h/dir/index.html");
+    EXPECT_EQ(page.title, "T");
+    ASSERT_EQ(page.links.size(), 4u);
+    ASSERT_EQ(page.pictures.size(), 3u);
+    EXPECT_EQ(page.pictures[0].url, "http://h/dir/p1.png");
+    EXPECT_EQ(page.pictures[0].link, "http://h/dir/pic.html");
+    EXPECT_EQ(page.pictures[0].alt, "First one");
+    EXPECT_EQ(page.pictures[0].width, 40);
+    EXPECT_EQ(page.pictures[0].height, 20);
+    EXPECT_EQ(page.pictures[1].url, "http://h/p2.jpg");
+    EXPECT_EQ(page.pictures[1].link, "");
+    EXPECT_EQ(page.pictures[1].width, 0) << "a percentage is not a size";
+    EXPECT_EQ(page.pictures[2].link, "http://h/dir/both.html");
+    EXPECT_EQ(page.links[3].text, "http://h/dir/empty.html");
+    // A link made only of pictures shows as its pictures; one with text shows both.
+    struct Expected {
+        Kind kind;
+        size_t index;
+    } expected[] = {{Kind::Link, 0}, {Kind::Picture, 0}, {Kind::Picture, 1},
+                    {Kind::Link, 2}, {Kind::Picture, 2}, {Kind::Link, 3}};
+    ASSERT_EQ(page.blocks.size(), std::size(expected));
+    for (size_t i = 0; i < page.blocks.size(); ++i) {
+        EXPECT_EQ(page.blocks[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(page.blocks[i].index, expected[i].index) << i;
+    }
+}
+
+TEST(WebPage, KeepsAtMostSoManyLinksAndPictures) {
+    WebPage page = WebPage::parse(repeat("<img src=p.png><a href=x>x</a>", 2000), "http://h/");
+    EXPECT_EQ(page.pictures.size(), WebPage::kMaxPictures);
+    EXPECT_EQ(page.links.size(), WebPage::kMaxLinks);
+    EXPECT_EQ(page.blocks.size(), WebPage::kMaxPictures + WebPage::kMaxLinks);
+}
+
+TEST(WebPage, DeepNestingIsReadUpToTheLimit) {
+    // Far deeper than the parser handles quickly; and the text of a link
+    // nested that deep is read without recursion.
+    for (std::string_view open : {"<div>", "<b>", "<b><i>x</b>", "<a href=x><span>"}) {
+        std::string html = "<title>Deep</title><a href=\"/first\">First</a>" +
+                           repeat(open, 200000) + "<a href=\"/last\">Last</a>";
+        WebPage page = WebPage::parse(html, "http://h/");
+        EXPECT_TRUE(page.truncated) << open;
+        EXPECT_EQ(page.title, "Deep") << open;
+        ASSERT_FALSE(page.links.empty()) << open;
+        EXPECT_EQ(page.links[0].url, "http://h/first") << open;
+        EXPECT_NE(page.links.back().url, "http://h/last") << open;
+    }
+    WebPage shallow = WebPage::parse(
+        repeat("<div>", 100) + "<a href=/x>X</a>" + repeat("</div>", 100), "http://h/");
+    EXPECT_FALSE(shallow.truncated);
+    EXPECT_EQ(shallow.links.size(), 1u);
+}
+
+TEST(WebPage, NestingScanCountsWhatStaysOpen) {
+    struct Case {
+        std::string html;
+        bool cut; // at a limit of 3 open elements
+    } cases[] = {
+        {"<div><div><div></div></div></div><div><div><div>", false},
+        {"<div><div><div><div>", true},
+        {"<div><div><div><br><img src=x><p>a<p>b<li>c<hr/>", false}, // void or self-ending
+        {"<div><div><!-- <div><div> --><script>'<div><div>'</script>", false},
+        {"<div><div><div><div/>", true}, // "/>" does not close a div
+        {"<div><div><div title='<div>' data-x=\"<div>\">", false},
+        {"<div><div><div a\"><div>...<div a\">", true}, // a quote in a name opens nothing
+        {"<div><div><!--><div><div>-->", true},         // "<!-->" is a whole comment
+        {"<DIV><Div><div></DIV></dIv></div><div>", false},
+        {"<div><div><textarea></div><div><div></textarea>", false},
+        {"<div><div><plaintext><div><div><div>", false}, // all text from there
+        {"<div></x><div></x><div></x><div>", true},      // ignored end tags close nothing
+        {"<div><span></div><div><span></div>", true},    // nor do end tags out of order
+        // Drawings: their own rules, and ways back into HTML.
+        {"<svg><path/><path/><path/><path/></svg><div><div>", false},
+        {"<svg><tr><tr><tr>", true},          // no HTML element rules in a drawing
+        {"<svg><style><g><g>", true},         // nor text-only elements
+        {"<svg><p><div/><div/><div/>", true}, // back in HTML, "/>" opens
+        {"<svg><desc><div/><div/>", true},
+        {"<svg><desc><input><input>", true},
+    };
+    for (const auto& c : cases) {
+        size_t length = nestingLimitedLength(c.html, 3);
+        EXPECT_EQ(length < c.html.size(), c.cut) << c.html;
+    }
+    EXPECT_EQ(nestingLimitedLength("<a><b><c><d>", 3), 9u) << "cut before the fourth";
+}
+
+TEST(PictureSize, ReadsTheHeadersOfPngAndJpeg) {
+    struct Case {
+        std::string bytes;
+        bool known;
+        int width, height;
+    } cases[] = {
+        {encodedPicture(37, 11), true, 37, 11},
+        {encodedPicture(37, 11, true), true, 37, 11},
+        {encodedPicture(37, 11).substr(0, 20), false, 0, 0},
+        {encodedPicture(37, 11, true).substr(0, 30), false, 0, 0},
+        {"GIF89a....", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        bool known = declaredPictureSize(reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                                         c.bytes.size(), w, h);
+        EXPECT_EQ(known, c.known) << c.bytes.size();
+        if (c.known) {
+            EXPECT_EQ(w, c.width);
+            EXPECT_EQ(h, c.height);
+        }
+    }
+}
