@@ -1,5 +1,6 @@
 // kuri-sim: the game without a window, driven by a script, writing a trace.
 #include "App/GameApp.h"
+#include "App/WebPages.h"
 #include "KuriAutoplayer.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
             engine::logTag("main", "starting the game");
             auto app = std::make_unique<GameApp>();
             app->setStartScreen(driver.options().start);
+            WebPages::setBase(driver.options().webBase);
             return app;
         });
 }

@@ -1,5 +1,6 @@
 #include "engine/sim/ButtonLocator.h"
 
+#include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 
@@ -67,6 +68,30 @@ MenuItemSprite* ButtonLocator::find(Node& root, std::string_view name, std::stri
     why = "no visible, enabled button shows a picture named like \"" + std::string(name) + "\"";
     if (s.unusable > 0) why += " (" + std::to_string(s.unusable) + " hidden or disabled)";
     return nullptr;
+}
+
+namespace {
+
+// Reverse drawing order, as visit() above; hidden or off-stage subtrees are
+// skipped.
+Label* topLabel(Node& node, std::string_view text) {
+    if (!node.isVisible() || !node.isRunning()) return nullptr;
+    const auto& kids = node.sortedChildren();
+    size_t firstAbove = 0;
+    while (firstAbove < kids.size() && kids[firstAbove]->localZOrder() < 0)
+        ++firstAbove;
+    for (size_t i = kids.size(); i > firstAbove; --i)
+        if (Label* found = topLabel(*kids[i - 1], text)) return found;
+    if (auto* label = dynamic_cast<Label*>(&node); label && label->string() == text) return label;
+    for (size_t i = firstAbove; i > 0; --i)
+        if (Label* found = topLabel(*kids[i - 1], text)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+Label* ButtonLocator::findLabel(Node& root, std::string_view text) {
+    return topLabel(root, text);
 }
 
 } // namespace engine::headless

@@ -4,13 +4,15 @@
 #include <string_view>
 
 namespace engine {
+class Label;
 class MenuItemSprite;
 class Node;
 } // namespace engine
 
 namespace engine::headless {
 
-/// Finds buttons the way a person does: by the picture they show.
+/// Finds buttons the way a person does: by the picture they show, or else
+/// by their text (a label, such as a web page's link row).
 class ButtonLocator {
 public:
     /// The top-most (first in reverse drawing order, as touches are served)
@@ -18,6 +20,9 @@ public:
     /// picture is a sprite with a texture path containing `name`; nullptr
     /// when none is, with the reason in `why`.
     static MenuItemSprite* find(Node& root, std::string_view name, std::string& why);
+    /// The top-most visible, on-stage label under `root` whose text is
+    /// exactly `text`; nullptr when none is.
+    static Label* findLabel(Node& root, std::string_view text);
 };
 
 } // namespace engine::headless

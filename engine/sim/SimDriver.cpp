@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
+#include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Trace.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/sim/Autoplayer.h"
 #include "engine/sim/ButtonLocator.h"
 #include "engine/sim/SceneTreeDump.h"
@@ -69,6 +71,13 @@ bool SimDriver::launch(Application& app, std::string& error) {
     Random::seed(options_.seed);
     if (!options_.resources.empty()) FileUtils::instance().setResourceRoot(options_.resources);
     director.setView(View::create("kuri-sim", kFrameSize));
+    // The progress a run starts from (--set), written as the game would.
+    for (const SimOptions::StoredSetting& s : options_.settings) {
+        if (s.isBool)
+            SettingsStore::shared().setBool(s.key, s.value != 0);
+        else
+            SettingsStore::shared().setInt(s.key, s.value);
+    }
 
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
@@ -254,13 +263,14 @@ bool SimDriver::press(const std::string& name, std::string& why) {
         return false;
     }
     std::string reason;
-    MenuItemSprite* item = ButtonLocator::find(*scene, name, reason);
-    if (!item) {
-        why = "press " + name + ": " + reason;
+    Node* target = ButtonLocator::find(*scene, name, reason);
+    if (!target) target = ButtonLocator::findLabel(*scene, name);
+    if (!target) {
+        why = "press " + name + ": " + reason + ", and no visible label reads \"" + name + "\"";
         return false;
     }
-    Size size = item->contentSize();
-    return tap(item->convertToWorldSpace({size.width / 2, size.height / 2}), why);
+    Size size = target->contentSize();
+    return tap(target->convertToWorldSpace({size.width / 2, size.height / 2}), why);
 }
 
 bool SimDriver::answer(int button, std::string& why) {

@@ -69,8 +69,9 @@ public:
     /// trace. False, with the reason in `error`, when a file cannot be
     /// created (a usage error).
     bool open(std::string& error);
-    /// Installs the clock, random, view and resource seams and calls
-    /// `app`'s applicationDidFinishLaunching() at frame 0. False, with the
+    /// Installs the clock, random, view and resource seams, writes the
+    /// options' stored settings to the shared store (opened by then) and
+    /// calls `app`'s applicationDidFinishLaunching() at frame 0. False, with the
     /// reason in `error`, when the application refuses to start.
     bool launch(Application& app, std::string& error);
     /// Runs the commands in order until one fails or `quit`.

@@ -1,6 +1,7 @@
 #include "engine/sim/SimOptions.h"
 
 #include "engine/files/ResourceRoot.h"
+#include "engine/web/BaseUrl.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -53,6 +54,23 @@ std::optional<std::time_t> parseLocalDateTime(std::string_view text) {
     return t;
 }
 
+std::optional<SimOptions::StoredSetting> parseStoredSetting(std::string_view text) {
+    size_t eq = text.find('=');
+    if (eq == std::string_view::npos || eq == 0) return std::nullopt;
+    SimOptions::StoredSetting s;
+    s.key = std::string(text.substr(0, eq));
+    std::string_view value = text.substr(eq + 1);
+    if (value == "true" || value == "false") {
+        s.isBool = true;
+        s.value = value == "true" ? 1 : 0;
+        return s;
+    }
+    const char* end = value.data() + value.size();
+    auto [ptr, ec] = std::from_chars(value.data(), end, s.value);
+    if (value.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return s;
+}
+
 std::string defaultResourceDir() {
     return engine::defaultResourceRoot();
 }
@@ -76,6 +94,17 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
     app.add_option("--trace", options.trace, "write the trace as JSON lines to FILE, - for stdout");
     app.add_option("--start", options.start, "make SCREEN current after launch");
     app.add_option("--record", options.record, "write every input as a replayable script");
+    std::vector<std::string> sets;
+    app.add_option("--set", sets,
+                   "write a stored setting before launch: an integer or true/false (repeatable)")
+        ->type_name("KEY=VALUE")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->take_all();
+    app.add_option("--web-base", options.webBase,
+                   "base of the banner and app-list pages (default: the pages shipped in the "
+                   "resource tree)")
+        ->type_name("URL");
     app.add_option("script", options.script, "script file, - for standard input");
 
     try {
@@ -85,6 +114,19 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
         return 0;
     } catch (const CLI::ParseError& e) {
         message = e.what();
+        return 2;
+    }
+
+    for (const std::string& text : sets) {
+        auto setting = parseStoredSetting(text);
+        if (!setting) {
+            message = "--set: not KEY=VALUE with an integer or true/false: " + text;
+            return 2;
+        }
+        options.settings.push_back(*setting);
+    }
+    if (!options.webBase.empty() && !isUsableBaseUrl(options.webBase)) {
+        message = "--web-base: not an http, https or file URL without query: " + options.webBase;
         return 2;
     }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::headless {
 
@@ -28,7 +29,23 @@ struct SimOptions {
     std::string record;
     /// Script file, "-" for standard input, empty for no commands at all.
     std::string script;
+    /// A stored setting written before launch (--set KEY=VALUE).
+    struct StoredSetting {
+        std::string key;
+        bool isBool = false;
+        int32_t value = 0; // 0 or 1 for a boolean
+        bool operator==(const StoredSetting&) const = default;
+    };
+    /// In command-line order; a later one for the same key wins.
+    std::vector<StoredSetting> settings;
+    /// Base URL of the game's web pages (--web-base); empty for the pages
+    /// shipped in the resource tree. The driver hands it on.
+    std::string webBase;
 };
+
+/// Reads "KEY=VALUE" with VALUE a 32-bit integer or true/false; nothing
+/// for anything else (an empty key, no "=", another value).
+std::optional<SimOptions::StoredSetting> parseStoredSetting(std::string_view text);
 
 /// Parses the simulator's command line into `options`, filling in the
 /// defaults: the resource tree of this build, the system clock for the date

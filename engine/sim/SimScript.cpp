@@ -1,5 +1,6 @@
 #include "engine/sim/SimScript.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -26,7 +27,7 @@ constexpr Syntax kSyntax[] = {
     {"down", ScriptOp::Down, "down X Y"},
     {"move", ScriptOp::Move, "move X Y"},
     {"up", ScriptOp::Up, "up X Y"},
-    {"press", ScriptOp::Press, "press NAME"},
+    {"press", ScriptOp::Press, "press NAME|TEXT"},
     {"background", ScriptOp::Background, "background"},
     {"foreground", ScriptOp::Foreground, "foreground"},
     {"answer", ScriptOp::Answer, "answer N"},
@@ -127,7 +128,17 @@ bool SimScript::parseLine(const std::string& text, int line, std::vector<ScriptC
         ok = n == 1 && (args[1] == "on" || args[1] == "off");
         if (ok) c.word = args[1];
         break;
-    case ScriptOp::Press:
+    case ScriptOp::Press: {
+        // The rest of the line as written: a label's text may hold spaces.
+        ok = n >= 1;
+        std::string_view rest = body.substr(body.find(args[0]) + args[0].size());
+        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front())))
+            rest.remove_prefix(1);
+        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back())))
+            rest.remove_suffix(1);
+        if (ok) c.word = std::string(rest);
+        break;
+    }
     case ScriptOp::Screenshot:
     case ScriptOp::Expect:
         ok = n == 1;

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/render/Texture.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/sim/Autoplayer.h"
 #include "engine/sim/SimDriver.h"
 #include "engine/sim/SimOptions.h"
@@ -371,7 +372,45 @@ TEST_F(HeadlessDriver, PressFindsTheTopMostUsableButtonByPicture) {
         addButton(layer, "res/start_button.png", "only", {100, 100})->setEnabled(false);
     });
     EXPECT_EQ(none.result.message, "line 1: press start: no visible, enabled button shows a "
-                                   "picture named like \"start\" (1 hidden or disabled)");
+                                   "picture named like \"start\" (1 hidden or disabled), and no "
+                                   "visible label reads \"start\"");
+}
+
+TEST_F(HeadlessDriver, PressFallsBackToALabelWithExactlyThatText) {
+    // Two labels with the same text, the later drawn on top; a button whose
+    // picture matches wins over any label.
+    struct Case {
+        const char* script;
+        bool hideUpper;
+        int status;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {"press  Second  link ", false, 0, {"1 began 200 300"}},
+        {"press Second  link", true, 0, {"1 began 50 100"}},
+        {"press Second", false, 1, {}}, // the whole text, not a part
+        {"press start", false, 0, {"2 pressed button"}},
+    };
+    for (const auto& c : cases) {
+        SimRun run = simulate(c.script, [&](TestLayer& layer) {
+            listenToTouches(layer);
+            for (Vec2 at : {Vec2(50, 100), Vec2(200, 300)}) {
+                auto label = Label::createWithSystemFont("Second  link", "", 12, {80, 20});
+                label->setPosition(at);
+                label->setVisible(!(c.hideUpper && at.x == 200));
+                layer.addChild(label);
+            }
+            auto start = Label::createWithSystemFont("start", "", 12, {80, 20});
+            start->setPosition(250, 50);
+            layer.addChild(start);
+            addButton(layer, "res/start_button.png", "button", {100, 400});
+        });
+        EXPECT_EQ(run.result.status, c.status) << c.script << ": " << run.result.message;
+        std::vector<std::string> seen;
+        for (const std::string& l : testLines(run.trace))
+            if (l.find("began") != std::string::npos || l.find("pressed") != std::string::npos)
+                seen.push_back(l);
+        EXPECT_EQ(seen, c.seen) << c.script;
+    }
 }
 
 TEST_F(HeadlessDriver, TreeEventDescribesEveryNode) {
@@ -658,6 +697,61 @@ TEST(SimOptionsTest, DefaultsComeFromTheBuildAndTheClock) {
     EXPECT_EQ(c.start, "FallLayer");
     EXPECT_EQ(c.record, "/rec.txt");
     EXPECT_EQ(c.script, "play.txt");
+    EXPECT_TRUE(c.settings.empty());
+    EXPECT_TRUE(c.webBase.empty());
+}
+
+TEST(SimOptionsTest, SetAndWebBaseAreTakenAndChecked) {
+    const char* argv[] = {"kuri-sim",
+                          "--set",
+                          "best_self_price=-1500",
+                          "--set",
+                          "init=true",
+                          "--web-base",
+                          "http://127.0.0.1:9/pages",
+                          "--set",
+                          "has_collection_3=2147483647",
+                          "play.txt"};
+    SimOptions o;
+    std::string message;
+    ASSERT_FALSE(parseSimOptions(10, argv, o, message).has_value()) << message;
+    using S = SimOptions::StoredSetting;
+    EXPECT_EQ(o.settings, (std::vector<S>{{"best_self_price", false, -1500},
+                                          {"init", true, 1},
+                                          {"has_collection_3", false, 2147483647}}));
+    EXPECT_EQ(o.webBase, "http://127.0.0.1:9/pages");
+    EXPECT_EQ(o.script, "play.txt") << "a --set takes one value";
+
+    for (const char* bad :
+         {"=1", "key", "key=", "key=yes", "key=1.5", "key=2147483648", "key=TRUE", "key=1 "}) {
+        const char* args[] = {"kuri-sim", "--set", bad};
+        SimOptions x;
+        EXPECT_EQ(parseSimOptions(3, args, x, message), std::optional<int>(2)) << bad;
+        EXPECT_NE(message.find("--set"), std::string::npos) << message;
+    }
+    for (const char* bad : {"ftp://127.0.0.1", "127.0.0.1", "http://127.0.0.1/?q"}) {
+        const char* args[] = {"kuri-sim", "--web-base", bad};
+        SimOptions x;
+        EXPECT_EQ(parseSimOptions(3, args, x, message), std::optional<int>(2)) << bad;
+        EXPECT_NE(message.find("--web-base"), std::string::npos) << message;
+    }
+}
+
+TEST_F(HeadlessDriver, StoredSettingsAreWrittenBeforeTheGameLaunches) {
+    // A store of the test's own, never the user's.
+    SettingsStore::openShared(tempPath("store.sqlite"));
+    SimOptions options;
+    options.settings = {{"review_count", false, 1}, {"init", true, 1}, {"review_count", false, 7}};
+    SimRun run = simulate(
+        "",
+        [](TestLayer&) {
+            auto& store = SettingsStore::shared();
+            logTag("test", "launch sees %d %d", store.getInt("review_count", -1),
+                   store.getBool("init", false) ? 1 : 0);
+        },
+        options);
+    EXPECT_EQ(testLines(run.trace), std::vector<std::string>{"0 launch sees 7 1"});
+    SettingsStore::shared().openInMemory();
 }
 
 } // namespace
