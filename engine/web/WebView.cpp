@@ -311,23 +311,17 @@ void WebView::fail(const std::string& url) {
 void WebView::buildRows() {
     content_->removeAllChildren();
     rows_.clear();
-    float fontSize = scalesToFit_ ? 12 : 16;
-    Size box{contentSize().width - 2 * kMargin, kRowHeight};
-    auto label = [&](const std::string& text, Color3B colour) {
-        auto node = Label::createWithSystemFont(text, "", fontSize, box, TextHAlign::Left,
-                                                TextVAlign::Center);
-        node->setAnchorPoint({0, 1});
-        node->setColor(colour);
-        content_->addChild(node);
-        return node.get();
-    };
-    if (showsTitle_ && !page_.title.empty())
-        rows_.push_back({Row::Kind::Title, {}, 0, label(page_.title, kTitleColour), 0, kRowHeight});
+    if (showsTitle_ && !page_.title.empty()) {
+        Row row{Row::Kind::Title};
+        addText(row, page_.title, kTitleColour);
+        rows_.push_back(row);
+    }
     for (const WebPage::Block& block : page_.blocks) {
         if (block.kind == WebPage::Block::Kind::Link) {
             const WebPage::Link& link = page_.links[block.index];
-            rows_.push_back(
-                {Row::Kind::Link, link.url, 0, label(link.text, kLinkColour), 0, kRowHeight});
+            Row row{Row::Kind::Link, link.url};
+            addText(row, link.text, kLinkColour);
+            rows_.push_back(row);
         } else {
             Row row{Row::Kind::Picture, page_.pictures[block.index].link, block.index};
             fillPictureRow(row);
@@ -341,6 +335,7 @@ void WebView::fillPictureRow(Row& row) {
     if (row.node) content_->removeChild(row.node);
     row.node = nullptr;
     row.height = 0;
+    row.inset = 0;
     const WebPage::Picture& picture = page_.pictures[row.picture];
     Size view = contentSize();
     if (Texture* texture = pictures_[row.picture].get()) {
@@ -368,15 +363,24 @@ void WebView::fillPictureRow(Row& row) {
     }
     if (!row.target.empty()) {
         // Until it arrives (or if it never does) the link stays usable as text.
-        auto node = Label::createWithSystemFont(
-            picture.alt.empty() ? row.target : picture.alt, "", scalesToFit_ ? 12 : 16,
-            {view.width - 2 * kMargin, kRowHeight}, TextHAlign::Left, TextVAlign::Center);
-        node->setAnchorPoint({0, 1});
-        node->setColor(kLinkColour);
-        content_->addChild(node);
-        row.node = node.get();
-        row.height = kRowHeight;
+        addText(row, picture.alt.empty() ? row.target : picture.alt, kLinkColour);
     }
+}
+
+void WebView::addText(Row& row, const std::string& text, Color3B colour) {
+    // Wrapped at the row's width and as tall as the text; rasterised now,
+    // once per page, so that the row can be as tall as the text needs.
+    auto label = Label::createWithSystemFont(text, "", scalesToFit_ ? 12 : 16,
+                                             {contentSize().width - 2 * kMargin, 0});
+    label->updateTexture();
+    Texture* texture = label->texture();
+    float textHeight = texture ? texture->contentSize().height : 0;
+    row.height = std::max(kRowHeight, std::ceil(textHeight) + kMargin);
+    row.inset = (row.height - textHeight) / 2;
+    label->setAnchorPoint({0, 1}); // the text hangs below its position
+    label->setColor(colour);
+    content_->addChild(label);
+    row.node = label.get();
 }
 
 void WebView::layout() {
@@ -404,7 +408,7 @@ void WebView::placeRows() {
     for (const Row& row : rows_) {
         if (!row.node) continue;
         float x = row.kind == Row::Kind::Picture && dynamic_cast<Sprite*>(row.node) ? 0 : kMargin;
-        row.node->setPosition(x, height - row.top);
+        row.node->setPosition(x, height - row.top - row.inset);
         // Rows wholly outside the view are hidden, so nothing can find or tap them.
         float rowTop = height - row.top + scroll_;
         row.node->setVisible(rowTop > 0 && rowTop - row.height < height);

@@ -17,8 +17,8 @@ class Texture;
 struct DecodedImage;
 struct WebResponse;
 
-/// Shows a web page as rows from the top: its title, then its links and its
-/// pictures in page order. A tap on a link row, or on a picture inside a
+/// Shows a web page as rows from the top: its links and its pictures in page
+/// order, optionally after a row with its title. A tap on a link row, or on a picture inside a
 /// link, follows the link; a vertical drag scrolls the rows (clamped to the
 /// page). Nothing is drawn outside the view's rectangle.
 ///
@@ -60,7 +60,8 @@ public:
     void setScalesPageToFit(bool fit);
     bool scalesPageToFit() const { return scalesToFit_; }
 
-    /// Whether the first row shows the page's title (on by default).
+    /// Whether the first row shows the page's title (off by default: a page
+    /// such as a banner picture shows only what it holds).
     void setShowsTitle(bool shows);
     bool showsTitle() const { return showsTitle_; }
 
@@ -79,7 +80,7 @@ public:
     /// Draws the rows cut to the view's rectangle.
     void visit(DrawList& list, const Affine& parentWorld, float parentOpacity) override;
 
-    /// Height of one text row in design units.
+    /// Height of a text row in design units (more for text that wraps).
     static constexpr float kRowHeight = 28;
     /// A touch that moves further than this (design units) scrolls instead
     /// of tapping.
@@ -98,6 +99,7 @@ private:
         Node* node = nullptr; // in content_; nullptr for an empty row
         float top = 0;        // from the top of the content
         float height = 0;
+        float inset = 0; // of the node's top below the row's
     };
 
     void onPage(const std::string& url, WebResponse response, std::shared_ptr<WebPage> page);
@@ -108,6 +110,7 @@ private:
     void finishIfDone();
     void buildRows();
     void fillPictureRow(Row& row);
+    void addText(Row& row, const std::string& text, Color3B colour);
     void layout();
     void placeRows();
     int rowAt(Vec2 world) const;
@@ -118,7 +121,7 @@ private:
     std::vector<RefPtr<Texture>> pictures_; // by page picture; null until loaded
     bool loading_ = false;
     bool scalesToFit_ = false;
-    bool showsTitle_ = true;
+    bool showsTitle_ = false;
     uint64_t generation_ = 0;
     size_t picturesPending_ = 0;
 

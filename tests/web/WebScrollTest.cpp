@@ -21,17 +21,29 @@ std::string longPage() {
     return html;
 }
 
-// Text as a solid block filling the label's box, so each row draws one quad
-// exactly its size.
+// Text as a solid block as wide as the label's box and 20 units a line; text
+// longer than 30 bytes takes two lines.
+constexpr float kLine = 20;
 class BoxRasterizer : public TextRasterizer {
 public:
-    bool rasterize(std::string_view, const LabelStyle& style, float scale, int& width, int& height,
-                   std::vector<uint8_t>& rgba) override {
+    bool rasterize(std::string_view text, const LabelStyle& style, float scale, int& width,
+                   int& height, std::vector<uint8_t>& rgba) override {
         width = static_cast<int>(style.box.width * scale);
-        height = static_cast<int>(style.box.height * scale);
+        height = static_cast<int>(kLine * (text.size() > 30 ? 2 : 1) * scale);
         rgba.assign(static_cast<size_t>(width) * height * 4, 255);
         return true;
     }
+};
+
+/// Installs the block rasteriser for one test.
+class Boxes {
+public:
+    Boxes() : saved_(Label::rasterizer()) { Label::setRasterizer(&boxes_); }
+    ~Boxes() { Label::setRasterizer(saved_); }
+
+private:
+    BoxRasterizer boxes_;
+    TextRasterizer* saved_;
 };
 
 class WebScrollTest : public WebViewFixture {
@@ -55,7 +67,14 @@ protected:
     /// The link row under design height y, as the player sees it.
     static float rowCentre(int row, float scroll) { return 480 - kRow * (row + 0.5f) + scroll; }
 
-    LoopbackServer server_{{{"/long", {200, longPage(), "", false}}}};
+    LoopbackServer server_{{
+        {"/long", {200, longPage(), "", false}},
+        {"/wrap",
+         {200,
+          "<title>W</title><a href=/long-one>A link whose text takes two lines</a>"
+          "<a href=/short>Short</a>",
+          "", false}},
+    }};
 };
 
 } // namespace
@@ -100,9 +119,7 @@ TEST_F(WebScrollTest, AMoveWithinTheSlopIsStillATap) {
 }
 
 TEST_F(WebScrollTest, NothingIsDrawnOutsideTheView) {
-    BoxRasterizer boxes;
-    TextRasterizer* saved = Label::rasterizer();
-    Label::setRasterizer(&boxes);
+    Boxes boxes;
     // A view smaller than the screen, scrolled to a row boundary that cuts rows.
     view_->setContentSize({200, 150});
     view_->setPosition(40, 100);
@@ -120,17 +137,27 @@ TEST_F(WebScrollTest, NothingIsDrawnOutsideTheView) {
         }
         if (q.texture) rows.push_back(&q);
     }
-    Label::setRasterizer(saved);
-    // The view shows from 150 units below the top of the page: 18 units of
-    // row 5, rows 6 to 9, and 20 units of row 10. Rows partly inside are cut
-    // (their pictures with them), not left out.
+    // The view shows from 150 units below the top of the page. Row i's text
+    // is 20 units centred in it (28 i + 4 to 28 i + 24 from the top): 14
+    // units of row 5's, rows 6 to 9, 16 units of row 10's. Rows partly
+    // inside are cut (their pictures with them), not left out.
     ASSERT_EQ(rows.size(), 6u);
     const DrawQuad& top = *rows.front();
     const DrawQuad& bottom = *rows.back();
-    EXPECT_NEAR(top.corners[3].y - top.corners[0].y, 18, 1e-3);
-    EXPECT_NEAR(top.v0, 10.0f / kRow, 1e-4);
+    EXPECT_NEAR(top.corners[3].y - top.corners[0].y, 14, 1e-3);
+    EXPECT_NEAR(top.v0, 6 / kLine, 1e-4);
     EXPECT_NEAR(top.v1, 1, 1e-4);
-    EXPECT_NEAR(bottom.corners[3].y - bottom.corners[0].y, 20, 1e-3);
+    EXPECT_NEAR(bottom.corners[3].y - bottom.corners[0].y, 16, 1e-3);
     EXPECT_NEAR(bottom.v0, 0, 1e-4);
-    EXPECT_NEAR(bottom.v1, 20.0f / kRow, 1e-4);
+    EXPECT_NEAR(bottom.v1, 16 / kLine, 1e-4);
+}
+
+TEST_F(WebScrollTest, TextThatWrapsMakesItsRowTaller) {
+    Boxes boxes;
+    load(server_.url("/wrap"));
+    // Title 28, the long link two lines (40) and a margin, then the short one.
+    EXPECT_FLOAT_EQ(view_->contentHeight(), kRow + (2 * kLine + 8) + kRow);
+    asked_.clear();
+    tap({100, 480 - kRow - (2 * kLine + 8) - 2});
+    EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/short")});
 }

@@ -20,6 +20,7 @@ protected:
         EngineFixture::SetUp();
         savedRoot_ = engine::FileUtils::instance().resourceRoot();
         view_ = engine::WebView::create({320, 480});
+        view_->setShowsTitle(true); // the pages here are read from their title row down
         view_->shouldStartLoading = [this](engine::WebView*, const std::string& url) {
             asked_.push_back(url);
             return refuse_.empty() || url.find(refuse_) == std::string::npos;

@@ -142,6 +142,7 @@ TEST_F(WebViewTest, ShouldStartMayTakeTheViewOffTheStage) {
 }
 
 TEST_F(WebViewTest, TitleRowCanBeLeftOut) {
+    EXPECT_FALSE(WebView::create({10, 10})->showsTitle()) << "left out unless asked for";
     view_->setShowsTitle(false);
     load(server_.url("/page"));
     asked_.clear();
