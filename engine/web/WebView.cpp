@@ -312,18 +312,23 @@ void WebView::buildRows() {
     content_->removeAllChildren();
     rows_.clear();
     if (showsTitle_ && !page_.title.empty()) {
-        Row row{Row::Kind::Title};
+        Row row;
         addText(row, page_.title, kTitleColour);
         rows_.push_back(row);
     }
     for (const WebPage::Block& block : page_.blocks) {
         if (block.kind == WebPage::Block::Kind::Link) {
             const WebPage::Link& link = page_.links[block.index];
-            Row row{Row::Kind::Link, link.url};
+            Row row;
+            row.kind = Row::Kind::Link;
+            row.target = link.url;
             addText(row, link.text, kLinkColour);
             rows_.push_back(row);
         } else {
-            Row row{Row::Kind::Picture, page_.pictures[block.index].link, block.index};
+            Row row;
+            row.kind = Row::Kind::Picture;
+            row.target = page_.pictures[block.index].link;
+            row.picture = block.index;
             fillPictureRow(row);
             rows_.push_back(row);
         }

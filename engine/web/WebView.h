@@ -93,7 +93,7 @@ protected:
 
 private:
     struct Row {
-        enum class Kind { Title, Link, Picture } kind;
+        enum class Kind { Title, Link, Picture } kind = Kind::Title;
         std::string target;   // URL a tap follows; empty: not tappable
         size_t picture = 0;   // pictures_ index of a picture row
         Node* node = nullptr; // in content_; nullptr for an empty row
