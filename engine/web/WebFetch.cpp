@@ -4,6 +4,7 @@
 #include "engine/web/WebPage.h"
 
 #include <climits>
+#include <cstdio>
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <mutex>

@@ -193,6 +193,7 @@ void WebView::loadURL(const std::string& url) {
     RefPtr<WebView> keep(this); // the callback may take the view off the stage
     if (shouldStartLoading && !shouldStartLoading(this, url)) return;
     url_ = url;
+    redirects_ = 0;
     uint64_t generation = ++generation_;
     loading_ = true;
     picturesPending_ = 0;
@@ -231,7 +232,14 @@ void WebView::onPage(const std::string& url, WebResponse response, std::shared_p
             fail(url);
             return;
         }
+        int redirects = redirects_ + 1;
+        if (redirects > kMaxRedirects) {
+            logTag("web", "load failed: %s: more than %d redirects", url.c_str(), kMaxRedirects);
+            fail(url);
+            return;
+        }
         loadURL(target);
+        redirects_ = redirects; // after loadURL, which starts a count of its own
         return;
     }
     if (!isSuccess(response.status) || !page) {

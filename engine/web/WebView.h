@@ -85,6 +85,8 @@ public:
     /// A touch that moves further than this (design units) scrolls instead
     /// of tapping.
     static constexpr float kDragSlop = 8;
+    /// Redirects followed for one load before it fails.
+    static constexpr int kMaxRedirects = 10;
     /// Largest picture loaded, in pixels (width times height).
     static constexpr long kMaxPicturePixels = 2048L * 2048L;
 
@@ -123,6 +125,7 @@ private:
     bool scalesToFit_ = false;
     bool showsTitle_ = false;
     uint64_t generation_ = 0;
+    int redirects_ = 0; // followed to reach the load in progress
     size_t picturesPending_ = 0;
 
     std::vector<Row> rows_;

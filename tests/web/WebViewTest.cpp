@@ -23,6 +23,7 @@ protected:
         {"/one", {200, "<title>One</title>", "", false}},
         {"/moved", {302, "", "/page", false}},
         {"/to-file", {302, "", "file:///etc/passwd", false}},
+        {"/loop", {302, "", "/loop", false}},
         {"/huge", {200, std::string(kWebMaxBodyBytes + 1, 'x'), "", false}},
     }};
 };
@@ -89,6 +90,13 @@ TEST_F(WebViewTest, RedirectIsANewLoadRequest) {
     EXPECT_EQ(asked_.size(), 2u);
     EXPECT_TRUE(finished_.empty());
     EXPECT_EQ(server_.requests(), (std::vector<std::string>{"/moved", "/page", "/moved"}));
+}
+
+TEST_F(WebViewTest, ARedirectLoopEndsInAFailure) {
+    load(server_.url("/loop"));
+    EXPECT_EQ(asked_.size(), size_t{WebView::kMaxRedirects} + 1);
+    EXPECT_EQ(failed_, std::vector<std::string>{server_.url("/loop")});
+    EXPECT_FALSE(view_->isLoading());
 }
 
 TEST_F(WebViewTest, TappingALinkRowAsksToLoadItsUrl) {
