@@ -24,7 +24,7 @@ TEST(BasketPlay, EachBasketFillsItsOwnCollectionAndLeadsBackToTheTitle) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        std::string store = freshLaunchedStore("round");
+        std::string store = storePath("round");
         // An idle play: the first month's quota is missed, the play ends.
         std::string script =
             frames(110) + "tap " + std::to_string(c.x) + " " + std::to_string(kStartY) + "\n" +

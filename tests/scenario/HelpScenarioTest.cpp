@@ -13,7 +13,7 @@ namespace {
 /// The help screen of a player past the first launch (so the title it
 /// closes to stays).
 std::vector<std::string> help() {
-    return {"--start", "HelpScene", "--date", "2027-03-01", "--store", launchedStore()};
+    return {"--start", "HelpScene", "--date", "2027-03-01", "--set", "init=true"};
 }
 
 /// What a tree shows of the help screen.

@@ -93,7 +93,8 @@ TEST_P(ScreenDrawList, EveryVisiblePictureIsDrawn) {
     const std::string& screen = GetParam();
     std::vector<std::string> options = {"--start", screen, "--date", "2027-03-01", "--seed", "1"};
     // A first launch's title hands over to help at once: look at a later one.
-    if (screen == "TopScene") options.insert(options.end(), {"--store", title::launchedStore()});
+    if (screen == "TopScene")
+        options.insert(options.end(), title::kLaunched.begin(), title::kLaunched.end());
     SimRun r = SimRun::run("until " + screen + " 5\ntree\nwait 3\ntree\n", options);
     expectEveryPictureDrawn(r, screen);
 }

@@ -28,10 +28,7 @@ constexpr int64_t kEnabled = kTitleAppeared + 72;
 } // namespace
 
 TEST(LaunchFlow, FirstLaunchGoesFromSplashToTitleToHelpWithoutLanding) {
-    std::string store = (std::filesystem::temp_directory_path() /
-                         ("kuri-title-first-" + std::to_string(::getpid()) + ".sqlite"))
-                            .string();
-    std::filesystem::remove(store);
+    std::string store = storePath("first");
     SimRun r = SimRun::run(frames(120) + "press btn_close\n" + frames(120),
                            {"--date", "2027-03-01", "--seed", "1", "--store", store});
     ASSERT_EQ(r.status, 0);
@@ -81,7 +78,7 @@ TEST(LaunchFlow, LaterLaunchLandsTheButtonsAndTakesPressesFromOnePointTwoSeconds
     SimRun r =
         SimRun::run(script + tapAt(kEnabled + 1, kEnabled + 2, kNormalX, kStartY), laterLaunch());
     ASSERT_EQ(r.status, 0);
-    EXPECT_EQ(storeWrites(r, "init").size(), 0u);
+    EXPECT_EQ(storeWrites(r, "init").size(), 1u) << "only the progress set before launch";
     EXPECT_EQ(sceneFrames(r, "HelpScene").size(), 0u);
     EXPECT_EQ(soundFrames(r, "kuri_land.mp3"), (std::vector<int64_t>{kDropEnds}));
 
@@ -144,10 +141,8 @@ TEST(TitleScreen, AStartRequestsThePlayOnceAndLater0Point9Seconds) {
                              tapAt(press + 11, press + 20, x, kStartY) +
                              tapAt(press + 21, press + 44, other, kStartY) + "tree\n" +
                              "until FallLayer 2\npress btn_ok\nframes 2\ntree\n";
-        // The play shows its how-to panel: this store has never played.
-        std::string store = freshLaunchedStore("start");
-        SimRun r = SimRun::run(script, laterLaunch(store));
-        std::filesystem::remove(store);
+        // The play shows its how-to panel: this player has never played.
+        SimRun r = SimRun::run(script, laterLaunch());
         ASSERT_EQ(r.status, 0);
 
         EXPECT_EQ(logFrames(r, large ? "onClickPlayLarge" : "onClickPlayNormal"),
@@ -173,7 +168,7 @@ TEST(TitleScreen, AStartRequestsThePlayOnceAndLater0Point9Seconds) {
 }
 
 TEST(TitleScreen, SoundSwitchFlipsTheStoredSwitchAndTheWave) {
-    std::string store = freshLaunchedStore("sound");
+    std::string store = storePath("sound");
     // Off (the click heard), on (silent), off again; then a launch with
     // sound off shows no wave.
     std::string script = tapAt(0, 50, kVolumeX, kVolumeY) + "tree\n" +
@@ -187,7 +182,7 @@ TEST(TitleScreen, SoundSwitchFlipsTheStoredSwitchAndTheWave) {
     EXPECT_EQ(writes[1], (std::pair<int64_t, json>{61, true}));
     EXPECT_EQ(writes[2], (std::pair<int64_t, json>{71, false}));
     EXPECT_EQ(soundFrames(r, "click.mp3"), (std::vector<int64_t>{51, 71}));
-    EXPECT_TRUE(storeWrites(r, "init").empty());
+    EXPECT_EQ(storeWrites(r, "init").size(), 1u) << "only the progress set before launch";
     auto t = trees(r);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ((*spriteWith(t[0], "vol_wave"))["visible"], false);
@@ -242,12 +237,6 @@ TEST(TitleScreen, HelpButtonOpensHelpAndItsCloseButtonBringsANewTitle) {
 namespace {
 // The app-list button's centre, and what a tree holds of the title's overlays.
 constexpr float kAppliX = 63.5f, kAppliY = 50.5f;
-bool holds(const json& node, const std::string& type) {
-    if (node["type"] == type) return true;
-    for (const auto& c : node["children"])
-        if (holds(c, type)) return true;
-    return false;
-}
 } // namespace
 
 TEST(TitleScreen, AppListOverTheTitleAndBackWithoutLandingAgain) {

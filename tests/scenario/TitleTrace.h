@@ -25,38 +25,27 @@ inline constexpr float kNormalX = 79.5f, kLargeX = 238.5f, kStartY = 227.5f;
 inline constexpr float kVolumeX = 296, kVolumeY = 411;
 inline constexpr float kCollectionX = 254.5f, kCollectionY = 54.5f;
 
-/// A settings store in which the first launch is over (the help screen has
-/// been shown once), so launches land the title's buttons. Made once per
-/// test program, removed at exit.
-inline const std::string& launchedStore() {
-    struct Store {
-        std::string path;
-        Store() {
-            path = (std::filesystem::temp_directory_path() /
-                    ("kuri-title-store-" + std::to_string(::getpid()) + ".sqlite"))
-                       .string();
-            std::filesystem::remove(path);
-            SimRun::run("wait 1\n", {"--store", path});
-        }
-        ~Store() { std::filesystem::remove(path); }
-    };
-    static Store store;
-    return store.path;
-}
+/// The stored progress of a player past the first launch (the help screen
+/// has been shown once), so launches land the title's buttons.
+inline const std::vector<std::string> kLaunched = {"--set", "init=true"};
 
-/// A copy of launchedStore() that a run may change.
-inline std::string freshLaunchedStore(const std::string& name) {
+/// A path for a settings store of its own (nothing there yet), for a run
+/// that stores what a later run reads.
+inline std::string storePath(const std::string& name) {
     std::string path = (std::filesystem::temp_directory_path() /
                         ("kuri-title-" + name + "-" + std::to_string(::getpid()) + ".sqlite"))
                            .string();
-    std::filesystem::copy_file(launchedStore(), path,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(path);
     return path;
 }
 
-/// kuri-sim options for a launch after the first one.
-inline std::vector<std::string> laterLaunch(const std::string& store = launchedStore()) {
-    return {"--date", "2027-03-01", "--seed", "1", "--store", store};
+/// kuri-sim options for a launch after the first one (a fresh store unless
+/// `store` is named).
+inline std::vector<std::string> laterLaunch(const std::string& store = "") {
+    std::vector<std::string> options = {"--date", "2027-03-01", "--seed", "1"};
+    options.insert(options.end(), kLaunched.begin(), kLaunched.end());
+    if (!store.empty()) options.insert(options.end(), {"--store", store});
+    return options;
 }
 
 /// Script lines that advance `n` frames (none for 0).
@@ -133,6 +122,22 @@ inline const json* buttonWith(const json& node, const std::string& part) {
     for (const auto& c : node["children"])
         if (const json* found = buttonWith(c, part)) return found;
     return nullptr;
+}
+
+/// The first node the game named `name`.
+inline const json* named(const json& node, const std::string& name) {
+    if (node.value("name", "") == name) return &node;
+    for (const auto& c : node["children"])
+        if (const json* found = named(c, name)) return found;
+    return nullptr;
+}
+
+/// Whether a node of `type` is in the tree.
+inline bool holds(const json& node, const std::string& type) {
+    if (node["type"] == type) return true;
+    for (const auto& c : node["children"])
+        if (holds(c, type)) return true;
+    return false;
 }
 
 /// The root of every `tree` event of the run, in order.

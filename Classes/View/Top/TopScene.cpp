@@ -107,7 +107,7 @@ void TopScene::viewDidAppear() {
     }
     volumeWave->setVisible(app->getSeEnable());
     land();
-    if (bannerLoaded) bannerWebView->loadURL(bannerWebView->url());
+    if (bannerLoaded) loadBanner();
 }
 
 // --- banner -------------------------------------------------------------------------
@@ -128,27 +128,48 @@ void TopScene::createBanner() {
         onWebViewDidFailLoading(v, url);
     };
     web->setScalesPageToFit(true);
+    // A 48-unit banner has no room for a title row above its picture.
+    web->setShowsTitle(false);
     web->setVisible(false);
-    web->loadURL(WebPages::bannerUrl());
+    loadBanner();
 }
 
 void TopScene::showBanner(bool shown) {
     bannerWebView->setVisible(shown);
 }
 
+void TopScene::loadBanner() {
+    bannerLoading_ = true;
+    bannerWebView->loadURL(WebPages::bannerUrl());
+}
+
 bool TopScene::onWebViewShouldStartLoading(engine::WebView*, const std::string& url) {
     engine::log("onWebViewShouldStartLoading, url is %s", url.c_str());
-    return true;
+    // The banner page, and where it redirects to, load in the banner.
+    if (bannerLoading_) return true;
+    // A link the player followed on the banner: a page squeezed into the
+    // 48-unit strip would be unreadable, so the app list opens over the
+    // title (or the host's browser for any other page) and the banner keeps
+    // its picture.
+    if (!buttons.isStarting()) {
+        if (url == WebPages::appListUrl())
+            openAppList();
+        else
+            Native::openUrl(url);
+    }
+    return false;
 }
 
 void TopScene::onWebViewDidFinishLoading(engine::WebView*, const std::string& url) {
     engine::log("onWebViewDidFinishLoading, url is %s", url.c_str());
+    bannerLoading_ = false;
     showBanner(true);
     bannerLoaded = true;
 }
 
 void TopScene::onWebViewDidFailLoading(engine::WebView*, const std::string& url) {
     engine::log("onWebViewDidFailLoading, url is %s", url.c_str());
+    bannerLoading_ = false;
 }
 
 // --- buttons --------------------------------------------------------------------------
@@ -215,12 +236,16 @@ void TopScene::didCloseBoundView(BoundView* view, int index) {
     if (bannerLoaded) showBanner(true);
     if (tag == kAppliAlertTag && index == kAppliListIndex) {
         trackClick("applist");
-        showBanner(false);
-        if (auto list = AppliLayer::create()) {
-            addChild(list, kOverlayZ);
-            list->show();
-            list->setOverLayerDelegate(this);
-        }
+        openAppList();
+    }
+}
+
+void TopScene::openAppList() {
+    showBanner(false);
+    if (auto list = AppliLayer::create()) {
+        addChild(list, kOverlayZ);
+        list->show();
+        list->setOverLayerDelegate(this);
     }
 }
 

@@ -58,6 +58,10 @@ private:
                         void (TopScene::*handler)(engine::Ref*));
     engine::Sprite* addSprite(const char* picture, engine::Rect frame);
     void createBanner();
+    /// (Re)loads the banner page.
+    void loadBanner();
+    /// Lays the full-screen app list over the title; the banner hides.
+    void openAppList();
     void showBanner(bool shown);
     /// Counts a press of the title's button `label`.
     void trackClick(const char* label);
@@ -70,6 +74,8 @@ private:
     void onClickPlayNormal(engine::Ref* sender);
     void onClickPlayLarge(engine::Ref* sender);
 
+    /// The banner page loads; a link followed on it opens the app list (or
+    /// the host's browser) instead of loading in the banner.
     bool onWebViewShouldStartLoading(engine::WebView* view, const std::string& url);
     void onWebViewDidFinishLoading(engine::WebView* view, const std::string& url);
     void onWebViewDidFailLoading(engine::WebView* view, const std::string& url);
@@ -99,6 +105,8 @@ private:
 
     engine::WebView* bannerWebView = nullptr;
     bool bannerLoaded = false;
+    /// A load of the banner page is under way (its redirects load too).
+    bool bannerLoading_ = false;
     engine::Sprite* volumeWave = nullptr;
     ButtonEx* normalPlayButton = nullptr;
     ButtonEx* largePlayButton = nullptr;
