@@ -18,7 +18,7 @@ bool showsPicture(const MenuItemSprite& item, std::string_view name) {
     return sprite && sprite->texture() && sprite->texture()->path().find(name) != std::string::npos;
 }
 
-bool usable(const MenuItemSprite& item) {
+bool usable(const MenuItem& item) {
     if (!item.isEnabled() || !item.isRunning() || !item.isVisibleInTree()) return false;
     auto* menu = dynamic_cast<const Menu*>(item.parent());
     return !menu || menu->isEnabled();
@@ -59,7 +59,20 @@ void visit(Node& node, Search& s) {
         visit(*kids[i - 1], s);
 }
 
+void collectUsable(Node& node, std::vector<MenuItem*>& out) {
+    if (!node.isVisible() || !node.isRunning()) return;
+    if (auto* item = dynamic_cast<MenuItem*>(&node); item && usable(*item)) out.push_back(item);
+    for (Node* child : node.sortedChildren())
+        collectUsable(*child, out);
+}
+
 } // namespace
+
+std::vector<MenuItem*> ButtonLocator::usable(Node& root) {
+    std::vector<MenuItem*> out;
+    collectUsable(root, out);
+    return out;
+}
 
 MenuItemSprite* ButtonLocator::find(Node& root, std::string_view name, std::string& why) {
     Search s{name};

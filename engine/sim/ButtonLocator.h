@@ -2,9 +2,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Label;
+class MenuItem;
 class MenuItemSprite;
 class Node;
 } // namespace engine
@@ -23,6 +25,9 @@ public:
     /// The top-most visible, on-stage label under `root` whose text is
     /// exactly `text`; nullptr when none is.
     static Label* findLabel(Node& root, std::string_view text);
+    /// Every menu item under `root` that a tap could fire now (visible,
+    /// enabled, on stage, in an enabled menu), in drawing order.
+    static std::vector<MenuItem*> usable(Node& root);
 };
 
 } // namespace engine::headless

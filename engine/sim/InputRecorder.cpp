@@ -81,6 +81,8 @@ void InputRecorder::flushFrames() {
 void InputRecorder::writeLine(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fputc('\n', file_);
+    // Out at once, so a run that crashes leaves the inputs that led there.
+    std::fflush(file_);
 }
 
 } // namespace engine::headless

@@ -12,7 +12,9 @@ namespace engine::headless {
 /// Writes every input that reached the game as a script that replays it:
 /// `frames N` for the frames in between, then the input's own line. Touch
 /// and answer lines each advance one frame when replayed (the frame that
-/// delivers them); background and foreground lines advance none.
+/// delivers them); background and foreground lines advance none. Each
+/// input line is written out as it happens, so a run that crashes leaves
+/// every input up to its last one (the frames after it are not written).
 class InputRecorder {
 public:
     InputRecorder() = default;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/sim/InputStorm.h"
+
+#include <cstdint>
+#include <string>
+
+/// One input storm over the game, started on one screen of the screen
+/// table, in process, exactly as `kuri-sim` would run it, and the checks
+/// after it: no command failed, the current screen is always one of the
+/// table's, and once the director is reset and the caches are emptied the
+/// live-object count is back where it started. A sanitizer report or a
+/// crash ends the process; the record file (written as the storm goes)
+/// and the replay command printed beforehand reproduce it.
+class ScreenStorm {
+public:
+    struct Settings {
+        std::string screen;
+        uint64_t seed = 1;
+        /// Simulated frames to storm for (60 a second).
+        int64_t frames = 600;
+        /// Where the inputs are recorded as a kuri-sim script.
+        std::string record;
+        /// Device date at launch (kuri-sim's --date).
+        std::string date = "2027-03-01";
+    };
+    struct Outcome {
+        bool ok = false;
+        /// What went wrong, with the frame it happened on.
+        std::string failure;
+        /// The screen current when the storm ended.
+        std::string endScreen;
+        int64_t frames = 0;
+        engine::headless::InputStorm::Counts counts;
+        int64_t liveBefore = 0, liveAfter = 0;
+    };
+
+    /// Runs the storm; the store is a fresh temporary file.
+    static Outcome run(const Settings& settings);
+    /// The kuri-sim command line that replays a run from its record file.
+    static std::string replayCommand(const Settings& settings, const std::string& kuriSim);
+};

@@ -1,0 +1,114 @@
+// kuri-storm: input storms over every screen of the table, one after the
+// other with fresh seeds, for a number of seconds (make storm).
+#include "App/ScreenRegistry.h"
+#include "ScreenStorm.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Args {
+    double seconds = 60;
+    uint64_t seed = static_cast<uint64_t>(std::time(nullptr));
+    int64_t frames = 30 * 60;
+    std::string screen;
+    std::string out = "storm-records";
+    bool keep = false;
+};
+
+int usage(const char* why) {
+    std::fprintf(stderr,
+                 "kuri-storm: %s\n"
+                 "usage: kuri-storm [--seconds S] [--seed N] [--frames N] [--screen NAME] "
+                 "[--out DIR] [--keep]\n"
+                 "  --seconds S    how long to storm (default: STORM_SECONDS, else 60)\n"
+                 "  --seed N       seed of the first run; each run takes the next\n"
+                 "  --frames N     simulated frames per run (default 1800)\n"
+                 "  --screen NAME  storm from this screen only (default: every screen)\n"
+                 "  --out DIR      folder of the record files (default storm-records)\n"
+                 "  --keep         keep the record files of runs that passed\n",
+                 why);
+    return 2;
+}
+
+bool parse(int argc, char** argv, Args& a) {
+    if (const char* s = std::getenv("STORM_SECONDS"); s && *s) a.seconds = std::atof(s);
+    for (int i = 1; i < argc; ++i) {
+        std::string_view flag = argv[i];
+        if (flag == "--keep") {
+            a.keep = true;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const char* value = argv[++i];
+        if (flag == "--seconds")
+            a.seconds = std::atof(value);
+        else if (flag == "--seed")
+            a.seed = std::strtoull(value, nullptr, 10);
+        else if (flag == "--frames")
+            a.frames = std::atoll(value);
+        else if (flag == "--screen")
+            a.screen = value;
+        else if (flag == "--out")
+            a.out = value;
+        else
+            return false;
+    }
+    return a.seconds >= 0 && a.frames > 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (!parse(argc, argv, a)) return usage("bad arguments");
+    if (!a.screen.empty() && !ScreenRegistry::find(a.screen)) return usage("no such screen");
+    std::error_code ec;
+    std::filesystem::create_directories(a.out, ec);
+    if (ec) return usage("cannot create the record folder");
+
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::printf("storm: first seed %llu, %.0f s, %lld frames a run\n",
+                static_cast<unsigned long long>(a.seed), a.seconds,
+                static_cast<long long>(a.frames));
+    int64_t runs = 0, frames = 0, inputs = 0;
+    uint64_t seed = a.seed;
+    do {
+        for (size_t i = 0; i < ScreenRegistry::count(); ++i) {
+            std::string name = ScreenRegistry::nameAt(i);
+            if (!a.screen.empty() && name != a.screen) continue;
+            ScreenStorm::Settings s;
+            s.screen = name;
+            s.seed = seed++;
+            s.frames = a.frames;
+            s.record = a.out + "/" + name + "-" + std::to_string(s.seed) + ".txt";
+            // Printed before the run so that a crash leaves its replay behind.
+            std::printf("storm: %s seed %llu; replay: %s\n", name.c_str(),
+                        static_cast<unsigned long long>(s.seed),
+                        ScreenStorm::replayCommand(s, KURI_SIM).c_str());
+            std::fflush(stdout);
+            ScreenStorm::Outcome out = ScreenStorm::run(s);
+            if (!out.ok) {
+                std::printf("storm: FAILED: %s\n", out.failure.c_str());
+                return 1;
+            }
+            if (!a.keep) std::filesystem::remove(s.record, ec);
+            ++runs;
+            frames += out.frames;
+            inputs += out.counts.total();
+        }
+    } while (elapsed() < a.seconds);
+    std::printf("storm: %lld runs, %lld frames, %lld inputs in %.1f s, no fault\n",
+                static_cast<long long>(runs), static_cast<long long>(frames),
+                static_cast<long long>(inputs), elapsed());
+    return 0;
+}
