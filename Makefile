@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = $(if $(filter asan,$(PRESET)),build-asan,build)
 
-.PHONY: all deps configure build test test-asan play contact-sheet bench fuzz format check-format clean
+.PHONY: all deps configure build test test-asan storm play contact-sheet bench fuzz format check-format clean
 
 all: build
 
@@ -20,6 +20,14 @@ test: build
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# Random input over every screen, under the sanitizers, for STORM_SECONDS
+# (default 60) with fresh seeds; a fault prints its seed and replay command.
+storm:
+	@$(MAKE) --no-print-directory build PRESET=asan
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	build-asan/tests/storm/kuri-storm --seconds $${STORM_SECONDS:-60} --out build-asan/storm-records $(ARGS)
 
 play: build
 	@$(BUILD_DIR)/apps/kuri/kuri $${KURI_START:+--start $$KURI_START} $(ARGS)

@@ -49,6 +49,13 @@ float InputStorm::coordinate(float extent) {
     return kExtremes[std::uniform_int_distribution<size_t>(0, kExtremes.size() - 1)(random_)];
 }
 
+std::string InputStorm::randomPoint() {
+    // One after the other: the order of a call's arguments is the compiler's.
+    float x = coordinate(kWidth);
+    float y = coordinate(kHeight);
+    return point(x, y);
+}
+
 bool InputStorm::command(const std::string& line, std::string& why) {
     SimScript script;
     std::istringstream in(line);
@@ -70,6 +77,11 @@ bool InputStorm::press(std::string& why) {
     MenuItem* item = items[std::uniform_int_distribution<size_t>(0, items.size() - 1)(random_)];
     Size size = item->contentSize();
     Vec2 centre = item->convertToWorldSpace({size.width / 2, size.height / 2});
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) {
+        why = std::string("a usable ") + item->typeName() + " has its centre at " +
+              point(centre.x, centre.y) + " (a scale or size that is not finite)";
+        return false;
+    }
     ++counts_.presses;
     return command("tap " + point(centre.x, centre.y), why);
 }
@@ -94,33 +106,41 @@ bool InputStorm::answer(std::string& why) {
     return false;
 }
 
+bool InputStorm::lifecycle(bool background, std::string& why) {
+    ++counts_.lifecycle;
+    background_ = background;
+    return command(background ? "background" : "foreground", why);
+}
+
 bool InputStorm::step(std::string& why) {
     std::uniform_int_distribution<int> pick(0, 99);
+    // Back in the foreground soon: a stopped game takes no input.
+    if (background_ && pick(random_) < 30 && !lifecycle(false, why)) return false;
     int k = pick(random_);
+    if (k < 90 && Director::instance().isInTransition()) ++counts_.inTransition;
     bool ok = true;
     if (k < 20) {
         ++counts_.taps;
-        ok = command("tap " + point(coordinate(kWidth), coordinate(kHeight)), why);
+        ok = command("tap " + randomPoint(), why);
     } else if (k < 35) {
         ++counts_.drags;
         float seconds = std::uniform_int_distribution<int>(1, 40)(random_) / 60.0f;
-        std::string from = point(coordinate(kWidth), coordinate(kHeight));
-        std::string to = point(coordinate(kWidth), coordinate(kHeight));
+        std::string from = randomPoint();
+        std::string to = randomPoint();
         ok = command("drag " + from + " " + to + " " + number(seconds), why);
     } else if (k < 50) {
         ++counts_.touches;
         static constexpr const char* kVerbs[] = {"down ", "move ", "up "};
         const char* verb = kVerbs[std::uniform_int_distribution<int>(0, 2)(random_)];
-        ok = command(verb + point(coordinate(kWidth), coordinate(kHeight)), why);
-    } else if (k < 78) {
+        ok = command(verb + randomPoint(), why);
+    } else if (k < 80) {
         ok = press(why);
-    } else if (k < 82) {
-        ++counts_.lifecycle;
-        // Mostly in pairs, now and then the same one twice.
-        bool background = pick(random_) < 10 ? background_ : !background_;
-        background_ = background;
-        ok = command(background ? "background" : "foreground", why);
-    } else if (k < 87) {
+    } else if (k < 83) {
+        ok = lifecycle(!background_, why);
+    } else if (k < 85) {
+        // The same one twice, as a host may send.
+        ok = lifecycle(background_, why);
+    } else if (k < 90) {
         ok = answer(why);
     }
     if (!ok) return false;

@@ -26,6 +26,8 @@ public:
         int64_t presses = 0;
         int64_t lifecycle = 0;
         int64_t answers = 0; // answers an open dialog took
+        /// Inputs sent while a screen transition ran (also counted above).
+        int64_t inTransition = 0;
         int64_t total() const { return taps + drags + touches + presses + lifecycle + answers; }
     };
 
@@ -41,9 +43,11 @@ public:
 
 private:
     float coordinate(float extent);
+    std::string randomPoint();
     bool command(const std::string& line, std::string& why);
     bool press(std::string& why);
     bool answer(std::string& why);
+    bool lifecycle(bool background, std::string& why);
 
     SimDriver& driver_;
     std::mt19937_64 random_;

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     std::printf("storm: first seed %llu, %.0f s, %lld frames a run\n",
                 static_cast<unsigned long long>(a.seed), a.seconds,
                 static_cast<long long>(a.frames));
-    int64_t runs = 0, frames = 0, inputs = 0;
+    int64_t runs = 0, frames = 0;
+    engine::headless::InputStorm::Counts sum;
     uint64_t seed = a.seed;
     do {
         for (size_t i = 0; i < ScreenRegistry::count(); ++i) {
@@ -104,11 +105,21 @@ int main(int argc, char** argv) {
             if (!a.keep) std::filesystem::remove(s.record, ec);
             ++runs;
             frames += out.frames;
-            inputs += out.counts.total();
+            sum.taps += out.counts.taps;
+            sum.drags += out.counts.drags;
+            sum.touches += out.counts.touches;
+            sum.presses += out.counts.presses;
+            sum.lifecycle += out.counts.lifecycle;
+            sum.answers += out.counts.answers;
+            sum.inTransition += out.counts.inTransition;
         }
     } while (elapsed() < a.seconds);
-    std::printf("storm: %lld runs, %lld frames, %lld inputs in %.1f s, no fault\n",
-                static_cast<long long>(runs), static_cast<long long>(frames),
-                static_cast<long long>(inputs), elapsed());
+    auto n = [](int64_t v) { return static_cast<long long>(v); };
+    std::printf("storm: %lld runs, %lld frames, %lld inputs (%lld taps, %lld drags, %lld lone "
+                "touches, %lld presses, %lld background/foreground, %lld answers; %lld during "
+                "transitions) in %.1f s, no "
+                "fault\n",
+                n(runs), n(frames), n(sum.total()), n(sum.taps), n(sum.drags), n(sum.touches),
+                n(sum.presses), n(sum.lifecycle), n(sum.answers), n(sum.inTransition), elapsed());
     return 0;
 }
