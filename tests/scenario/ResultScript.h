@@ -99,7 +99,7 @@ inline std::vector<std::pair<int64_t, json>> stores(const SimRun& r, const std::
 }
 /// The keys starting with `prefix` the game wrote, in order, with values.
 inline std::vector<std::pair<std::string, json>> storesStarting(const SimRun& r,
-                                                               const std::string& prefix) {
+                                                                const std::string& prefix) {
     std::vector<std::pair<std::string, json>> out;
     for (const auto& e : gameStores(r)) {
         std::string key = e.value("key", "");
