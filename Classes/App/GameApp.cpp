@@ -8,6 +8,9 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/TextureCache.h"
+
+#include <optional>
 
 namespace {
 constexpr engine::Size kDesignSize{320, 480};
@@ -92,7 +95,13 @@ bool GameApp::openScreen(const std::string& name, engine::TransitionKind via) {
         return false;
     }
     if (entry->create) {
+        // Behind a transition the new screen is not seen for a quarter of a
+        // second: its pictures decode off the frame-loop thread meanwhile,
+        // so the frame that builds it stays short.
+        std::optional<engine::TextureCache::BackgroundLoads> pictures;
+        if (via != engine::TransitionKind::None) pictures.emplace();
         auto scene = entry->create();
+        pictures.reset();
         if (!scene) {
             engine::log("screen %s failed to build", name.c_str());
             return false;

@@ -95,7 +95,12 @@ void Director::applyPendingScene() {
     transitionKind_ = kind;
     transitionElapsed_ = 0;
     transitionStartFrame_ = frame_;
-    running_->onEnter();
+    {
+        // Not seen before the transition's second half: the pictures it
+        // loads on entering decode off the frame-loop thread meanwhile.
+        TextureCache::BackgroundLoads pictures;
+        running_->onEnter();
+    }
     outgoing_->onExitTransitionDidStart();
 }
 

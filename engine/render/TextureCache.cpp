@@ -2,8 +2,92 @@
 
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/render/ImageSize.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace engine {
+namespace {
+
+// Larger pictures load at once, where the decoder's own limits apply, rather
+// than have a placeholder of a size only their header claims.
+constexpr int64_t kMaxBackgroundPixels = int64_t{4096} * 4096;
+
+/// The thread that decodes background loads. It only reads files and
+/// decodes; every answer goes to the frame-loop thread through the
+/// main-thread queue. Made after that queue, so it is joined before the queue
+/// goes at exit.
+class Loader {
+public:
+    using Answer = std::function<void(DecodedImage image, bool ok, const std::string& error)>;
+
+    static Loader& instance() {
+        MainThreadQueue::instance();
+        static Loader loader;
+        return loader;
+    }
+
+    /// Frame-loop thread: decodes `path` and posts `answer` with the result.
+    void start(std::string path, Answer answer) {
+        MainThreadQueue::instance().beginPending();
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({std::move(path), std::move(answer)});
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_one();
+    }
+
+    ~Loader() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    struct Job {
+        std::string path;
+        Answer answer;
+    };
+
+    Loader() = default;
+
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (stop_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            auto image = std::make_shared<DecodedImage>();
+            std::string error;
+            bool ok = decodeImageFile(job.path, *image, error);
+            auto& queue = MainThreadQueue::instance();
+            queue.post([answer = std::move(job.answer), image, ok, error] {
+                answer(std::move(*image), ok, error);
+            });
+            queue.endPending();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+} // namespace
 
 TextureCache& TextureCache::instance() {
     static TextureCache* cache = new TextureCache();
@@ -17,11 +101,56 @@ Texture* TextureCache::addImage(const std::string& name) {
         logTag("texture", "picture not found: %s", name.c_str());
         return nullptr;
     }
+    if (background_ > 0)
+        if (Texture* texture = startLoad(name, full)) return texture;
     RefPtr<Texture> texture = Texture::createFromFile(full, name);
     if (!texture) return nullptr;
     Texture* raw = texture.get();
     textures_.emplace(name, std::move(texture));
     return raw;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    ++background_;
+    for (const std::string& name : names)
+        addImage(name);
+    --background_;
+}
+
+Texture* TextureCache::startLoad(const std::string& name, const std::string& path) {
+    int width = 0, height = 0;
+    if (!readImageSize(path, width, height) || int64_t{width} * height > kMaxBackgroundPixels)
+        return nullptr;
+    RefPtr<Texture> texture = Texture::createFromPixels(
+        width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4), name);
+    if (!texture) return nullptr;
+    Texture* raw = texture.get();
+    textures_.emplace(name, std::move(texture));
+    uint64_t id = nextLoad_++;
+    loads_.emplace(id, Load{name, WeakRef<Texture>(raw)});
+    Loader::instance().start(path, [id](DecodedImage image, bool ok, const std::string& error) {
+        instance().finishLoad(id, std::move(image), ok, error);
+    });
+    return raw;
+}
+
+void TextureCache::finishLoad(uint64_t id, DecodedImage image, bool ok, const std::string& error) {
+    auto it = loads_.find(id);
+    if (it == loads_.end()) return;
+    Load load = std::move(it->second);
+    loads_.erase(it);
+    Texture* texture = load.texture.get();
+    if (!texture) return; // dropped by the cache and by every sprite meanwhile
+    if (ok && (image.width != texture->pixelWidth() || image.height != texture->pixelHeight()))
+        ok = false;
+    if (!ok) {
+        // Sprites keep the transparent texture; the name is asked for afresh.
+        logTag("texture", "cannot load picture %s: %s", load.name.c_str(),
+               error.empty() ? "its size differs from its header" : error.c_str());
+        if (textureForKey(load.name) == texture) textures_.erase(load.name);
+        return;
+    }
+    texture->replacePixels(image.width, image.height, std::move(image.rgba));
 }
 
 Texture* TextureCache::textureForKey(const std::string& name) const {
