@@ -1,5 +1,7 @@
 #include "apps/kuri/DesktopOptions.h"
 
+#include "Classes/App/GameResources.h"
+#include "engine/base/QuotedInput.h"
 #include "engine/files/ResourceRoot.h"
 #include "engine/web/BaseUrl.h"
 
@@ -60,11 +62,19 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(options.resources, ec)) {
-        message = "--resources: not a folder: " + options.resources;
+        message = "--resources: not a folder: " + engine::quotedInput(options.resources, 80);
         return 2;
     }
+    for (const char* file : kGameResources) {
+        if (!std::filesystem::is_regular_file(std::filesystem::path(options.resources) / file,
+                                              ec)) {
+            message = "--resources: " + engine::quotedInput(options.resources, 80) +
+                      " does not hold the game's resources (no " + file + ")";
+            return 2;
+        }
+    }
     if (!options.store.empty() && std::filesystem::is_directory(options.store, ec)) {
-        message = "--store: is a folder: " + options.store;
+        message = "--store: is a folder: " + engine::quotedInput(options.store, 80);
         return 2;
     }
     return std::nullopt;

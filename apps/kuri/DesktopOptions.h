@@ -26,7 +26,8 @@ struct DesktopOptions {
 /// Parses the command line into `options`, filling in the default resource
 /// tree. Returns nothing to go on, or the exit status to end with at once:
 /// 0 after --help (its text in `message`), 2 for a usage error such as a
-/// resource root that is not a folder (the reason in `message`).
+/// resource root without the game's resources (kGameResources) or a store
+/// that is a folder (the reason in `message`).
 std::optional<int> parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
                                        std::string& message);
 

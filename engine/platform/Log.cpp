@@ -56,6 +56,10 @@ void setLogEcho(bool echo) {
     gEcho = echo;
 }
 
+bool isLogEchoed() {
+    return gEcho;
+}
+
 void setLogObserver(LogObserver observer, void* context) {
     gObserver = observer;
     gObserverContext = context;

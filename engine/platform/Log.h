@@ -14,6 +14,8 @@ void logTag(const char* tag, const char* format, ...) __attribute__((format(prin
 /// Whether log lines are echoed to standard error (on by default; the
 /// simulator turns it off and relies on the trace).
 void setLogEcho(bool echo);
+/// Whether log lines are echoed to standard error now.
+bool isLogEchoed();
 
 /// Observer of every log line, for tests; nullptr removes it.
 using LogObserver = void (*)(std::string_view tag, std::string_view text, void* context);

@@ -25,14 +25,19 @@ bool TraceFile::open(const std::string& path, std::string& error) {
     return true;
 }
 
-void TraceFile::close() {
-    if (!file_) return;
-    if (ownsFile_)
-        std::fclose(file_);
-    else
-        std::fflush(file_);
+bool TraceFile::close(std::string* error) {
+    if (!file_) return true;
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    int why = errno;
+    if (ownsFile_ && std::fclose(file_) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (!ownsFile_) std::clearerr(file_);
     file_ = nullptr;
     ownsFile_ = false;
+    if (!ok && error) *error = std::string("cannot be written: ") + std::strerror(why);
+    return ok;
 }
 
 void TraceFile::writeLine(std::string_view jsonLine) {

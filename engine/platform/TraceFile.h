@@ -19,8 +19,10 @@ public:
     /// Opens `path` for writing ("-" is standard output); false with the
     /// reason in `error` when it cannot be created.
     bool open(const std::string& path, std::string& error);
-    /// Flushes and closes; standard output is flushed and left open.
-    void close();
+    /// Flushes and closes; standard output is flushed and left open. False,
+    /// with the reason in `error` when given, when a line could not be
+    /// written (a full disk, say).
+    bool close(std::string* error = nullptr);
     bool isOpen() const { return file_ != nullptr; }
 
     void writeLine(std::string_view jsonLine) override;

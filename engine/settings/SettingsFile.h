@@ -38,11 +38,19 @@ public:
     };
 
     /// Opens the store file at `path` and fills `rows` with its contents.
-    /// A missing file (and missing directories) is created. A file that is
-    /// not a settings store (not SQLite, another schema, damaged, empty, or
-    /// a directory) is renamed to "<path>.corrupt-<unix time>[-n]" with its
-    /// journal files, and a fresh store is created in its place. Returns
-    /// nullptr when no usable file can be had (each step logged).
+    /// A missing file (and missing directories) is created; "<path>.new-<pid>"
+    /// files that a killed launch left are removed. A file that is not a
+    /// settings store (not SQLite, another schema, damaged beyond its rows,
+    /// or journal files without it) is renamed to
+    /// "<path>.corrupt-<unix time>[-n]" with its journal files and a fresh
+    /// store is created in its place. A store with rows that cannot be read
+    /// is set aside the same way and replaced by one holding the rows that
+    /// can (each dropped row logged). A folder or other non-regular file at
+    /// `path` is left alone, and a read-only file (its owner's write bit
+    /// cleared) is read but never changed: both answer nullptr, the latter
+    /// with its rows. Returns nullptr when no usable file can be had (each
+    /// step logged; what the player should know, set aside files and values
+    /// kept in memory only, also on standard error while the log is not).
     static std::unique_ptr<SettingsFile> open(const std::string& path, std::vector<Row>& rows);
 
     ~SettingsFile();

@@ -24,11 +24,7 @@ void SettingsStore::open(const std::string& path) {
     path_.clear();
     std::vector<SettingsFile::Row> rows;
     file_ = SettingsFile::open(path, rows);
-    if (!file_) {
-        logTag("settings", "keeping settings in memory only for this run");
-        return;
-    }
-    path_ = path;
+    if (file_) path_ = path;
     for (auto& row : rows)
         values_.insert_or_assign(std::move(row.key), Entry{row.type, row.value, true});
 }

@@ -18,8 +18,10 @@ namespace engine {
 /// disk; each write that changes a value is one durable commit (see
 /// SettingsFile) before the call returns, and updates the memory copy.
 /// Writing the value a key already holds costs no disk access. Opening
-/// never fails: a damaged or foreign file is set aside and replaced, and if
-/// no file can be used at all the values live in memory only (logged).
+/// never fails: a damaged or foreign file is set aside and replaced (its
+/// readable rows kept), a read-only file's values are used in memory only,
+/// and if no file can be used at all the values live in memory only
+/// (logged; see SettingsFile::open).
 ///
 /// A key holds the type of its last write; reading it as the other type
 /// answers the default, as for an absent key. Keys longer than kMaxKeyBytes

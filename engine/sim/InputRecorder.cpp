@@ -33,11 +33,18 @@ bool InputRecorder::open(const std::string& path, std::string& error) {
     return true;
 }
 
-void InputRecorder::close() {
-    if (!file_) return;
+bool InputRecorder::close(std::string* error) {
+    if (!file_) return true;
     flushFrames();
-    std::fclose(file_);
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    int why = errno;
+    if (std::fclose(file_) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
     file_ = nullptr;
+    if (!ok && error) *error = std::string("cannot be written: ") + std::strerror(why);
+    return ok;
 }
 
 void InputRecorder::touch(std::string_view verb, Vec2 point) {

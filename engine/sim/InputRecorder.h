@@ -25,7 +25,9 @@ public:
     /// Creates `path`; false with the reason in `error`.
     bool open(const std::string& path, std::string& error);
     /// Writes the frames stepped since the last input and closes the file.
-    void close();
+    /// False, with the reason in `error` when given, when the file could not
+    /// be written whole.
+    bool close(std::string* error = nullptr);
     bool isOpen() const { return file_ != nullptr; }
 
     /// A touch (`verb` down, move or up) delivered by the coming frame.

@@ -1,5 +1,6 @@
 #include "engine/sim/SimDriver.h"
 
+#include "engine/base/QuotedInput.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
@@ -92,17 +93,22 @@ bool SimDriver::launch(Application& app, std::string& error) {
     return true;
 }
 
-void SimDriver::finish() {
-    if (finished_ || !opened_) return;
+bool SimDriver::finish(std::string* error) {
+    if (finished_ || !opened_) return true;
     finished_ = true;
     MainThreadQueue::instance().waitUntilIdle(idleTimeout_);
     Director::instance().reset();
-    recorder_.close();
+    std::string recordError, traceError;
+    bool recorded = recorder_.close(&recordError);
     trace::setSink(nullptr);
-    traceFile_.close();
+    bool traced = traceFile_.close(&traceError);
     Clock::setSource({});
     Random::useSystem();
     setLogEcho(true);
+    if (error && !traced) *error = "--trace " + quotedInput(options_.trace, 80) + ": " + traceError;
+    if (error && !recorded)
+        *error = "--record " + quotedInput(options_.record, 80) + ": " + recordError;
+    return traced && recorded;
 }
 
 int64_t SimDriver::frame() const {

@@ -78,8 +78,9 @@ public:
     SimResult run(const SimScript& script);
     /// Ends the run: waits for work on other threads, ends the running
     /// scene, closes the trace and the record, restores the seams. Safe to
-    /// call twice.
-    void finish();
+    /// call twice. False, with the reason in `error` when given, when the
+    /// trace or the record could not be written whole.
+    bool finish(std::string* error = nullptr);
 
     // --- frames and input (script commands and the autoplay player) --------
     /// Steps one frame: the autoplay player's turn, the wait for work on

@@ -1,12 +1,15 @@
 #include "engine/sim/SimOptions.h"
 
+#include "engine/base/QuotedInput.h"
 #include "engine/files/ResourceRoot.h"
 #include "engine/web/BaseUrl.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace engine::headless {
@@ -19,6 +22,21 @@ bool readNumber(std::string_view text, size_t pos, size_t digits, int& out) {
         if (text[i] < '0' || text[i] > '9') return false;
     auto [end, ec] = std::from_chars(text.data() + pos, text.data() + pos + digits, out);
     return ec == std::errc() && end == text.data() + pos + digits;
+}
+
+// A parser's message with bytes that are not printable ASCII escaped and
+// its length bounded: it may repeat the bad argument.
+std::string boundedMessage(std::string_view text) {
+    std::string q = quotedInput(text, 200);
+    bool cut = q.ends_with("...");
+    return q.substr(1, q.size() - (cut ? 5 : 2)) + (cut ? "..." : "");
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 } // namespace
@@ -44,8 +62,11 @@ std::optional<std::time_t> parseLocalDateTime(std::string_view text) {
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
+    // mktime answers -1 both for an error and for the last second of 1969;
+    // only an error leaves the day of the week unset.
+    tm.tm_wday = -1;
     std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    if (t == static_cast<std::time_t>(-1) && tm.tm_wday < 0) return std::nullopt;
     // mktime rolls impossible dates over (February 30 becomes March 2);
     // the day must survive unchanged. The hour may move only across a
     // daylight-saving gap, which is still a valid request.
@@ -76,24 +97,36 @@ std::string defaultResourceDir() {
 }
 
 std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions& options,
-                                   std::string& message) {
+                                   std::string& message, const SimProgram& program) {
     CLI::App app{"Runs the game headless: scripted input, a fixed 60 frames a second, a JSON-lines "
                  "trace.",
                  "kuri-sim"};
     std::string date;
     std::string seed;
+    // Each option with what it accepts, for the message when it is given empty.
+    struct Accepts {
+        CLI::Option* option;
+        const std::string* value;
+        const char* what;
+    };
+    std::vector<Accepts> accepts;
+    auto add = [&](const char* name, std::string& value, const char* help, const char* what) {
+        CLI::Option* option = app.add_option(name, value, help);
+        accepts.push_back({option, &value, what});
+        return option;
+    };
     options.resources = defaultResourceDir();
-    app.add_option("--resources", options.resources,
-                   "resource root (default: the installed tree, or this build's)");
-    app.add_option("--store", options.store,
-                   "settings store file (default: a fresh temporary one)");
-    app.add_option("--date", date,
-                   "device clock at start: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time");
-    auto* seedOption =
-        app.add_option("--seed", seed, "seed of the random source (default: from the clock)");
-    app.add_option("--trace", options.trace, "write the trace as JSON lines to FILE, - for stdout");
-    app.add_option("--start", options.start, "make SCREEN current after launch");
-    app.add_option("--record", options.record, "write every input as a replayable script");
+    add("--resources", options.resources,
+        "resource root (default: the installed tree, or this build's)", "a folder");
+    add("--store", options.store, "settings store file (default: a fresh temporary one)", "a file");
+    add("--date", date, "device clock at start: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time",
+        "YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS");
+    auto* seedOption = add("--seed", seed, "seed of the random source (default: from the clock)",
+                           "a number from 0 to 18446744073709551615");
+    add("--trace", options.trace, "write the trace as JSON lines to FILE, - for stdout",
+        "a file, or - for standard output");
+    add("--start", options.start, "make SCREEN current after launch", "a screen name");
+    add("--record", options.record, "write every input as a replayable script", "a file");
     std::vector<std::string> sets;
     app.add_option("--set", sets,
                    "write a stored setting before launch: an integer or true/false (repeatable)")
@@ -101,11 +134,12 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
         ->expected(1)
         ->allow_extra_args(false)
         ->take_all();
-    app.add_option("--web-base", options.webBase,
-                   "base of the banner and app-list pages (default: the pages shipped in the "
-                   "resource tree)")
+    add("--web-base", options.webBase,
+        "base of the banner and app-list pages (default: the pages shipped in the resource tree)",
+        "an http, https or file URL")
         ->type_name("URL");
-    app.add_option("script", options.script, "script file, - for standard input");
+    add("script", options.script, "script file, - for standard input",
+        "a file, or - for standard input");
 
     try {
         app.parse(argc, argv);
@@ -113,20 +147,54 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
         message = app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        message = e.what();
+        message = boundedMessage(e.what());
         return 2;
+    }
+    for (const Accepts& a : accepts) {
+        if (a.option->count() > 0 && a.value->empty()) {
+            std::string name = a.option->get_name();
+            message = (name.starts_with("-") ? name : "the " + name) +
+                      ": an empty value; expected " + a.what;
+            return 2;
+        }
+    }
+    if (!options.start.empty() && !program.screens.empty() &&
+        std::find(program.screens.begin(), program.screens.end(), options.start) ==
+            program.screens.end()) {
+        message = "--start: no screen named " + quotedInput(options.start) +
+                  "; the screens are: " + joined(program.screens);
+        return 2;
+    }
+    std::error_code ec;
+    for (const std::string& file : program.requiredResources) {
+        if (!std::filesystem::is_regular_file(std::filesystem::path(options.resources) / file,
+                                              ec)) {
+            message = "--resources: " + quotedInput(options.resources, 80) +
+                      " does not hold the game's resources (no " + file + ")";
+            return 2;
+        }
+    }
+    if (!options.store.empty()) {
+        struct stat st {};
+        if (::stat(options.store.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            message = "--store: " + quotedInput(options.store, 80) + " is " +
+                      (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") +
+                      "; expected a settings file (made when missing)";
+            return 2;
+        }
     }
 
     for (const std::string& text : sets) {
         auto setting = parseStoredSetting(text);
         if (!setting) {
-            message = "--set: not KEY=VALUE with an integer or true/false: " + text;
+            message = "--set: not KEY=VALUE with an integer or true/false: " + quotedInput(text);
             return 2;
         }
         options.settings.push_back(*setting);
     }
     if (!options.webBase.empty() && !isUsableBaseUrl(options.webBase)) {
-        message = "--web-base: not an http, https or file URL without query: " + options.webBase;
+        message = "--web-base: not an http, https or file URL without query: " +
+                  quotedInput(options.webBase, 80);
         return 2;
     }
 
@@ -136,7 +204,8 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
     } else if (auto t = parseLocalDateTime(date)) {
         options.startTime = *t;
     } else {
-        message = "--date: not a date (YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS): " + date;
+        message = "--date: not a date: " + quotedInput(date) +
+                  "; expected YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS (a day that exists)";
         return 2;
     }
     if (seedOption->count() == 0) {
@@ -146,7 +215,8 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
         const char* end = seed.data() + seed.size();
         auto [ptr, ec] = std::from_chars(seed.data(), end, options.seed);
         if (seed.empty() || ec != std::errc() || ptr != end) {
-            message = "--seed: not a number from 0 to 18446744073709551615: " + seed;
+            message = "--seed: not a number: " + quotedInput(seed) +
+                      "; expected a number from 0 to 18446744073709551615";
             return 2;
         }
     }

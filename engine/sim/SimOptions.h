@@ -47,17 +47,33 @@ struct SimOptions {
 /// for anything else (an empty key, no "=", another value).
 std::optional<SimOptions::StoredSetting> parseStoredSetting(std::string_view text);
 
+/// What the program around the harness accepts (the harness knows no
+/// game); an empty list checks nothing.
+struct SimProgram {
+    /// The screens --start may name.
+    std::vector<std::string> screens;
+    /// Files, relative to the resource root, that every run reads: a root
+    /// without one of them is not the game's.
+    std::vector<std::string> requiredResources;
+};
+
 /// Parses the simulator's command line into `options`, filling in the
 /// defaults: the resource tree of this build, the system clock for the date
 /// and the seed. Returns nothing to go on, or the exit status to end with at
 /// once: 0 after --help (its text in `message`), 2 for a usage error (the
-/// reason in `message`). The store stays empty unless --store was given.
+/// reason in `message`, quoting at most a short, escaped piece of the bad
+/// value, and saying what is accepted). Usage errors besides malformed
+/// values: an option given an empty value, a --start screen `program` does
+/// not list, a resource root without `program`'s required files, a --store
+/// that exists but is not a regular file (a folder, say). The store stays
+/// empty unless --store was given.
 std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions& options,
-                                   std::string& message);
+                                   std::string& message, const SimProgram& program = {});
 
 /// Reads "YYYY-MM-DD" (midnight) or "YYYY-MM-DDTHH:MM:SS" as local time in
-/// the time zone TZ names. Nothing for anything else, including dates that
-/// do not exist such as February 30.
+/// the time zone TZ names, any year from 0000 to 9999 (before 1970 too).
+/// Nothing for anything else, including dates that do not exist such as
+/// February 30.
 std::optional<std::time_t> parseLocalDateTime(std::string_view text);
 
 /// The resource tree of the build this executable belongs to:

@@ -1,12 +1,15 @@
 #include "engine/sim/SimRunner.h"
 
+#include "engine/base/QuotedInput.h"
 #include "engine/platform/Application.h"
 #include "engine/sim/SimDriver.h"
 #include "engine/sim/SimScript.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -31,8 +34,11 @@ public:
     }
 
     bool create(std::string& error) {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/kuri-sim-store-XXXXXX";
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string dir = tmp && *tmp ? tmp : "/tmp";
+        removeLeftovers(dir);
+        // The process id in the name tells a killed run's file from a live one's.
+        std::string pattern = dir + "/" + kPrefix + std::to_string(::getpid()) + "-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         int fd = ::mkstemp(name.data());
@@ -47,6 +53,30 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    static constexpr const char* kPrefix = "kuri-sim-store-";
+
+    // Removes the stores (and their journals) of runs that were killed
+    // before they could remove their own.
+    static void removeLeftovers(const std::string& dir) {
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) return;
+        while (dirent* entry = ::readdir(d)) {
+            std::string_view name = entry->d_name;
+            if (!name.starts_with(kPrefix)) continue;
+            std::string_view rest = name.substr(std::strlen(kPrefix));
+            size_t digits = rest.find_first_not_of("0123456789");
+            if (digits == 0 || digits == std::string_view::npos || digits > 10 ||
+                rest[digits] != '-')
+                continue;
+            long pid = std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10);
+            if (pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
+                errno != ESRCH)
+                continue;
+            ::unlink((dir + "/" + std::string(name)).c_str());
+        }
+        ::closedir(d);
+    }
+
     std::string path_;
 };
 
@@ -55,16 +85,16 @@ bool readScript(const std::string& path, std::istream& in, SimScript& script, st
     if (path == "-") return script.parse(in, error);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": is a directory";
+        error = quotedInput(path, 80) + ": is a directory";
         return false;
     }
     std::ifstream file(path);
     if (!file) {
-        error = path + ": " + std::strerror(errno);
+        error = quotedInput(path, 80) + ": " + std::strerror(errno);
         return false;
     }
     if (!script.parse(file, error)) {
-        error = path + ": " + error;
+        error = quotedInput(path, 80) + ": " + error;
         return false;
     }
     return true;
@@ -73,7 +103,8 @@ bool readScript(const std::string& path, std::istream& in, SimScript& script, st
 } // namespace
 
 int runSimulator(int argc, const char* const* argv, const ApplicationFactory& makeApplication,
-                 std::istream& in, std::ostream& out, std::ostream& err) {
+                 std::istream& in, std::ostream& out, std::ostream& err,
+                 const SimProgram& program) {
     auto fail = [&](int status, const std::string& message) {
         err << "kuri-sim: " << message << '\n';
         return status;
@@ -81,7 +112,7 @@ int runSimulator(int argc, const char* const* argv, const ApplicationFactory& ma
 
     SimOptions options;
     std::string message;
-    if (auto status = parseSimOptions(argc, argv, options, message)) {
+    if (auto status = parseSimOptions(argc, argv, options, message, program)) {
         if (*status == 0) {
             out << message;
             return 0;
@@ -107,14 +138,18 @@ int runSimulator(int argc, const char* const* argv, const ApplicationFactory& ma
         result = {1, "launch: " + message};
     else
         result = driver.run(script);
-    driver.finish();
+    std::string unwritten;
+    bool written = driver.finish(&unwritten);
     app.reset();
     if (result.status != 0) return fail(result.status, result.message);
+    // What was asked for must be on disk: a lost trace or record is a failed run.
+    if (!written) return fail(1, unwritten);
     return 0;
 }
 
-int runSimulator(int argc, const char* const* argv, const ApplicationFactory& makeApplication) {
-    return runSimulator(argc, argv, makeApplication, std::cin, std::cout, std::cerr);
+int runSimulator(int argc, const char* const* argv, const ApplicationFactory& makeApplication,
+                 const SimProgram& program) {
+    return runSimulator(argc, argv, makeApplication, std::cin, std::cout, std::cerr, program);
 }
 
 } // namespace engine::headless

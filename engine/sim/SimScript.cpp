@@ -1,5 +1,8 @@
 #include "engine/sim/SimScript.h"
 
+#include "engine/base/QuotedInput.h"
+#include "engine/touch/Touch.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -65,8 +68,12 @@ bool parseSeconds(const std::string& token, bool positive, int64_t& frames) {
     return !positive || seconds > 0;
 }
 
+// A touch point, clamped as the touch dispatcher would clamp it, so that a
+// record of the run holds the point the game saw.
 bool parsePoint(const std::string& x, const std::string& y, Vec2& out) {
-    return parseFloat(x, out.x) && parseFloat(y, out.y);
+    if (!parseFloat(x, out.x) || !parseFloat(y, out.y)) return false;
+    out = clampTouchPoint(out);
+    return true;
 }
 
 } // namespace
@@ -89,7 +96,7 @@ bool SimScript::parseLine(const std::string& text, int line, std::vector<ScriptC
     for (const Syntax& s : kSyntax)
         if (args[0] == s.name) syntax = &s;
     if (!syntax) {
-        error = "unknown command \"" + args[0] + "\"";
+        error = "unknown command " + quotedInput(args[0]);
         return false;
     }
     ScriptCommand c;

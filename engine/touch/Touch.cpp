@@ -1,8 +1,16 @@
 #include "engine/touch/Touch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+Vec2 clampTouchPoint(Vec2 p) {
+    auto axis = [](float v) {
+        return std::isnan(v) ? 0.0f : std::clamp(v, -kTouchLimit, kTouchLimit);
+    };
+    return {axis(p.x), axis(p.y)};
+}
 
 RefPtr<TouchListenerOneByOne> TouchListenerOneByOne::create() {
     return RefPtr<TouchListenerOneByOne>::adopt(new TouchListenerOneByOne());

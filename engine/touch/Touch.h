@@ -11,6 +11,14 @@ namespace engine {
 
 class Node;
 
+/// How far from the design origin a touch may lie on either axis. Touches
+/// are clamped to it when queued, so that game code may turn any difference
+/// of two touch points into an int.
+inline constexpr float kTouchLimit = 100000;
+
+/// `p` with each axis clamped to +-kTouchLimit (NaN becomes 0).
+Vec2 clampTouchPoint(Vec2 p);
+
 /// One finger. Locations are design units, origin bottom-left, y up.
 struct Touch {
     int id = 0;

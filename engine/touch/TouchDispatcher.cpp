@@ -43,16 +43,16 @@ void TouchDispatcher::removeListenersFor(const Node* node) {
 }
 
 void TouchDispatcher::queueBegan(int id, Vec2 p) {
-    queue_.push_back({Phase::Began, id, p});
+    queue_.push_back({Phase::Began, id, clampTouchPoint(p)});
 }
 void TouchDispatcher::queueMoved(int id, Vec2 p) {
-    queue_.push_back({Phase::Moved, id, p});
+    queue_.push_back({Phase::Moved, id, clampTouchPoint(p)});
 }
 void TouchDispatcher::queueEnded(int id, Vec2 p) {
-    queue_.push_back({Phase::Ended, id, p});
+    queue_.push_back({Phase::Ended, id, clampTouchPoint(p)});
 }
 void TouchDispatcher::queueCancelled(int id, Vec2 p) {
-    queue_.push_back({Phase::Cancelled, id, p});
+    queue_.push_back({Phase::Cancelled, id, clampTouchPoint(p)});
 }
 
 bool TouchDispatcher::isTouchActive(int id) const {

@@ -1,7 +1,10 @@
 #include "apps/kuri/DesktopOptions.h"
 
+#include "Classes/App/GameResources.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -34,6 +37,12 @@ protected:
         std::string pattern = std::filesystem::temp_directory_path() / "kuri-options-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
+        // A resource root holds what every launch reads.
+        for (const char* file : kGameResources) {
+            std::filesystem::path p = std::filesystem::path(dir) / file;
+            std::filesystem::create_directories(p.parent_path());
+            std::ofstream(p) << "x";
+        }
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string dir;
@@ -59,6 +68,7 @@ TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
     };
     const Case cases[] = {
         {{"--resources", dir + "/missing"}, "--resources"},
+        {{"--resources", dir + "/res"}, "does not hold the game's resources"},
         {{"--resources", dir, "--store", dir}, "--store"},
         {{"--resources", dir, "--quit-after-frames", "-1"}, "quit-after-frames"},
         {{"--resources", dir, "--quit-after-frames", "many"}, "quit-after-frames"},

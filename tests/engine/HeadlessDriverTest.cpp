@@ -222,6 +222,9 @@ TEST_F(HeadlessDriver, DatesAreReadAsLocalTime) {
         {"2027-13-01", false, 0},
         {"2027-02-10T24:00:00", false, 0},
         {"2027-02-10 08:30:00", false, 0},
+        {"1969-12-31T23:59:59", true, -1},
+        {"1969-07-20T20:17:40", true, -14182940},
+        {"1900-01-01", true, -2208988800},
         {"2027-2-10", false, 0},
         {"", false, 0},
     };
@@ -608,6 +611,20 @@ TEST_F(CommandLine, ExitStatusSaysHowTheRunEnded) {
         {{"--seed", "-4", "-"}, "", 2, "--seed"},
         {{"--frobnicate"}, "", 2, "frobnicate"},
         {{"--trace", "/nonexistent-dir/trace.jsonl"}, "", 2, "--trace"},
+        // What cannot be written fails the run.
+        {{"--trace", "/dev/full", "-"}, "frames 2", 1, "--trace \"/dev/full\": cannot be written"},
+        {{"--record", "/dev/full", "-"}, "tap 1 1", 1, "--record \"/dev/full\": cannot be written"},
+        {{"-"}, "screenshot /dev/full", 1, "line 1: screenshot /dev/full"},
+        // An empty value is never taken for the default.
+        {{"--date", "", "-"}, "", 2, "--date: an empty value; expected YYYY-MM-DD"},
+        {{"--seed", "", "-"}, "", 2, "--seed: an empty value; expected a number"},
+        {{"--store", "", "-"}, "", 2, "--store: an empty value"},
+        {{"--trace", "", "-"}, "", 2, "--trace: an empty value"},
+        {{"--record", "", "-"}, "", 2, "--record: an empty value"},
+        {{"--resources", "", "-"}, "", 2, "--resources: an empty value"},
+        {{"--start", "", "-"}, "", 2, "--start: an empty value"},
+        {{""}, "", 2, "the script: an empty value"},
+        {{"--store", ::testing::TempDir(), "-"}, "", 2, "is a folder"},
     };
     for (const auto& c : cases) {
         std::string what = c.stdinText;
@@ -755,3 +772,102 @@ TEST_F(HeadlessDriver, StoredSettingsAreWrittenBeforeTheGameLaunches) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs the program with the screens and resources `program` accepts.
+int runWith(const engine::headless::SimProgram& program, std::vector<std::string> args,
+            std::string& err, bool& launched) {
+    args.insert(args.begin(), "kuri-sim");
+    std::vector<const char*> argv;
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    std::istringstream in("quit");
+    std::ostringstream out, errors;
+    launched = false;
+    int status = runSimulator(
+        static_cast<int>(argv.size()), argv.data(),
+        [&](SimDriver&) {
+            launched = true;
+            return std::make_unique<TestApp>(nullptr);
+        },
+        in, out, errors, program);
+    err = errors.str();
+    return status;
+}
+
+} // namespace
+
+TEST(SimProgramTest, StartScreensAndResourceRootsAreCheckedAgainstTheProgram) {
+    const std::string root = ::testing::TempDir() + "kuri_sim_root_" + std::to_string(::getpid());
+    std::filesystem::create_directories(root + "/res");
+    std::ofstream(root + "/res/a.png") << "x";
+    SimProgram program{{"TopScene", "FallLayer"}, {"res/a.png", "fonts/f.ttf"}};
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"--start", "FallLayer", "-"}, 2, "does not hold the game's resources (no res/a.png)"},
+        {{"--resources", root, "-"}, 2, "(no fonts/f.ttf)"},
+        {{"--resources", root, "--start", "Nowhere", "-"},
+         2,
+         "--start: no screen named \"Nowhere\"; the screens are: TopScene, FallLayer"},
+        {{"--resources", root + "/res", "-"},
+         2,
+         "does not hold the game's resources (no res/a.png)"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        bool launched = true;
+        EXPECT_EQ(runWith(program, c.args, err, launched), c.status) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_FALSE(launched);
+    }
+    std::filesystem::create_directories(root + "/fonts");
+    std::ofstream(root + "/fonts/f.ttf") << "x";
+    std::string err;
+    bool launched = false;
+    EXPECT_EQ(runWith(program, {"--resources", root, "--start", "FallLayer", "-"}, err, launched),
+              0)
+        << err;
+    EXPECT_TRUE(launched);
+    std::filesystem::remove_all(root);
+}
+
+TEST(SimProgramTest, MessagesQuoteAShortEscapedPieceOfTheBadInput) {
+    const std::string huge(100000, 'x');
+    const std::string control = "a\x1b[2J\x07\nb";
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+    } cases[] = {
+        {{"--date", huge, "-"}, ""},
+        {{"--seed", huge, "-"}, ""},
+        {{"--date", control, "-"}, ""},
+        {{"--start", huge, "-"}, ""},
+        {{"--no-such-option-" + huge}, ""},
+        {{"-"}, huge + " 1 2"},
+        {{"-"}, "\x1b[2J 1 2"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "kuri-sim");
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        std::istringstream in(c.script);
+        std::ostringstream out, err;
+        SimProgram program{{"TopScene"}, {}};
+        EXPECT_EQ(runSimulator(
+                      static_cast<int>(argv.size()), argv.data(),
+                      [](SimDriver&) { return std::make_unique<TestApp>(nullptr); }, in, out, err,
+                      program),
+                  2);
+        const std::string text = err.str();
+        EXPECT_LT(text.size(), 400u) << text.substr(0, 400);
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+}

@@ -3,6 +3,7 @@
 #include "engine/touch/TouchDispatcher.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -222,3 +223,31 @@ TEST_F(TouchDispatch, ANodeMayRemoveItselfFromItsOwnHandlers) {
 }
 
 } // namespace
+
+TEST_F(TouchDispatch, FarOffTouchesArriveClampedSoTheirDifferencesFitAnInt) {
+    auto l = TouchListenerOneByOne::create();
+    std::vector<Vec2> seen;
+    l->onBegan = [&](const Touch& t) {
+        seen.push_back(t.location);
+        return true;
+    };
+    l->onMoved = [&](const Touch& t) { seen.push_back(t.location); };
+    l->onEnded = [&](const Touch& t) { seen.push_back(t.location); };
+    addNode(scene_)->addTouchListener(l);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    touches().queueBegan(0, {1e30f, -inf});
+    frames(1);
+    touches().queueMoved(0, {nan, 12.5f});
+    frames(1);
+    touches().queueEnded(0, {-3e38f, inf});
+    frames(1);
+    const std::vector<Vec2> expected = {
+        {kTouchLimit, -kTouchLimit}, {0, 12.5f}, {-kTouchLimit, kTouchLimit}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].x, expected[i].x) << i;
+        EXPECT_EQ(seen[i].y, expected[i].y) << i;
+    }
+    EXPECT_LT(2.0 * kTouchLimit, static_cast<double>(std::numeric_limits<int>::max()));
+}

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
@@ -155,6 +156,9 @@ TEST(StoreKill, AWriteThatReturnedSurvivesSigkill) {
         ASSERT_TRUE(store.isPersistent());
         for (const auto& line : log.lines())
             ADD_FAILURE() << "reopening after the kill logged: " << line;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos)
+                << "a temporary file outlived the reopening: " << entry.path();
         for (int k = 0; k < kKeys; ++k) {
             std::optional<int32_t> now = stored(store, k);
             bool ok = now == expected[k].reported ||

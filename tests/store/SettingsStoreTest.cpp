@@ -234,19 +234,6 @@ TEST_F(Store, AFileThatIsNotAStoreIsSetAsideAndReplaced) {
     }
 }
 
-TEST_F(Store, ADirectoryInTheWayIsSetAside) {
-    fs::create_directories(path_);
-    writeAll(path_ + "/inside", "x");
-    LogCapture log("settings");
-    SettingsStore store(path_);
-    EXPECT_TRUE(store.isPersistent());
-    store.setBool("init", true);
-    auto aside = setAside(dir_.path());
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readAll(dir_ / aside[0] + "/inside"), "x");
-    EXPECT_EQ(countContaining(log.lines(), "set aside"), 1u);
-}
-
 TEST_F(Store, SettingAsideNeverReplacesAnEarlierCopy) {
     // Occupy every name the next few seconds could produce.
     long now = static_cast<long>(std::time(nullptr));

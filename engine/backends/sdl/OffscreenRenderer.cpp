@@ -43,11 +43,12 @@ bool OffscreenRenderer::render(const DrawList& list) {
 }
 
 bool OffscreenRenderer::savePng(const std::string& path) const {
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        logTag("render", "cannot write %s: %s", path.c_str(), IMG_GetError());
-        return false;
-    }
-    return true;
+    // The close is checked too: a full disk shows only when the file is flushed.
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    bool ok = out && IMG_SavePNG_RW(surface_, out, 0) == 0;
+    if (out && SDL_RWclose(out) != 0) ok = false;
+    if (!ok) logTag("render", "cannot write %s: %s", path.c_str(), IMG_GetError());
+    return ok;
 }
 
 Color4B OffscreenRenderer::pixel(int x, int y) const {
