@@ -38,6 +38,8 @@ void Director::mainLoop() {
     ++frame_;
     trace::setFrame(frame_);
     if (!animating_) return;
+    // The drain below runs only what was posted before this frame's input.
+    MainThreadQueue::instance().cut();
     scheduler_.beginFrame(frame_);
     actions_.beginFrame(frame_);
     touch_->dispatchQueued(running_.get(), isInTransition() || pending_);

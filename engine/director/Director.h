@@ -27,8 +27,9 @@ enum class TransitionKind {
 /// Runs the frame loop and owns the running scene, the scheduler, the
 /// action manager and the touch dispatcher.
 ///
-/// One frame, in order: queued input, the main-thread queue, scheduled
-/// callbacks, actions, a pending scene change, then the draw list.
+/// One frame, in order: queued input, the main-thread queue (the work
+/// posted before the frame began), scheduled callbacks, actions, a pending
+/// scene change, then the draw list.
 ///
 /// Scene changes take effect at the end of the frame that asked for them.
 /// Callback order for a change with a transition: incoming onEnter(),

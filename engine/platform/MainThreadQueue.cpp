@@ -1,5 +1,8 @@
 #include "engine/platform/MainThreadQueue.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace engine {
 
 MainThreadQueue& MainThreadQueue::instance() {
@@ -15,12 +18,27 @@ void MainThreadQueue::post(std::function<void()> work) {
 void MainThreadQueue::drain() {
     {
         std::lock_guard lock(mutex_);
-        if (queue_.empty()) return;
-        running_.swap(queue_);
+        // Only this thread takes work out, so what was first at the cut is first still.
+        size_t n = cut_ ? cutSize_ : queue_.size();
+        cut_ = false;
+        if (n == 0) return;
+        if (n == queue_.size()) {
+            running_.swap(queue_);
+        } else {
+            running_.assign(std::make_move_iterator(queue_.begin()),
+                            std::make_move_iterator(queue_.begin() + static_cast<ptrdiff_t>(n)));
+            queue_.erase(queue_.begin(), queue_.begin() + static_cast<ptrdiff_t>(n));
+        }
     }
     for (auto& work : running_)
         work();
     running_.clear();
+}
+
+void MainThreadQueue::cut() {
+    std::lock_guard lock(mutex_);
+    cutSize_ = queue_.size();
+    cut_ = true;
 }
 
 void MainThreadQueue::beginPending() {
@@ -52,6 +70,7 @@ void MainThreadQueue::reset() {
         std::lock_guard lock(mutex_);
         queue_.clear();
         pending_ = 0;
+        cut_ = false;
     }
     idle_.notify_all();
 }

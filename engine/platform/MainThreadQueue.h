@@ -23,9 +23,15 @@ public:
     /// Safe from any thread.
     void post(std::function<void()> work);
 
-    /// Frame-loop thread only: runs everything posted so far. Work posted by
-    /// the work itself waits for the next drain.
+    /// Frame-loop thread only: runs the work posted before the last cut(),
+    /// or, when there was no cut since the last drain, everything posted so
+    /// far. Work posted by the work itself waits for the next drain.
     void drain();
+    /// Frame-loop thread only: what has been posted so far is what the next
+    /// drain runs. The director cuts at the start of a frame, before input,
+    /// so work that the frame's input starts never lands in that frame's
+    /// drain, however fast its thread: it always arrives on a later frame.
+    void cut();
 
     /// Counts one piece of asynchronous work that will post a result later.
     void beginPending();
@@ -48,6 +54,9 @@ private:
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> running_;
     int pending_ = 0;
+    // Work of queue_ that the next drain runs, when a cut was made.
+    size_t cutSize_ = 0;
+    bool cut_ = false;
 };
 
 } // namespace engine
