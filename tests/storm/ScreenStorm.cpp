@@ -14,6 +14,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +84,12 @@ ScreenStorm::Outcome ScreenStorm::run(const Settings& s) {
     options.seed = s.seed;
     options.start = s.screen;
     options.record = s.record;
+    options.trace = s.trace;
+    for (const std::string& text : s.sets) {
+        std::optional<sim::SimOptions::StoredSetting> setting = sim::parseStoredSetting(text);
+        if (!setting) return fail("bad stored setting " + text);
+        options.settings.push_back(*setting);
+    }
     {
         KuriAutoplayer player;
         sim::SimDriver driver(options);
@@ -116,7 +123,22 @@ ScreenStorm::Outcome ScreenStorm::run(const Settings& s) {
     return out;
 }
 
+std::vector<std::string> ScreenStorm::progressFor(uint64_t seed) {
+    if (seed % 2 == 0) return {};
+    std::vector<std::string> sets = {"init=true", "init_play=true", "init_collection=true",
+                                     "init_ura_collection=true", "best_self_price=15400"};
+    std::mt19937 pick(static_cast<uint32_t>(seed));
+    for (int id = 0; id < 16; ++id)
+        if (pick() % 2) sets.push_back("has_collection_" + std::to_string(id) + "=1");
+    for (int id = 0; id < 13; ++id)
+        if (pick() % 3 == 0) sets.push_back("has_ura_collection_" + std::to_string(id) + "=1");
+    return sets;
+}
+
 std::string ScreenStorm::replayCommand(const Settings& s, const std::string& kuriSim) {
-    return kuriSim + " --start " + s.screen + " --seed " + std::to_string(s.seed) + " --date " +
-           s.date + " " + (s.record.empty() ? "SCRIPT" : s.record);
+    std::string cmd = kuriSim + " --start " + s.screen + " --seed " + std::to_string(s.seed) +
+                      " --date " + s.date;
+    for (const std::string& set : s.sets)
+        cmd += " --set " + set;
+    return cmd + " " + (s.record.empty() ? "SCRIPT" : s.record);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// One input storm over the game, started on one screen of the screen
 /// table, in process, exactly as `kuri-sim` would run it, and the checks
@@ -21,8 +22,12 @@ public:
         int64_t frames = 600;
         /// Where the inputs are recorded as a kuri-sim script.
         std::string record;
+        /// Where the trace goes (empty: nowhere).
+        std::string trace;
         /// Device date at launch (kuri-sim's --date).
         std::string date = "2027-03-01";
+        /// Stored settings written before launch (kuri-sim's --set).
+        std::vector<std::string> sets;
     };
     struct Outcome {
         bool ok = false;
@@ -35,6 +40,10 @@ public:
         int64_t liveBefore = 0, liveAfter = 0;
     };
 
+    /// The stored progress a run with `seed` starts from: a first launch
+    /// for even seeds, for odd ones a player who has seen every intro and
+    /// owns some entries of both collections (which, from the seed).
+    static std::vector<std::string> progressFor(uint64_t seed);
     /// Runs the storm; the store is a fresh temporary file.
     static Outcome run(const Settings& settings);
     /// The kuri-sim command line that replays a run from its record file.

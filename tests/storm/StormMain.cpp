@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
             ScreenStorm::Settings s;
             s.screen = name;
             s.seed = seed++;
+            s.sets = ScreenStorm::progressFor(s.seed);
             s.frames = a.frames;
             s.record = a.out + "/" + name + "-" + std::to_string(s.seed) + ".txt";
             // Printed before the run so that a crash leaves its replay behind.
