@@ -51,6 +51,7 @@ bool AppliLayer::init() {
 
     auto web = engine::WebView::create({320, height - kBarHeight});
     web->setScalesPageToFit(true);
+    web->setName("webView");
     web->shouldStartLoading = [this](engine::WebView* v, const std::string& url) {
         return onWebViewShouldStartLoading(v, url);
     };

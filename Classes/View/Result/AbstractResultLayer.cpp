@@ -18,6 +18,7 @@ void AbstractResultLayer::onEnter() {
     addPicture(background, {0, 0, 320, 524});
     kuriSprite = addPicture(CollectionCatalog::chestnutPicture(collectionKind(), app->collectionId),
                             {106, 87, 107, 107});
+    kuriSprite->setName("kuriSprite");
 }
 
 CollectionKind AbstractResultLayer::collectionKind() const {

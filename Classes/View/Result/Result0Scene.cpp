@@ -73,11 +73,14 @@ void Result0Scene::onEnter() {
     if (!first) return;
     shellL = addPicture("res/result/shell_l.png", {69, 51, 91, 168});
     shellR = addPicture("res/result/shell_r.png", {160, 51, 91, 168});
+    shellL->setName("shellL");
+    shellR->setName("shellR");
 
     auto plate = engine::LayerColor::create({0, 0, 0, 0}, {270, 102});
     namePlate = plate.get();
     namePlate->setAnchorPoint({0.5f, 0.5f});
     namePlate->setVisible(false);
+    namePlate->setName("namePlate");
     contentLayer->addChild(plate);
     setPositionFrame(namePlate, {26, 277, 270, 102});
     auto board = makeSprite(imageString("res/result/bg_bound.png"));
@@ -119,6 +122,7 @@ void Result0Scene::_pre_open_down() {
     }
     app->playSoundEffect(kSeGet);
     auto flash = engine::LayerColor::create({255, 255, 255, 255}, {320, 524});
+    flash->setName("whiteFlash");
     addChild(flash);
     setPositionFrame(flash.get(), {0, 0, 320, 524});
     flash->runAction(engine::FadeTo::create(kFlashSeconds, 0));

@@ -8,6 +8,8 @@
 #include "engine/node/Label.h"
 
 namespace {
+constexpr const char* kPlateNames[PricePlates::kRows] = {"rarePlate", "silverPlate", "normalPlate",
+                                                         "missPlate", "dummyPlate"};
 constexpr int kSeDon = 11;
 constexpr float kFallSeconds = 0.7f;
 constexpr float kFallBy = 650;
@@ -45,6 +47,7 @@ void Result1Scene::onEnter() {
     for (int r = 0; r < PricePlates::kRows; ++r) {
         auto plate = engine::LayerColor::create({0, 0, 0, 0}, {278, 70});
         engine::LayerColor* p = plate.get();
+        p->setName(kPlateNames[r]);
         contentLayer->addChild(plate);
         setPositionFrame(p, PricePlates::plateFrame(r));
         plates[static_cast<size_t>(r)] = p;

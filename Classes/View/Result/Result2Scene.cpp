@@ -111,9 +111,11 @@ void Result2Scene::onEnter() {
     // 100 below his resting place, behind the front picture.
     oyajiButton =
         addButton("res/result/oyaji_2.png", {265, 232, 46, 67}, &Result2Scene::onClickOyaji);
+    oyajiButton->setName("oyajiButton");
     addPicture("res/result/bg_front.png", {0, 55, 320, 469});
     appliButton =
         addButton("res/result/btn_appli.png", {78, 300, 164, 58}, &Result2Scene::onClickAppli);
+    appliButton->setName("appliButton");
     addButton("res/result/btn_line.png", {265, 57, 52, 52}, &Result2Scene::onClickLine);
 
     price = app->monthResultData->total.price;
@@ -123,19 +125,25 @@ void Result2Scene::onEnter() {
     if (newRecord) {
         updateSprite = addPicture("res/result/update.png", {25, 115, 75, 75});
         updateSprite->setVisible(false);
+        updateSprite->setName("updateSprite");
         app->saveBestSelf(price);
     }
 
     priceLabel = addPriceLabel(price, 34, {73, 102, 163, 32});
     bestLabel = addPriceLabel(bestPrice, 26, {94, 184, 117, 27});
+    priceLabel->setName("priceLabel");
+    bestLabel->setName("bestLabel");
     // Below the visible area until they slide in.
     retryButton =
         addButton("res/result/btn_retry.png", {6, 600, 120, 116}, &Result2Scene::onClickRetry);
     titleButton =
         addButton("res/result/btn_title.png", {191, 600, 120, 116}, &Result2Scene::onClickTitle);
+    retryButton->setName("retryButton");
+    titleButton->setName("titleButton");
     thanksSprite = addPicture("res/result/thanks.png", {static_cast<float>(oyajiX - 130),
                                                         static_cast<float>(oyajiY + 80), 135, 51});
     thanksSprite->setVisible(false);
+    thanksSprite->setName("thanksSprite");
     float height = getPositionFrame(kuriSprite).size.height;
     kuriSprite->setPosition(framePositionAtY(kuriSprite, -193 - height));
     Native::adsShowBanner2();

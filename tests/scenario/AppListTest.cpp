@@ -1,0 +1,102 @@
+// The app list from the summary screen: its popup's two buttons, the page
+// and where every later load goes, and the touches it keeps from the
+// screen below. Pages come from a loopback server given as --web-base.
+#include "../web/LoopbackServer.h"
+#include "ResultScript.h"
+
+#include <gtest/gtest.h>
+
+using namespace results;
+
+namespace {
+
+const std::string kPage = R"(<html><head><title>Credits</title></head><body>
+<a href="/elsewhere.html">Somewhere else</a></body></html>)";
+
+// The summary without its new-entry popup or review prompt (the countdown
+// stands at 3), its buttons in place.
+std::vector<std::string> summaryWithBase(const std::string& base) {
+    std::vector<std::string> o = options("Result2Scene", {"review_count=3"});
+    o.insert(o.end(), {"--web-base", base});
+    return o;
+}
+const std::string kSettled = "wait 2\n";
+// The popup bounces in for 30 frames and shrinks away in 12; the list
+// slides in for 18.
+const std::string kOpenPopup = "press result/btn_appli\nframes 31\n";
+const std::string kCloseGone = "frames 13\n";
+const std::string kListIn = "frames 20\n";
+
+} // namespace
+
+// The popup's close button only brings the banner back; its app-list button
+// opens the list, which shows its page and sends a followed link to the
+// browser instead of loading it. While the list is up, a tap on the share
+// button below does nothing; its bar closes it and no one else is told.
+TEST(AppList, FromTheSummaryTheLinkGoesToTheBrowser) {
+    LoopbackServer server({{"/site/applist/android.html", {200, kPage, ""}}});
+    SimRun r = SimRun::run(kSettled + kOpenPopup + "tree\npress appli/btn_close\n" + kCloseGone +
+                               kOpenPopup + "press appli/btn_appli\n" + kCloseGone + kListIn +
+                               "tree\ntap 291 397\npress Somewhere else\nframes 2\n" +
+                               "press res/appli/btn_close\nframes 20\ntree\n",
+                           summaryWithBase(server.url("/site")));
+    ASSERT_EQ(r.status, 0) << r.trace;
+    EXPECT_EQ(events(r, "KuriResult"), (std::vector<std::string>{"appli", "appli", "applist"}));
+    const std::string page = server.url("/site/applist/android.html");
+    const std::string link = server.url("/elsewhere.html");
+    EXPECT_EQ(events(r, "KuriLinkdeck"), std::vector<std::string>{link});
+    EXPECT_EQ(hostArgs(r, "openUrl"), std::vector<json>{json::array({link})});
+    EXPECT_EQ(logs(r, "onWebViewShouldStartLoading, url is " + page).size(), 1u);
+    EXPECT_EQ(logs(r, "onWebViewDidFinishLoading, url is " + page).size(), 1u);
+    EXPECT_EQ(logs(r, "onWebViewShouldStartLoading, url is " + link).size(), 1u);
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"/site/applist/android.html"});
+    EXPECT_TRUE(hostArgs(r, "wcShareImage").empty()) << "the share button under the list";
+
+    auto trees = r.of("tree");
+    ASSERT_EQ(trees.size(), 3u);
+    const json* popup = ofType(trees[0]["root"], "AppliAlert");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->value("tag", 0), 1);
+    EXPECT_EQ(popup->value("z", 0), 100);
+    const json* list = ofType(trees[1]["root"], "AppliLayer");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->at("pos"), json::array({0, 0}));
+    EXPECT_EQ(ofType(trees[1]["root"], "AppliAlert"), nullptr);
+    EXPECT_EQ(ofType(trees[2]["root"], "AppliLayer"), nullptr);
+
+    // Banner: hidden with each popup and with the list, shown again as
+    // each popup closes; the list's close tells no one.
+    const int64_t end = lastFrame(r);
+    EXPECT_EQ(before(hosts(r, "showDomobBanner2"), end).size(), 3u) << "the screen, two popups";
+    EXPECT_EQ(before(hosts(r, "hideDomobBanner2"), end).size(), 3u) << "two popups, the list";
+    EXPECT_EQ(before(hosts(r, "showDomobBanner"), end).size(), 3u)
+        << "each popup and the list run the screen base's banner step as they enter";
+}
+
+// A redirect of the list's own page is a later load like a link: counted,
+// sent to the browser, not fetched.
+TEST(AppList, ARedirectOfThePageIsSentToTheBrowser) {
+    LoopbackServer server({{"/moved/applist/android.html", {302, "", "/site/other.html"}}});
+    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone + kListIn,
+                           summaryWithBase(server.url("/moved")));
+    ASSERT_EQ(r.status, 0) << r.trace;
+    const std::string target = server.url("/site/other.html");
+    EXPECT_EQ(events(r, "KuriLinkdeck"), std::vector<std::string>{target});
+    EXPECT_EQ(hostArgs(r, "openUrl"), std::vector<json>{json::array({target})});
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"/moved/applist/android.html"});
+}
+
+// Without --web-base the list asks for the page shipped in the resource tree.
+TEST(AppList, WithoutABaseTheShippedPageIsAskedFor) {
+    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone + kListIn,
+                           options("Result2Scene", {"review_count=3"}));
+    ASSERT_EQ(r.status, 0) << r.trace;
+    std::string asked;
+    for (const auto& e : r.of("log")) {
+        std::string text = e["text"];
+        if (text.rfind("onWebViewShouldStartLoading, url is ", 0) == 0) asked = text.substr(36);
+    }
+    EXPECT_TRUE(asked.rfind("file:///", 0) == 0) << asked;
+    EXPECT_TRUE(asked.ends_with("/web/applist/android.html")) << asked;
+    EXPECT_TRUE(events(r, "KuriLinkdeck").empty());
+}
