@@ -86,17 +86,24 @@ TEST(AppList, ARedirectOfThePageIsSentToTheBrowser) {
     EXPECT_EQ(server.requests(), std::vector<std::string>{"/moved/applist/android.html"});
 }
 
-// Without --web-base the list asks for the page shipped in the resource tree.
-TEST(AppList, WithoutABaseTheShippedPageIsAskedFor) {
-    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone + kListIn,
+// Without --web-base the list shows the credits page shipped in the
+// resource tree, offline; its links lead to the projects' home pages.
+TEST(AppList, WithoutABaseTheShippedCreditsShow) {
+    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone +
+                               kListIn + "press Box2D（物理世界）— MIT 许可证\nframes 2\n",
                            options("Result2Scene", {"review_count=3"}));
     ASSERT_EQ(r.status, 0) << r.trace;
-    std::string asked;
+    std::vector<std::string> asked;
     for (const auto& e : r.of("log")) {
         std::string text = e["text"];
-        if (text.rfind("onWebViewShouldStartLoading, url is ", 0) == 0) asked = text.substr(36);
+        if (text.rfind("onWebViewShouldStartLoading, url is ", 0) == 0)
+            asked.push_back(text.substr(36));
     }
-    EXPECT_TRUE(asked.rfind("file:///", 0) == 0) << asked;
-    EXPECT_TRUE(asked.ends_with("/web/applist/android.html")) << asked;
-    EXPECT_TRUE(events(r, "KuriLinkdeck").empty());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].rfind("file:///", 0) == 0) << asked[0];
+    EXPECT_TRUE(asked[0].ends_with("/web/applist/android.html")) << asked[0];
+    EXPECT_EQ(logs(r, "onWebViewDidFinishLoading, url is " + asked[0]).size(), 1u);
+    EXPECT_EQ(asked[1], "https://box2d.org/");
+    EXPECT_EQ(events(r, "KuriLinkdeck"), std::vector<std::string>{"https://box2d.org/"});
+    EXPECT_EQ(hostArgs(r, "openUrl"), std::vector<json>{json::array({"https://box2d.org/"})});
 }

@@ -3,7 +3,10 @@
 // arrival, for normal and large-basket plays.
 #include "ResultScript.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace results;
 
@@ -216,4 +219,36 @@ TEST(ResultSequence, ALargeBasketPlayUsesTheHiddenCollection) {
     EXPECT_TRUE(shows(*popup, "res/popup/bg_ura_small@2x.png"));
     EXPECT_TRUE(shows(*popup, "res/popup/btn_ok_small@2x.png"));
     EXPECT_EQ(ofType(trees[1]["root"], "CustomAlert"), nullptr);
+}
+
+// A catalogue that cannot award (here: a single entry) is no crash: one log
+// line, entry 0 recorded with an empty name, and the results run through.
+TEST(ResultSequence, ACatalogueThatCannotAwardGivesEntryZero) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("kuri-broken-tree-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    for (const char* part : {"res", "sound", "sound_play", "fonts", "web"})
+        fs::create_directory_symlink(fs::path(KURI_RESOURCE_DIR) / part, root / part);
+    fs::copy_file(fs::path(KURI_RESOURCE_DIR) / "data/ura_collection_data.plist",
+                  root / "data/ura_collection_data.plist");
+    std::ofstream(root / "data/collection_data.plist")
+        << "<plist><array><dict><key>uid</key><integer>0</integer><key>name</key>"
+           "<string>only</string></dict></array></plist>";
+    std::vector<std::string> o = options("Result0Scene");
+    o.insert(o.end(), {"--resources", root.string()});
+    SimRun r = SimRun::run("frames 120\ntree\nuntil Result2Scene 10\n", o);
+    fs::remove_all(root);
+    ASSERT_EQ(r.status, 0) << r.trace;
+    EXPECT_EQ(logs(r, "collection catalogue collection_data.plist cannot award entries: entry 0 "
+                      "is awarded")
+                  .size(),
+              1u);
+    EXPECT_EQ(recorded(r, "has_collection_"),
+              (std::pair<std::string, json>{"has_collection_0", 1}));
+    auto trees = r.of("tree");
+    ASSERT_EQ(trees.size(), 1u);
+    std::vector<std::string> plateTexts;
+    texts(*named(trees[0]["root"], "namePlate"), plateTexts);
+    EXPECT_EQ(plateTexts, std::vector<std::string>{""});
 }
