@@ -152,6 +152,9 @@ void Director::purgeCachedData() {
 }
 
 void Director::reset() {
+    // Pictures still decoding belong to this run: they arrive now, not in
+    // the next one.
+    TextureCache::instance().finishLoads();
     pending_.reset();
     if (outgoing_) {
         RefPtr<Scene> out = std::move(outgoing_);

@@ -5,12 +5,13 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/render/ImageSize.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -20,12 +21,17 @@ namespace {
 constexpr int64_t kMaxBackgroundPixels = int64_t{4096} * 4096;
 
 /// The thread that decodes background loads. It only reads files and
-/// decodes; every answer goes to the frame-loop thread through the
-/// main-thread queue. Made after that queue, so it is joined before the queue
-/// goes at exit.
+/// decodes; answers wait in its done list, and a wake-up posted to the
+/// main-thread queue has the frame-loop thread collect them. Made after that
+/// queue, so it is joined before the queue goes at exit.
 class Loader {
 public:
-    using Answer = std::function<void(DecodedImage image, bool ok, const std::string& error)>;
+    struct Answer {
+        uint64_t id = 0;
+        DecodedImage image;
+        bool ok = false;
+        std::string error;
+    };
 
     static Loader& instance() {
         MainThreadQueue::instance();
@@ -33,13 +39,26 @@ public:
         return loader;
     }
 
-    /// Frame-loop thread: decodes `path` and posts `answer` with the result.
-    void start(std::string path, Answer answer) {
+    /// Frame-loop thread: decodes `path` for load `id`.
+    void start(uint64_t id, std::string path) {
         MainThreadQueue::instance().beginPending();
         std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(path), std::move(answer)});
+        jobs_.push_back({id, std::move(path)});
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         wake_.notify_one();
+    }
+
+    /// The answers ready so far, in the order they were made.
+    std::vector<Answer> takeAnswers() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(done_, {});
+    }
+
+    /// Waits until every job started so far has its answer (at most
+    /// `timeout`); false when time ran out.
+    bool waitForJobs(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && !busy_; });
     }
 
     ~Loader() {
@@ -53,36 +72,48 @@ public:
 
 private:
     struct Job {
+        uint64_t id;
         std::string path;
-        Answer answer;
     };
 
     Loader() = default;
 
     void run() {
         for (;;) {
-            Job job;
+            Answer answer;
+            std::string path;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
                 if (stop_) return;
-                job = std::move(jobs_.front());
+                answer.id = jobs_.front().id;
+                path = std::move(jobs_.front().path);
                 jobs_.pop_front();
+                busy_ = true;
             }
-            auto image = std::make_shared<DecodedImage>();
-            std::string error;
-            bool ok = decodeImageFile(job.path, *image, error);
+            answer.ok = decodeImageFile(path, answer.image, answer.error);
+            {
+                std::lock_guard lock(mutex_);
+                done_.push_back(std::move(answer));
+            }
             auto& queue = MainThreadQueue::instance();
-            queue.post([answer = std::move(job.answer), image, ok, error] {
-                answer(std::move(*image), ok, error);
-            });
+            queue.post([] { TextureCache::instance().collectLoads(); });
             queue.endPending();
+            // Only now idle: a reset of the queue after waitForJobs() cannot
+            // meet a late wake-up or pending count of this job.
+            {
+                std::lock_guard lock(mutex_);
+                busy_ = false;
+            }
+            idle_.notify_all();
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
+    std::vector<Answer> done_;
+    bool busy_ = false;
     bool stop_ = false;
     std::thread thread_;
 };
@@ -128,10 +159,21 @@ Texture* TextureCache::startLoad(const std::string& name, const std::string& pat
     textures_.emplace(name, std::move(texture));
     uint64_t id = nextLoad_++;
     loads_.emplace(id, Load{name, WeakRef<Texture>(raw)});
-    Loader::instance().start(path, [id](DecodedImage image, bool ok, const std::string& error) {
-        instance().finishLoad(id, std::move(image), ok, error);
-    });
+    Loader::instance().start(id, path);
     return raw;
+}
+
+void TextureCache::collectLoads() {
+    if (loads_.empty()) return;
+    for (Loader::Answer& answer : Loader::instance().takeAnswers())
+        finishLoad(answer.id, std::move(answer.image), answer.ok, answer.error);
+}
+
+void TextureCache::finishLoads() {
+    if (loads_.empty()) return;
+    if (!Loader::instance().waitForJobs(std::chrono::seconds(10)))
+        logTag("texture", "pictures still loading after 10 s");
+    collectLoads();
 }
 
 void TextureCache::finishLoad(uint64_t id, DecodedImage image, bool ok, const std::string& error) {

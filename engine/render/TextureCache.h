@@ -40,6 +40,13 @@ public:
     size_t size() const { return textures_.size(); }
     /// Background loads whose pixels have not arrived yet.
     size_t loading() const { return loads_.size(); }
+    /// Frame-loop thread: puts in the pixels the loader has decoded so far
+    /// (its wake-ups do it at the next frame).
+    void collectLoads();
+    /// Frame-loop thread: waits for every background load to be decoded and
+    /// puts the pixels in, so that none arrives later (a reset of the frame
+    /// loop, shutdown).
+    void finishLoads();
 
     /// While one is alive, addImage loads pictures in the background: for a
     /// screen built behind a transition, whose pictures are not seen before

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -145,6 +146,29 @@ TEST_F(TextureCacheLoad, NeverFreesATextureASpriteHoldsWhileItLoads) {
     sprite->removeFromParent();
     sprite.reset();
     EXPECT_EQ(Texture::liveTextures(), base);
+}
+
+// What a run left loading does not arrive in the next one: a reset of the
+// frame loop takes every answer in at once, and the queue holds nothing of it.
+TEST_F(TextureCacheLoad, AResetOfTheFrameLoopTakesInWhatIsStillLoading) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i)
+        paths.push_back(
+            files.picture("p" + std::to_string(i) + (i % 2 ? ".jpg" : ".png"), 200 + i, 100));
+    ASSERT_EQ(std::count(paths.begin(), paths.end(), ""), 0) << IMG_GetError();
+    cache().prefetch(paths);
+    ASSERT_EQ(cache().loading(), paths.size());
+    Director::instance().reset();
+    EXPECT_EQ(cache().loading(), 0u);
+    MainThreadQueue::instance().reset();
+    for (const std::string& path : paths) {
+        Texture* texture = cache().textureForKey(path);
+        ASSERT_NE(texture, nullptr) << path;
+        EXPECT_EQ(texture->pixels(), decoded(path)) << path;
+    }
+    // Nothing of the old run comes later into the new queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(MainThreadQueue::instance().pending(), 0);
 }
 
 /// Loads a picture when it enters the stage, as the screens do.
