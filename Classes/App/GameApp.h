@@ -22,6 +22,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    /// The running screen's back action (its top-most popup first); nothing
+    /// during a screen transition, when touches are dropped too.
+    bool applicationDidRequestBack() override;
     void initGLContextAttrs() override;
 
     // --- navigation (each replaces the running screen) ----------------------

@@ -19,6 +19,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    /// The player asked to go back (Escape in a window, a phone's back key).
+    /// True when the game did something with it; nothing happens by default.
+    virtual bool applicationDidRequestBack() { return false; }
     /// Sets the frame interval of the director.
     virtual void setAnimationInterval(double seconds);
     /// Fills the context attributes asked for before the view is created.

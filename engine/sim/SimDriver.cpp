@@ -187,6 +187,8 @@ bool SimDriver::execute(const ScriptCommand& c, std::string& why, bool& quit) {
     case ScriptOp::Background:
     case ScriptOp::Foreground:
         return lifecycle(c.op == ScriptOp::Background, why);
+    case ScriptOp::Back:
+        return back(why);
     case ScriptOp::Answer:
         return answer(static_cast<int>(c.count), why);
     case ScriptOp::Autoplay:
@@ -304,6 +306,19 @@ bool SimDriver::lifecycle(bool background, std::string& why) {
         app->applicationDidEnterBackground();
     else
         app->applicationWillEnterForeground();
+    return true;
+}
+
+bool SimDriver::back(std::string& why) {
+    Application* app = Application::instance();
+    if (!app) {
+        why = "back: there is no application";
+        return false;
+    }
+    recorder_.between("back");
+    // Nothing taking it is no failure: Escape on a screen without a back
+    // action does nothing either.
+    logTag("input", "back %s", app->applicationDidRequestBack() ? "taken" : "ignored");
     return true;
 }
 

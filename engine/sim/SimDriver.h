@@ -112,6 +112,8 @@ private:
     bool press(const std::string& name, std::string& why);
     bool answer(int button, std::string& why);
     bool lifecycle(bool background, std::string& why);
+    /// The player's back request (Escape), between frames.
+    bool back(std::string& why);
     bool screenshot(const std::string& file, std::string& why);
     void tree();
 

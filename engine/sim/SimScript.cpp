@@ -33,6 +33,7 @@ constexpr Syntax kSyntax[] = {
     {"press", ScriptOp::Press, "press NAME|TEXT"},
     {"background", ScriptOp::Background, "background"},
     {"foreground", ScriptOp::Foreground, "foreground"},
+    {"back", ScriptOp::Back, "back"},
     {"answer", ScriptOp::Answer, "answer N"},
     {"autoplay", ScriptOp::Autoplay, "autoplay on|off"},
     {"screenshot", ScriptOp::Screenshot, "screenshot FILE"},
@@ -153,6 +154,7 @@ bool SimScript::parseLine(const std::string& text, int line, std::vector<ScriptC
         break;
     case ScriptOp::Background:
     case ScriptOp::Foreground:
+    case ScriptOp::Back:
     case ScriptOp::Tree:
     case ScriptOp::Quit:
         ok = n == 0;

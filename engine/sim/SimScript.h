@@ -22,6 +22,7 @@ enum class ScriptOp {
     Press,
     Background,
     Foreground,
+    Back,
     Answer,
     Autoplay,
     Screenshot,

@@ -61,6 +61,8 @@ public:
     void applicationDidEnterBackground() override;
     /// Restarts the ripening timer only.
     void applicationWillEnterForeground() override;
+    /// The open popup's back, else the pause button as a tap would press it.
+    bool onBackKey() override;
 
     // --- what the play shows, read-only (contracts in PlayView) -----------------------
     bool isInPlay() const override { return world_ != nullptr; }

@@ -2,6 +2,7 @@
 #include "App/GameApp.h"
 #include "View/Play/FallLayer.h"
 #include "View/Play/PauseAlert.h"
+#include "engine/node/Menu.h"
 
 void FallLayer::onClickPause(engine::Ref*) {
     // Not during a month end or the ending, and never twice.
@@ -43,4 +44,14 @@ void FallLayer::applicationDidEnterBackground() {
 
 void FallLayer::applicationWillEnterForeground() {
     startTimer();
+}
+
+bool FallLayer::onBackKey() {
+    if (AbstractViewLayer::onBackKey()) return true;
+    // Only while the button is there to press: it comes with the first month.
+    for (engine::Node* child : children())
+        for (engine::Node* item : child->children())
+            if (item->name() == "pauseButton")
+                return pressButton(dynamic_cast<engine::MenuItem*>(item));
+    return false;
 }

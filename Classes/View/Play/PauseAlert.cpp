@@ -10,6 +10,7 @@ struct Button {
     const char* picture;
     engine::Rect frame;
 };
+constexpr int kCloseTag = 2;
 // In tag order: retry, title, close.
 constexpr Button kButtons[] = {
     {"res/popup/btn_retry.png", {24, 68, 272, 110}},
@@ -35,6 +36,7 @@ bool PauseAlert::init() {
             ButtonEx::create(imageString(b.picture),
                              [this](engine::Ref* sender) { onClick(sender); }, ButtonSeClick, {});
         button->setTag(tag);
+        if (tag == kCloseTag) setBackButton(button.get());
         auto menu = engine::Menu::createWithItem(button);
         menu->setAnchorPoint({0, 0});
         menu->setPosition(0, 0);

@@ -3,7 +3,8 @@
 #include "View/UI/BoundView/BoundView.h"
 
 /// The play screen's pause popup: retry (tag 0), title (tag 1) and close
-/// (tag 2), each reported to the delegate through BoundView::onClick.
+/// (tag 2, also pressed by back), each reported to the delegate through
+/// BoundView::onClick.
 class PauseAlert : public BoundView {
 public:
     /// A built popup, or nullptr when its build fails.

@@ -3,6 +3,7 @@
 #include "App/GameApp.h"
 #include "Native/Native.h"
 #include "Utils/Utils1.h"
+#include "View/UI/BoundView/BoundView.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -21,6 +22,41 @@ bool AbstractViewLayer::init() {
     contentLayer = content.get();
     addChild(content);
     frameSize = {320, 480 + Utils1::getScreenPaddingY()};
+    return true;
+}
+
+namespace {
+// The last shown popup in drawing order, that is the one drawn on top; a
+// popup's own popups are its business.
+void findTopPopup(engine::Node& node, const engine::Node* self, BoundView*& top) {
+    if (!node.isVisible() || !node.isRunning()) return;
+    if (auto* popup = dynamic_cast<BoundView*>(&node); popup && &node != self) {
+        top = popup;
+        return;
+    }
+    for (engine::Node* child : node.sortedChildren())
+        findTopPopup(*child, self, top);
+}
+} // namespace
+
+BoundView* AbstractViewLayer::topPopup() {
+    BoundView* top = nullptr;
+    for (engine::Node* child : sortedChildren())
+        findTopPopup(*child, this, top);
+    return top;
+}
+
+bool AbstractViewLayer::onBackKey() {
+    BoundView* popup = topPopup();
+    return popup && popup->onBackKey();
+}
+
+bool AbstractViewLayer::pressButton(engine::MenuItem* button) {
+    if (!button || !button->isEnabled() || !button->isRunning() || !button->isVisibleInTree())
+        return false;
+    if (auto* menu = dynamic_cast<engine::Menu*>(button->parent()); menu && !menu->isEnabled())
+        return false;
+    button->activate();
     return true;
 }
 

@@ -6,7 +6,11 @@
 #include <functional>
 #include <type_traits>
 
+class BoundView;
 class GameApp;
+namespace engine {
+class MenuItem;
+}
 
 /// The base of every screen and popup: the application pointer, a
 /// transparent full-screen content layer, the banner switched when the
@@ -27,6 +31,14 @@ public:
     virtual void applicationDidEnterBackground() {}
     /// The application came back while this screen was current.
     virtual void applicationWillEnterForeground() {}
+    /// The player asked to go back (Escape, a phone's back key): the
+    /// top-most open popup of this screen answers; without one nothing
+    /// happens. True when something took it. Screens with a back action of
+    /// their own override it and call this first, so open popups come first.
+    virtual bool onBackKey();
+    /// Activates `button` as a tap would, when a tap could reach it
+    /// (enabled, shown, running, its menu enabled); false otherwise.
+    static bool pressButton(engine::MenuItem* button);
 
     /// Places and scales `node` to fill `frame` of the window (320 x 480).
     void set1Frame(engine::Node* node, engine::Rect frame);
@@ -58,6 +70,9 @@ protected:
         Screen* self = static_cast<Screen*>(this);
         runAfter(seconds, [self, step] { (self->*step)(); });
     }
+
+    /// The top-most open (shown) popup inside this screen, or nullptr.
+    BoundView* topPopup();
 
 private:
     void runAfter(float seconds, std::function<void()> call);

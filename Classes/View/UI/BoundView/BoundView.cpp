@@ -4,6 +4,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
+#include "engine/node/Menu.h"
 #include "engine/platform/Log.h"
 
 using engine::CallFunc;
@@ -89,6 +90,28 @@ void BoundView::onClick(engine::Ref* sender) {
 void BoundView::onClickClose(engine::Ref* sender) {
     if (auto* node = dynamic_cast<engine::Node*>(sender)) closeIndex = node->tag();
     close();
+}
+
+namespace {
+// Every button in the popup, in tree order.
+void collectButtons(engine::Node& node, std::vector<engine::MenuItem*>& out) {
+    for (engine::Node* child : node.children()) {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(child)) out.push_back(item);
+        collectButtons(*child, out);
+    }
+}
+} // namespace
+
+bool BoundView::onBackKey() {
+    if (AbstractViewLayer::onBackKey()) return true; // a popup of its own on top
+    engine::MenuItem* button = backButton_;
+    if (!button) {
+        std::vector<engine::MenuItem*> buttons;
+        collectButtons(*this, buttons);
+        if (buttons.size() == 1) button = buttons.front();
+    }
+    pressButton(button);
+    return true;
 }
 
 void BoundView::closeStopped() {

@@ -28,6 +28,12 @@ public:
     /// Records the tag, then closes.
     void onClickClose(engine::Ref* sender);
     void closeStopped();
+    /// Back presses the popup's close button (see setBackButton; by default
+    /// its only button). An open popup always takes the request, so it
+    /// never reaches the screen below.
+    bool onBackKey() override;
+    /// The button back presses; it must be one of the popup's own.
+    void setBackButton(engine::MenuItem* button) { backButton_ = button; }
 
     virtual void bounce1AnimationStopped();
     virtual void bounce2AnimationStopped();
@@ -45,4 +51,5 @@ protected:
 
 private:
     bool buildPopup();
+    engine::MenuItem* backButton_ = nullptr;
 };

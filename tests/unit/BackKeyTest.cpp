@@ -1,0 +1,148 @@
+// The player's back request (Escape in the window): the play screen's pause
+// button, the top-most popup's close button, nothing elsewhere.
+#include "FallLayerFixture.h"
+#include "View/Play/PauseAlert.h"
+#include "View/UI/ButtonEx.h"
+#include "engine/node/Menu.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A popup with `buttons` buttons; each logs its tag when pressed.
+class TestPopup : public BoundView {
+public:
+    static engine::RefPtr<TestPopup> create(int buttons, std::vector<int>& pressed) {
+        auto popup = engine::RefPtr<TestPopup>::adopt(new TestPopup());
+        if (!popup->init()) return nullptr;
+        for (int tag = 0; tag < buttons; ++tag) {
+            auto item =
+                engine::MenuItem::create([&pressed, tag](engine::Ref*) { pressed.push_back(tag); });
+            item->setContentSize({40, 40});
+            item->setTag(tag);
+            popup->buttons.push_back(item.get());
+            popup->boundLayer->addChild(engine::Menu::createWithItem(item));
+        }
+        return popup;
+    }
+    std::vector<engine::MenuItem*> buttons;
+};
+
+class BackKey : public FallLayerFixture {
+protected:
+    static PauseAlert* popup(FallLayer* play) {
+        for (engine::Node* child : play->children())
+            if (auto* alert = dynamic_cast<PauseAlert*>(child)) return alert;
+        return nullptr;
+    }
+    bool back() { return app->applicationDidRequestBack(); }
+    size_t clicks() const { return trace.matching({"\"file\":\"click.mp3\""}).size(); }
+};
+
+} // namespace
+
+TEST_F(BackKey, OpensThePausePopupDuringPlayAndClosesItAgain) {
+    FallLayer* play = launchAndPlay();
+    frames(30);
+    EXPECT_TRUE(back());
+    PauseAlert* alert = popup(play);
+    ASSERT_NE(alert, nullptr) << "as the pause button would";
+    EXPECT_TRUE(play->isPaused());
+    EXPECT_EQ(clicks(), 1u);
+    EXPECT_FALSE(play->isScheduled("nextFrame"));
+    int toMonthEnd = play->framesToMonthEnd();
+
+    // Half-way through the bounce-in: the close button is pressed.
+    frames(10);
+    EXPECT_TRUE(back());
+    EXPECT_FALSE(play->isPaused());
+    frames(15);
+    EXPECT_EQ(popup(play), nullptr);
+    EXPECT_EQ(layer(), play) << "still playing: back never leaves the play";
+    EXPECT_TRUE(play->isScheduled("nextFrame"));
+    EXPECT_TRUE(play->isScheduled("onTimer"));
+    const int resumed = play->framesToMonthEnd();
+    EXPECT_GE(resumed, toMonthEnd - 5) << "the calendar stood still while the popup was open";
+    frames(1);
+    EXPECT_EQ(play->framesToMonthEnd(), resumed - 1);
+
+    // And again: the popup opens as often as the button would open it.
+    EXPECT_TRUE(back());
+    EXPECT_NE(popup(play), nullptr);
+}
+
+TEST_F(BackKey, DoesNothingWhereThePauseButtonWouldNot) {
+    FallLayer* play = launch();
+    frames(10);
+    EXPECT_FALSE(back()) << "the opening: no pause button yet";
+    EXPECT_EQ(popup(play), nullptr);
+
+    frames(kOpeningFrames);
+    app->monthResultData->months[2].price = 2000;
+    while (play->isPlaying())
+        frames(1);
+    back();
+    EXPECT_EQ(popup(play), nullptr) << "month end";
+    EXPECT_FALSE(play->isPaused());
+    EXPECT_EQ(layer(), play);
+}
+
+TEST_F(BackKey, FirstPlayHowToPanelIsNoPlayYet) {
+    engine::SettingsStore::shared().openInMemory(); // a first launch: the how-to panel shows
+    FallLayer* play = launch();
+    frames(60);
+    ASSERT_NE(sprite(play, "howtoSprite"), nullptr);
+    EXPECT_FALSE(back());
+    EXPECT_NE(sprite(play, "howtoSprite"), nullptr);
+    EXPECT_EQ(popup(play), nullptr);
+}
+
+TEST_F(BackKey, TopMostPopupPressesItsCloseButtonOrItsOnlyOne) {
+    struct Case {
+        const char* what;
+        int buttons;
+        int backButton; // -1: none given
+        std::vector<int> pressed;
+    };
+    const Case cases[] = {
+        {"the only button", 1, -1, {0}},
+        {"the close button given", 3, 2, {2}},
+        {"several and none given: nothing", 3, -1, {}},
+    };
+    for (const Case& c : cases) {
+        FallLayer* play = launchAndPlay();
+        std::vector<int> pressed;
+        auto below = TestPopup::create(1, pressed);
+        auto top = TestPopup::create(c.buttons, pressed);
+        if (c.backButton >= 0) top->setBackButton(top->buttons[c.backButton]);
+        play->addChild(top, 200);
+        play->addChild(below, 100); // added later, drawn below
+        frames(1);
+        EXPECT_TRUE(back()) << c.what << ": an open popup always takes it";
+        EXPECT_EQ(pressed, c.pressed) << c.what;
+        EXPECT_FALSE(play->isPaused()) << c.what << ": it never reached the play screen";
+
+        // A hidden popup is not open; a disabled button is not pressed.
+        pressed.clear();
+        top->setVisible(false);
+        below->buttons[0]->setEnabled(false);
+        EXPECT_TRUE(back());
+        EXPECT_TRUE(pressed.empty()) << c.what;
+        top->removeFromParent();
+        below->removeFromParent();
+        EXPECT_TRUE(back()) << "then the play screen's own";
+        EXPECT_TRUE(play->isPaused());
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(BackKey, NothingDuringAScreenTransition) {
+    FallLayer* play = launchAndPlay();
+    app->showMain(); // flips to the title screen
+    frames(1);
+    ASSERT_TRUE(engine::Director::instance().isInTransition());
+    EXPECT_FALSE(back());
+    EXPECT_EQ(popup(play), nullptr);
+}
