@@ -1,6 +1,8 @@
 #include "apps/kuri/DesktopGame.h"
 
+#include "apps/kuri/AudioLibraryQuiet.h"
 #include "apps/kuri/DesktopInput.h"
+#include "apps/kuri/DisplayName.h"
 #include "apps/kuri/FramePacer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/DesktopHostChannel.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string_view>
 
 namespace kuri {
@@ -31,6 +34,10 @@ constexpr int kDesignWidth = 320, kDesignHeight = 480, kWindowScale = 2;
 constexpr int kDesktopMarginX = 40, kDesktopMarginY = 80;
 // Frames run at once to catch up after a stall.
 constexpr int kMaxCatchUp = 4;
+// The smallest window: the design at half size.
+constexpr int kMinWidth = kDesignWidth / 2, kMinHeight = kDesignHeight / 2;
+// The window's icon in the resource tree (the desktop icon's picture).
+constexpr const char* kIconPicture = "icon/kuri@2x.png";
 
 // SDL falls back to a video driver without any screen when there is no
 // display; a game nobody can see would run forever. Those drivers are used
@@ -53,6 +60,18 @@ void finishPendingWork() {
     engine::WebLoader::instance().shutdown();
     if (!engine::MainThreadQueue::instance().waitUntilIdle(kExitWait))
         engine::logTag("main", "quitting while work of another thread is pending");
+}
+
+// What to say about a display that cannot be used: the one the environment
+// names, and SDL's reason.
+std::string noDisplay(const char* reason) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string shown = describeDisplays(x11, wayland);
+    if ((!x11 || !*x11) && (!wayland || !*wayland))
+        return "no display to show a window on: " + shown;
+    return "cannot open the display (" + shown + ")" +
+           (reason && *reason ? std::string(": ") + reason : "");
 }
 
 } // namespace
@@ -89,6 +108,7 @@ void DesktopGame::initialWindowSize(int& width, int& height) {
 }
 
 std::optional<int> DesktopGame::open(std::string& error) {
+    engine::setLogEcho(options_.verbose ? engine::LogEcho::All : engine::LogEcho::Warnings);
     if (!options_.trace.empty()) {
         if (!traceFile_.open(options_.trace, error)) {
             error = "--trace " + error;
@@ -97,26 +117,66 @@ std::optional<int> DesktopGame::open(std::string& error) {
         engine::trace::setSink(&traceFile_);
     }
     engine::FileUtils::instance().setResourceRoot(options_.resources);
+    // Before the store is opened: a second game must not touch it at all.
+    const std::string store =
+        options_.store.empty() ? engine::SettingsStore::defaultPath() : options_.store;
+    if (!store.empty()) {
+        std::string why;
+        switch (storeLock_.acquire(store, why)) {
+        case InstanceLock::Result::Acquired:
+            break;
+        case InstanceLock::Result::HeldByAnother:
+            error = why;
+            return 1;
+        case InstanceLock::Result::Unavailable:
+            engine::logWarning("main", "%s; a second kuri on this store would go unnoticed",
+                               why.c_str());
+            break;
+        }
+    }
     if (!options_.store.empty()) engine::SettingsStore::openShared(options_.store);
 
+    // Only the display the environment names: SDL would otherwise go on to
+    // try others, each with messages of its own libraries.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+            error = noDisplay(nullptr);
+            return 1;
+        }
+        if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (!x11 || !*x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL: ") + SDL_GetError();
+        error = noDisplay(SDL_GetError());
         return 1;
     }
     sdlStarted_ = true;
     if (!hasDisplay()) {
-        error = "no display to show a window on (DISPLAY and WAYLAND_DISPLAY are unset?)";
+        error = noDisplay(nullptr);
         return 1;
     }
-    int width = 0, height = 0;
+    placementPath_ = windowPlacementPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = 0, height = 0;
     initialWindowSize(width, height);
-    window_ = SDL_CreateWindow("kuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    std::optional<WindowPlacement> saved = savedPlacement();
+    if (saved) {
+        x = saved->x;
+        y = saved->y;
+        width = saved->width;
+        height = saved->height;
+    }
+    window_ = SDL_CreateWindow("Kuri", x, y, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return 1;
     }
-    SDL_SetWindowMinimumSize(window_, kDesignWidth / 2, kDesignHeight / 2);
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+    setIcon();
+    notePlacement();
+    if (saved && saved->fullscreen) toggleFullscreen();
     renderer_ = engine::sdl::WindowRenderer::create(window_);
     if (!renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -132,6 +192,7 @@ std::optional<int> DesktopGame::open(std::string& error) {
     engine::sdl::SdlImageDecoder::install();
 
     engine::sdl::TtfRasterizer::install();
+    if (!options_.verbose) quietAudioLibraryErrors();
     startOpeningAudio();
     auto host = std::make_unique<engine::sdl::DesktopHostChannel>();
     if (engine::trace::enabled())
@@ -140,6 +201,62 @@ std::optional<int> DesktopGame::open(std::string& error) {
     else
         engine::HostChannel::setCurrent(std::move(host));
     return std::nullopt;
+}
+
+std::optional<WindowPlacement> DesktopGame::savedPlacement() const {
+    if (placementPath_.empty()) return std::nullopt;
+    std::optional<WindowPlacement> saved = readWindowPlacement(placementPath_);
+    if (!saved) return std::nullopt;
+    std::vector<DisplayArea> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return clampToDisplays(*saved, displays, kMinWidth, kMinHeight);
+}
+
+void DesktopGame::notePlacement() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+    SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+    // Window managers place a new window by its frame; the position read is
+    // its inside. Kept as the frame's, it opens where it was left.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        placement_.x -= left;
+        placement_.y -= top;
+    }
+}
+
+void DesktopGame::writePlacement() {
+    if (placementPath_.empty() || !window_ || placement_.width <= 0) return;
+    notePlacement();
+    placement_.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    std::string why;
+    if (!writeWindowPlacement(placementPath_, placement_, why))
+        engine::logWarning("main", "the window's place is not kept: %s", why.c_str());
+}
+
+void DesktopGame::toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    if (!full) notePlacement(); // the size to come back to
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::logWarning("main", "cannot switch fullscreen: %s", SDL_GetError());
+    if (full && placement_.width > 0) {
+        // Back to the window as it was; not every window manager puts it back.
+        SDL_SetWindowSize(window_, placement_.width, placement_.height);
+        SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+    }
+    if (renderer_) updateWindowSize();
+}
+
+void DesktopGame::setIcon() {
+    std::string why;
+    if (!engine::sdl::WindowRenderer::setIcon(window_, options_.resources + "/" + kIconPicture,
+                                              why))
+        engine::logWarning("main", "no window icon: %s", why.c_str());
 }
 
 void DesktopGame::startOpeningAudio() {
@@ -160,7 +277,7 @@ void DesktopGame::takeOpenedAudio() {
     if (openedAudio_)
         engine::AudioEngine::instance().setDevice(std::move(openedAudio_));
     else
-        engine::logTag("audio", "%s; sound effects are silent", audioFailure_.c_str());
+        engine::logWarning("audio", "%s; sound effects are silent", audioFailure_.c_str());
 }
 
 void DesktopGame::updateWindowSize() {
@@ -197,6 +314,8 @@ int DesktopGame::run(engine::Application& app) {
     while (!quit) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED)
+                notePlacement();
             switch (input_->handle(event, *director.view())) {
             case DesktopInput::Request::Quit:
                 quit = true;
@@ -209,6 +328,17 @@ int DesktopGame::run(engine::Application& app) {
                 break;
             case DesktopInput::Request::Resized:
                 updateWindowSize();
+                notePlacement();
+                break;
+            case DesktopInput::Request::Back:
+                engine::logTag("input", "back %s",
+                               app.applicationDidRequestBack() ? "taken" : "ignored");
+                break;
+            case DesktopInput::Request::ToggleFullscreen:
+                toggleFullscreen();
+                break;
+            case DesktopInput::Request::Redraw:
+                if (presented) renderer_->present(director.drawList());
                 break;
             case DesktopInput::Request::None:
                 break;
@@ -237,6 +367,7 @@ int DesktopGame::run(engine::Application& app) {
         }
     }
     finishPendingWork();
+    writePlacement();
     // The screens end while the application they reach is still alive.
     director.reset();
     return 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "apps/kuri/DesktopOptions.h"
+#include "apps/kuri/InstanceLock.h"
+#include "apps/kuri/WindowPlacement.h"
 #include "engine/platform/TraceFile.h"
 
 #include <SDL.h>
@@ -23,10 +25,13 @@ namespace kuri {
 
 class DesktopInput;
 
-/// The desktop game around an application: a resizable window showing the
-/// 320 x 480 design letterboxed, mouse and touch fingers as touches,
-/// minimise and restore as background and foreground, real sound, the
-/// desktop host, and a frame loop of fixed 1/60 s steps.
+/// The desktop game around an application: a resizable window titled
+/// "Kuri" with the game's icon showing the 320 x 480 design letterboxed,
+/// its size and place kept between runs, mouse and touch fingers as
+/// touches, Escape as the game's back request, F11 and Alt+Enter for
+/// fullscreen, minimising or leaving the window as background and
+/// foreground, real sound, the desktop host, and a frame loop of fixed
+/// 1/60 s steps. One game at a time on a settings store.
 ///
 /// Use: open(), then run(app). Everything is torn down by the destructor.
 class DesktopGame {
@@ -36,16 +41,17 @@ public:
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
-    /// Opens the trace, the settings store, SDL, the window and its
-    /// renderer, the view, text, sound and the host channel. Returns nothing
-    /// to go on, or the exit status to end with, the reason in `error`: 2
-    /// when the trace file cannot be created, 1 when there is no display to
-    /// show a window on or SDL fails.
+    /// Opens the trace, the store's lock, the settings store, SDL, the
+    /// window and its renderer, the view, text, sound and the host channel.
+    /// Returns nothing to go on, or the exit status to end with, the reason
+    /// in `error`: 2 when the trace file cannot be created, 1 when another
+    /// game runs on the same store, when there is no display to show a
+    /// window on (the one tried is named) or SDL fails.
     std::optional<int> open(std::string& error);
-    /// Launches `app` and runs frames until the window is closed, Escape is
-    /// pressed or --quit-after-frames is reached, then ends the running
-    /// scene. Returns the exit status: 0, or 1 when the application refused
-    /// to start.
+    /// Launches `app` and runs frames until the window is closed, Ctrl+Q is
+    /// pressed or --quit-after-frames is reached, then writes the window's
+    /// placement and ends the running scene. Returns the exit status: 0, or
+    /// 1 when the application refused to start.
     int run(engine::Application& app);
 
 private:
@@ -54,6 +60,16 @@ private:
     void updateWindowSize();
     /// The first window size: the design at 2x, shrunk to fit the desktop.
     static void initialWindowSize(int& width, int& height);
+    /// Where the window opens: the placement of the last run put back on
+    /// the displays there are now, or nothing for a centred default.
+    std::optional<WindowPlacement> savedPlacement() const;
+    /// Keeps the window's place and size while it is neither fullscreen,
+    /// maximised nor minimised (in memory; written at exit).
+    void notePlacement();
+    void writePlacement();
+    void toggleFullscreen();
+    /// The window's icon from the resource tree; a missing one is logged.
+    void setIcon();
     /// Opens the audio device on a thread of its own: it can take a tenth of
     /// a second or more, and the first frame does not need it.
     void startOpeningAudio();
@@ -63,6 +79,9 @@ private:
 
     DesktopOptions options_;
     engine::TraceFile traceFile_;
+    InstanceLock storeLock_;
+    std::string placementPath_;
+    WindowPlacement placement_;
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::sdl::WindowRenderer> renderer_;

@@ -19,7 +19,7 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& event, const engine:
     case SDL_QUIT:
         return Request::Quit;
     case SDL_KEYDOWN:
-        return event.key.keysym.sym == SDLK_ESCAPE ? Request::Quit : Request::None;
+        return key(event.key);
     case SDL_WINDOWEVENT:
         return windowEvent(event.window);
     case SDL_MOUSEBUTTONDOWN:
@@ -37,23 +37,49 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& event, const engine:
     }
 }
 
+DesktopInput::Request DesktopInput::key(const SDL_KeyboardEvent& e) {
+    if (e.repeat) return Request::None;
+    const SDL_Keycode sym = e.keysym.sym;
+    const Uint16 mod = e.keysym.mod;
+    const bool ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
+    if (sym == SDLK_ESCAPE && !ctrl && !alt) return Request::Back;
+    if (sym == SDLK_q && ctrl) return Request::Quit;
+    if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt))
+        return Request::ToggleFullscreen;
+    return Request::None;
+}
+
 DesktopInput::Request DesktopInput::windowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (background_) return Request::None;
-        background_ = true;
-        cancelAll();
-        return Request::Background;
+        minimised_ = true;
+        return backgroundChanged();
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: // a minimised window may come back maximised
-        if (!background_) return Request::None;
-        background_ = false;
-        return Request::Foreground;
+        minimised_ = false;
+        return backgroundChanged();
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        unfocused_ = true;
+        return backgroundChanged();
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        unfocused_ = false;
+        return backgroundChanged();
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         return Request::Resized;
+    case SDL_WINDOWEVENT_EXPOSED:
+        return background_ ? Request::Redraw : Request::None;
     default:
         return Request::None;
     }
+}
+
+DesktopInput::Request DesktopInput::backgroundChanged() {
+    const bool background = minimised_ || unfocused_;
+    if (background == background_) return Request::None;
+    background_ = background;
+    if (!background) return Request::Foreground;
+    cancelAll();
+    return Request::Background;
 }
 
 void DesktopInput::mouse(const SDL_Event& e, const engine::View& view) {

@@ -19,8 +19,19 @@ namespace kuri {
 /// the view (letterboxed: a point on a bar lands outside 320 x 480).
 class DesktopInput {
 public:
-    /// What an event asks of the program besides touches.
-    enum class Request { None, Quit, Background, Foreground, Resized };
+    /// What an event asks of the program besides touches: Back is the
+    /// player's back request (Escape), Redraw shows the last frame again
+    /// (the window was uncovered while nothing is drawn).
+    enum class Request {
+        None,
+        Quit,
+        Background,
+        Foreground,
+        Resized,
+        Back,
+        ToggleFullscreen,
+        Redraw
+    };
 
     /// Most fingers down at once; more are ignored.
     static constexpr int kMaxFingers = 10;
@@ -33,9 +44,12 @@ public:
     void setWindowSize(engine::Size window, engine::Size pixels);
 
     /// Queues the touches `event` makes, converted through `view`.
-    /// Minimising asks for Background and restoring for Foreground, once per
-    /// change; minimising also cancels the touches that are down, since
-    /// their ends may never come.
+    /// Minimising or losing the keyboard focus asks for Background, and
+    /// once the window is both restored and focused again Foreground: once
+    /// per change, however the two come. Going to the background cancels
+    /// the touches that are down, since their ends may never come.
+    /// Keys (held-down repeats ignored): Escape asks for Back, Ctrl+Q for
+    /// Quit, F11 and Alt+Enter for ToggleFullscreen.
     Request handle(const SDL_Event& event, const engine::View& view);
 
     bool isInBackground() const { return background_; }
@@ -49,6 +63,10 @@ private:
     };
 
     Request windowEvent(const SDL_WindowEvent& e);
+    static Request key(const SDL_KeyboardEvent& e);
+    /// Background or Foreground when minimised_ or unfocused_ changed the
+    /// answer, else None.
+    Request backgroundChanged();
     void mouse(const SDL_Event& e, const engine::View& view);
     void finger(const SDL_TouchFingerEvent& e, const engine::View& view);
     /// The slot of a finger that is down, or -1.
@@ -62,6 +80,8 @@ private:
     engine::Vec2 mouseLast_;
     std::array<Finger, kMaxFingers> fingers_{};
     bool background_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
 };
 
 } // namespace kuri

@@ -34,6 +34,11 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
                    "base of the banner and app-list pages (default: the pages shipped in the "
                    "resource tree)")
         ->type_name("URL");
+    app.add_flag("--verbose", options.verbose, "debug lines on stderr, not only warnings");
+    app.footer("Keys:\n"
+               "  Escape             pause a play, close a popup (as its close button)\n"
+               "  F11, Alt+Enter     fullscreen on and off\n"
+               "  Ctrl+Q             quit (closing the window does too)");
     // For smoke tests: run this many frames, then quit as if the window closed.
     std::string quitAfter;
     app.add_option("--quit-after-frames", quitAfter)->group("");

@@ -21,6 +21,8 @@ struct DesktopOptions {
     std::string webBase;
     /// Frames to run before quitting on its own; 0 runs until the window closes.
     int64_t quitAfterFrames = 0;
+    /// Debug lines on standard error too, not only warnings.
+    bool verbose = false;
 };
 
 /// Parses the command line into `options`, filling in the default resource

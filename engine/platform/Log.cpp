@@ -9,11 +9,11 @@
 namespace engine {
 namespace {
 
-bool gEcho = true;
+LogEcho gEcho = LogEcho::All;
 LogObserver gObserver = nullptr;
 void* gObserverContext = nullptr;
 
-void emit(const char* tag, const char* format, va_list args) {
+void emit(const char* tag, bool warning, const char* format, va_list args) {
     char buffer[1024];
     va_list copy;
     va_copy(copy, args);
@@ -31,7 +31,8 @@ void emit(const char* tag, const char* format, va_list args) {
         longText.pop_back();
         text = longText;
     }
-    if (gEcho) std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+    if (gEcho == LogEcho::All || (warning && gEcho == LogEcho::Warnings))
+        std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
     if (gObserver) gObserver(tag, text, gObserverContext);
     trace::log(tag, text);
 }
@@ -41,23 +42,34 @@ void emit(const char* tag, const char* format, va_list args) {
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    emit("debug", format, args);
+    emit("debug", false, format, args);
     va_end(args);
 }
 
 void logTag(const char* tag, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    emit(tag, format, args);
+    emit(tag, false, format, args);
     va_end(args);
 }
 
-void setLogEcho(bool echo) {
+void logWarning(const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emit(tag, true, format, args);
+    va_end(args);
+}
+
+void setLogEcho(LogEcho echo) {
     gEcho = echo;
 }
 
+void setLogEcho(bool echo) {
+    gEcho = echo ? LogEcho::All : LogEcho::None;
+}
+
 bool isLogEchoed() {
-    return gEcho;
+    return gEcho != LogEcho::None;
 }
 
 void setLogObserver(LogObserver observer, void* context) {

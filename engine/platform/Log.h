@@ -11,10 +11,18 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// The same under an explicit tag.
 void logTag(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-/// Whether log lines are echoed to standard error (on by default; the
-/// simulator turns it off and relies on the trace).
+/// A line a user needs to see: something does not work as it should (a
+/// store that cannot be used, no sound, a missing file). Like logTag, and
+/// echoed to standard error also when only warnings are.
+void logWarning(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+/// Which log lines are echoed to standard error. The trace gets every line
+/// whatever the echo.
+enum class LogEcho { None, Warnings, All };
+void setLogEcho(LogEcho echo);
+/// All lines (the default) or none (the simulator, which relies on the trace).
 void setLogEcho(bool echo);
-/// Whether log lines are echoed to standard error now.
+/// Whether warnings are echoed to standard error now (all lines or warnings).
 bool isLogEchoed();
 
 /// Observer of every log line, for tests; nullptr removes it.

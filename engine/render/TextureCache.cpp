@@ -129,7 +129,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     std::string full = FileUtils::instance().fullPathForFilename(name);
     if (full.empty()) {
-        logTag("texture", "picture not found: %s", name.c_str());
+        logWarning("texture", "picture not found: %s", name.c_str());
         return nullptr;
     }
     if (background_ > 0)

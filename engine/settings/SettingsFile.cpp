@@ -72,7 +72,7 @@ void notice(const std::string& path, const char* format, ...) {
     va_start(args, format);
     std::string text = vformat(format, args);
     va_end(args);
-    logTag("settings", "%s: %s", path.c_str(), text.c_str());
+    logWarning("settings", "%s: %s", path.c_str(), text.c_str());
     if (!isLogEchoed())
         std::fprintf(stderr, "%s: settings: %s: %s\n", program_invocation_short_name, path.c_str(),
                      text.c_str());

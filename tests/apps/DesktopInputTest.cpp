@@ -198,16 +198,82 @@ TEST_F(Input, MinimisingCancelsTheTouchesThatAreDown) {
                  {"cancelled", 1, 160, 240}});
 }
 
-TEST_F(Input, QuitResizeAndEscapeAreRequests) {
+TEST_F(Input, KeysAskForBackQuitAndFullscreenButNeverEscapeToQuit) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        Request request;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, KMOD_NONE, Request::Back},
+        {SDLK_ESCAPE, KMOD_LSHIFT, Request::Back},
+        {SDLK_ESCAPE, KMOD_LCTRL, Request::None},
+        {SDLK_q, KMOD_LCTRL, Request::Quit},
+        {SDLK_q, KMOD_RCTRL | KMOD_NUM, Request::Quit},
+        {SDLK_q, KMOD_NONE, Request::None},
+        {SDLK_F11, KMOD_NONE, Request::ToggleFullscreen},
+        {SDLK_RETURN, KMOD_LALT, Request::ToggleFullscreen},
+        {SDLK_KP_ENTER, KMOD_RALT, Request::ToggleFullscreen},
+        {SDLK_RETURN, KMOD_NONE, Request::None},
+        {SDLK_SPACE, KMOD_NONE, Request::None},
+    };
+    for (const Case& c : cases) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = c.sym;
+        key.key.keysym.mod = c.mod;
+        EXPECT_EQ(send(key), c.request) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+        key.key.repeat = 1;
+        EXPECT_EQ(send(key), Request::None) << "held down: " << SDL_GetKeyName(c.sym);
+        key.key.repeat = 0;
+        key.type = SDL_KEYUP;
+        EXPECT_EQ(send(key), Request::None) << "released: " << SDL_GetKeyName(c.sym);
+    }
+}
+
+TEST_F(Input, LosingFocusIsTheBackgroundAndMinimisingOnTopOfItCountsOnce) {
+    struct Step {
+        Uint8 event;
+        Request request;
+    };
+    // Sequences window managers send: each change of "minimised or
+    // unfocused" is one request.
+    const std::vector<std::vector<Step>> sequences = {
+        {{SDL_WINDOWEVENT_FOCUS_LOST, Request::Background},
+         {SDL_WINDOWEVENT_FOCUS_GAINED, Request::Foreground}},
+        {{SDL_WINDOWEVENT_FOCUS_LOST, Request::Background},
+         {SDL_WINDOWEVENT_MINIMIZED, Request::None},
+         {SDL_WINDOWEVENT_RESTORED, Request::None},
+         {SDL_WINDOWEVENT_FOCUS_GAINED, Request::Foreground}},
+        {{SDL_WINDOWEVENT_MINIMIZED, Request::Background},
+         {SDL_WINDOWEVENT_FOCUS_LOST, Request::None},
+         {SDL_WINDOWEVENT_FOCUS_GAINED, Request::None},
+         {SDL_WINDOWEVENT_RESTORED, Request::Foreground}},
+        {{SDL_WINDOWEVENT_FOCUS_GAINED, Request::None},
+         {SDL_WINDOWEVENT_FOCUS_LOST, Request::Background},
+         {SDL_WINDOWEVENT_FOCUS_LOST, Request::None},
+         {SDL_WINDOWEVENT_EXPOSED, Request::Redraw},
+         {SDL_WINDOWEVENT_FOCUS_GAINED, Request::Foreground},
+         {SDL_WINDOWEVENT_EXPOSED, Request::None}},
+    };
+    for (size_t s = 0; s < sequences.size(); ++s) {
+        for (size_t i = 0; i < sequences[s].size(); ++i)
+            EXPECT_EQ(windowEvent(sequences[s][i].event), sequences[s][i].request)
+                << "sequence " << s << " step " << i;
+        EXPECT_FALSE(input.isInBackground()) << "sequence " << s;
+    }
+
+    // Losing focus cancels the touches that are down, as minimising does.
+    mouse(SDL_MOUSEBUTTONDOWN, 320, 480);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    mouse(SDL_MOUSEBUTTONUP, 320, 480);
+    expectHeard({{"began", 0, 160, 240}, {"cancelled", 0, 160, 240}});
+}
+
+TEST_F(Input, QuitAndResizeAreRequests) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(send(quit), Request::Quit);
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_ESCAPE;
-    EXPECT_EQ(send(key), Request::Quit);
-    key.key.keysym.sym = SDLK_SPACE;
-    EXPECT_EQ(send(key), Request::None);
     EXPECT_EQ(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), Request::Resized);
 }
 

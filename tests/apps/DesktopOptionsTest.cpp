@@ -49,9 +49,9 @@ protected:
 };
 
 TEST_F(Options, EveryOptionIsTaken) {
-    Parsed p =
-        parse({"--resources", dir, "--store", dir + "/s.sqlite", "--start", "FallLayer", "--trace",
-               "-", "--quit-after-frames", "120", "--web-base", "http://127.0.0.1:8080/pages/"});
+    Parsed p = parse({"--resources", dir, "--store", dir + "/s.sqlite", "--start", "FallLayer",
+                      "--trace", "-", "--quit-after-frames", "120", "--web-base",
+                      "http://127.0.0.1:8080/pages/", "--verbose"});
     ASSERT_FALSE(p.status) << p.message;
     EXPECT_EQ(p.options.resources, dir);
     EXPECT_EQ(p.options.store, dir + "/s.sqlite");
@@ -59,6 +59,8 @@ TEST_F(Options, EveryOptionIsTaken) {
     EXPECT_EQ(p.options.trace, "-");
     EXPECT_EQ(p.options.quitAfterFrames, 120);
     EXPECT_EQ(p.options.webBase, "http://127.0.0.1:8080/pages/");
+    EXPECT_TRUE(p.options.verbose);
+    EXPECT_FALSE(parse({"--resources", dir}).options.verbose) << "quiet unless asked";
 }
 
 TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
@@ -86,11 +88,12 @@ TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
     }
 }
 
-TEST_F(Options, HelpListsThePublicOptionsOnly) {
+TEST_F(Options, HelpListsThePublicOptionsOnlyAndTheKeys) {
     Parsed p = parse({"--help"});
     ASSERT_TRUE(p.status);
     EXPECT_EQ(*p.status, 0);
-    for (const char* option : {"--resources", "--store", "--start", "--trace", "--web-base"})
+    for (const char* option : {"--resources", "--store", "--start", "--trace", "--web-base",
+                               "--verbose", "Escape", "F11", "Alt+Enter", "Ctrl+Q"})
         EXPECT_NE(p.message.find(option), std::string::npos) << option;
     EXPECT_EQ(p.message.find("quit-after-frames"), std::string::npos);
 }

@@ -48,7 +48,7 @@ int wrappedAlign(TextHAlign h) {
 
 bool TtfRasterizer::install() {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        logTag("text", "cannot start the TrueType library: %s", TTF_GetError());
+        logWarning("text", "cannot start the TrueType library: %s", TTF_GetError());
         return false;
     }
     if (!gInstalled) gInstalled = std::make_unique<TtfRasterizer>();
@@ -85,7 +85,7 @@ TTF_Font* TtfRasterizer::font(const LabelStyle& style, int pixels) {
     std::string path = style.systemFont ? systemFontPath() : fontFilePath(style.font);
     if (path.empty()) {
         if (reported_.insert(style.font).second)
-            logTag("text", "font not found: %s", style.font.c_str());
+            logWarning("text", "font not found: %s", style.font.c_str());
         return nullptr;
     }
     int fontStyle = style.systemFont && style.font.find("Bold") != std::string::npos
@@ -96,7 +96,7 @@ TTF_Font* TtfRasterizer::font(const LabelStyle& style, int pixels) {
     TTF_Font* opened = TTF_OpenFont(path.c_str(), pixels);
     if (!opened) {
         if (reported_.insert(style.font).second)
-            logTag("text", "cannot open font %s: %s", path.c_str(), TTF_GetError());
+            logWarning("text", "cannot open font %s: %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
     TTF_SetFontStyle(opened, fontStyle);

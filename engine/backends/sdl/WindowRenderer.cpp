@@ -2,7 +2,20 @@
 
 #include "engine/platform/Log.h"
 
+#include <SDL_image.h>
+
 namespace engine::sdl {
+
+bool WindowRenderer::setIcon(SDL_Window* window, const std::string& path, std::string& error) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
 
 std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window) {
     if (!window) return nullptr;
@@ -13,7 +26,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window) {
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
-        logTag("render", "cannot create a renderer for the window: %s", SDL_GetError());
+        logWarning("render", "cannot create a renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
     return std::unique_ptr<WindowRenderer>(new WindowRenderer(r));

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <memory>
+#include <string>
 
 namespace engine::sdl {
 
@@ -13,6 +14,9 @@ namespace engine::sdl {
 /// the software one.
 class WindowRenderer {
 public:
+    /// Gives `window` the picture at `path` (a PNG) as its icon; false, with
+    /// the reason in `error`, when it cannot be read.
+    static bool setIcon(SDL_Window* window, const std::string& path, std::string& error);
     /// A renderer for `window`; nullptr (logged) when SDL can make none.
     static std::unique_ptr<WindowRenderer> create(SDL_Window* window);
     ~WindowRenderer();
