@@ -8,7 +8,7 @@
 //
 // The same pair by hand:
 //   hyperfine -N -w 3 'build/bench/bare_first_frame build/resources/res/splash@2x.png'
-//     'build/apps/kuri/kuri --quit-after-frames 1 --store /tmp/kuri-ff.sqlite'
+//     'build/apps/kuri/kuri --verbose --quit-after-frames 1 --store /tmp/kuri-ff.sqlite'
 //   (one line, under xvfb-run -a when there is no display)
 
 #include <benchmark/benchmark.h>
@@ -76,7 +76,9 @@ void BM_FirstFrame(benchmark::State& state) {
     double bare = 0, game = 0;
     for (auto _ : state) {
         double b = secondsToFirstFrame({KURI_BARE_FIRST_FRAME, KURI_FIRST_PICTURE});
-        double g = secondsToFirstFrame({KURI_GAME, "--quit-after-frames", "1", "--store", store});
+        // The line waited for is a debug line: shown with --verbose only.
+        double g = secondsToFirstFrame(
+            {KURI_GAME, "--verbose", "--quit-after-frames", "1", "--store", store});
         if (b < 0 || g < 0) {
             state.SkipWithError(b < 0 ? "bare_first_frame failed" : "kuri failed");
             break;
@@ -86,6 +88,7 @@ void BM_FirstFrame(benchmark::State& state) {
         state.SetIterationTime(g);
     }
     std::remove(store.c_str());
+    std::remove((store + ".lock").c_str());
     double n = static_cast<double>(state.iterations());
     state.counters["bare_ms"] = 1000 * bare / n;
     state.counters["kuri_ms"] = 1000 * game / n;

@@ -321,9 +321,11 @@ int DesktopGame::run(engine::Application& app) {
                 quit = true;
                 break;
             case DesktopInput::Request::Background:
+                engine::logTag("input", "background");
                 app.applicationDidEnterBackground();
                 break;
             case DesktopInput::Request::Foreground:
+                engine::logTag("input", "foreground");
                 app.applicationWillEnterForeground();
                 break;
             case DesktopInput::Request::Resized:

@@ -1,0 +1,111 @@
+#!/bin/sh
+# The desktop window as a player meets it, under Xvfb with xdotool: Escape
+# pauses a play and closes the popup (never quits), leaving the window is
+# the background, F11 toggles fullscreen, Ctrl+Q quits; the window keeps
+# its place and size; a second game on the same store is refused, also
+# after a killed one; stderr is quiet without --verbose and without a sound
+# card; a display that cannot be opened is named.
+# Exit 77 (skipped) without xvfb-run or xdotool.
+set -u
+kuri=$1
+
+if [ "${2:-}" != --inside ]; then
+    for tool in xvfb-run xdotool xwininfo; do
+        command -v $tool >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
+    done
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/kuri-window-XXXXXX") || exit 1
+    trap 'rm -rf "$dir"' EXIT INT TERM
+
+    # Not under Xvfb: a display that is not there is named.
+    DISPLAY=:987 WAYLAND_DISPLAY= XDG_CONFIG_HOME="$dir/cfg" "$kuri" --store "$dir/none.sqlite" \
+        2>"$dir/err.txt"
+    status=$?
+    [ "$status" -eq 1 ] || { echo "no display: exit $status, not 1"; exit 1; }
+    grep -q 'DISPLAY=:987' "$dir/err.txt" || { echo "the display is not named:"; cat "$dir/err.txt"; exit 1; }
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$kuri" --inside "$dir"
+    exit $?
+fi
+
+dir=$3
+export XDG_CONFIG_HOME="$dir/cfg"
+conf="$XDG_CONFIG_HOME/kuri/window.conf"
+store="$dir/store.sqlite"
+fail() { echo "$*"; exit 1; }
+# Frames of the trace's input lines ("background", "back taken", ...), their text only.
+inputs() { sed -n 's/.*"tag":"input","text":"\([^"]*\)".*/\1/p' "$1"; }
+window() { xdotool search --sync --name '^Kuri$' | head -n 1; }
+
+# --- quiet by default: one line about the missing sound card, no debug lines.
+# The audio driver is left to SDL, as on a machine without a sound card.
+unset SDL_AUDIODRIVER
+"$kuri" --store "$store" --trace "$dir/quiet.jsonl" --quit-after-frames 30 2>"$dir/err.txt" ||
+    fail "a plain run failed: $(cat "$dir/err.txt")"
+grep -q 'first frame presented' "$dir/quiet.jsonl" || fail "the trace lacks the debug lines"
+if grep -q 'ALSA lib\|first frame presented\|^\[debug\]' "$dir/err.txt"; then
+    echo "stderr is not quiet:"; cat "$dir/err.txt"; exit 1
+fi
+[ "$(wc -l <"$dir/err.txt")" -le 1 ] || { echo "more than one line on stderr:"; cat "$dir/err.txt"; exit 1; }
+"$kuri" --verbose --store "$store" --quit-after-frames 30 2>"$dir/err.txt" || fail "--verbose run failed"
+grep -q '^\[main\] first frame presented' "$dir/err.txt" || fail "--verbose shows no debug lines"
+export SDL_AUDIODRIVER=dummy
+
+# --- the window's place: one off every display comes back on it, size kept.
+mkdir -p "$(dirname "$conf")"
+printf 'x 5000\ny -4000\nwidth 600\nheight 900\nfullscreen 0\n' >"$conf"
+"$kuri" --store "$store" --quit-after-frames 30 || fail "run with a saved place failed"
+grep -qx 'width 600' "$conf" && grep -qx 'height 900' "$conf" || { cat "$conf"; fail "size not kept"; }
+x=$(sed -n 's/^x //p' "$conf"); y=$(sed -n 's/^y //p' "$conf")
+[ "$x" -ge 0 ] && [ "$x" -le 680 ] && [ "$y" -ge 0 ] && [ "$y" -le 124 ] ||
+    { cat "$conf"; fail "the window was not put back on the display"; }
+
+# --- one game per store, also after a killed one.
+"$kuri" --store "$store" --quit-after-frames 100000 & first=$!
+window >/dev/null
+"$kuri" --store "$store" --quit-after-frames 30 2>"$dir/err.txt"
+status=$?
+[ "$status" -eq 1 ] || fail "a second game on the store: exit $status, not 1"
+grep -q "another kuri is already running on the store $store" "$dir/err.txt" ||
+    { cat "$dir/err.txt"; fail "the second game does not say why"; }
+kill -9 "$first"
+wait "$first" 2>/dev/null
+"$kuri" --store "$store" --quit-after-frames 30 || fail "a killed game left its lock behind"
+
+# --- keys and focus during a play (a first play shows the how-to panel first).
+"$kuri" --store "$store" --start FallLayer --quit-after-frames 30 || fail "first play failed"
+# The trace is written as the game goes but not line by line: the log
+# lines echoed by --verbose tell when Escape was taken.
+"$kuri" --verbose --store "$store" --start FallLayer --trace "$dir/play.jsonl" \
+    --quit-after-frames 100000 2>"$dir/play.txt" &
+game=$!
+w=$(window)
+xdotool mousemove --window "$w" 100 100
+root=$(xwininfo -root | awk '/Window id/ {print $4}')
+# Escape until the play takes it (the opening has no pause button yet).
+i=0
+until grep -q '^\[input\] back taken' "$dir/play.txt"; do
+    i=$((i + 1))
+    [ $i -le 40 ] || { cat "$dir/play.txt"; fail "Escape never paused the play"; }
+    kill -0 "$game" 2>/dev/null || fail "Escape ended the game"
+    xdotool key Escape
+    sleep 0.5
+done
+xdotool key Escape # closes the popup
+sleep 0.5
+xdotool windowfocus "$root"
+sleep 0.5
+xdotool windowfocus "$w"
+sleep 0.5
+xdotool key F11
+sleep 1
+kill -0 "$game" 2>/dev/null || fail "the game ended before Ctrl+Q"
+xdotool key ctrl+q
+wait "$game"
+status=$?
+[ "$status" -eq 0 ] || fail "Ctrl+Q: exit $status"
+inputs "$dir/play.jsonl" | grep -v 'back ignored' >"$dir/inputs.txt"
+printf 'back taken\nback taken\nbackground\nforeground\n' | cmp -s - "$dir/inputs.txt" ||
+    { echo "inputs heard:"; cat "$dir/inputs.txt"; fail "not pause, close, background, foreground"; }
+[ "$(grep -c '"file":"click.mp3"' "$dir/play.jsonl")" -ge 2 ] || fail "no clicks of the pause and close buttons"
+grep -qx 'fullscreen 1' "$conf" || { cat "$conf"; fail "F11 did not make the window fullscreen"; }
+exit 0
