@@ -1,7 +1,12 @@
 // The player's back request (Escape in the window): the play screen's pause
 // button, the top-most popup's close button, nothing elsewhere.
 #include "FallLayerFixture.h"
+#include "View/Collection/CollectionIntro.h"
 #include "View/Play/PauseAlert.h"
+#include "View/Popup/AppliAlert.h"
+#include "View/Popup/AppliLayer.h"
+#include "View/Popup/CustomAlert.h"
+#include "View/Popup/UraCollectionGetAlert.h"
 #include "View/UI/ButtonEx.h"
 #include "engine/node/Menu.h"
 
@@ -28,6 +33,14 @@ public:
         return popup;
     }
     std::vector<engine::MenuItem*> buttons;
+};
+
+// Hears which button of a popup was pressed.
+struct ClickRecorder : BoundViewDelegate {
+    void didClickBoundView(BoundView*, engine::Ref* sender) override {
+        if (auto* node = dynamic_cast<engine::Node*>(sender)) tags.push_back(node->tag());
+    }
+    std::vector<int> tags;
 };
 
 class BackKey : public FallLayerFixture {
@@ -145,4 +158,49 @@ TEST_F(BackKey, NothingDuringAScreenTransition) {
     ASSERT_TRUE(engine::Director::instance().isInTransition());
     EXPECT_FALSE(back());
     EXPECT_EQ(popup(play), nullptr);
+}
+
+TEST_F(BackKey, EachGamePopupPressesItsCloseOrOkButton) {
+    FallLayer* play = launchAndPlay();
+    struct Case {
+        const char* what;
+        engine::RefPtr<BoundView> popup;
+        int tag;
+    };
+    Case cases[] = {
+        {"pause", PauseAlert::create(), 2},
+        {"app list offer", AppliAlert::createAppliAlert(), AppliAlert::kCloseTag},
+        {"small popup with a second button", CustomAlert::createBtn("res/popup/btn_ok_small.png"),
+         CustomAlert::kOkTag},
+        {"small popup", CustomAlert::createBtn(""), CustomAlert::kOkTag},
+        {"hidden entry earned", UraCollectionGetAlert::createIntroAlert(play),
+         UraCollectionGetAlert::kOkTag},
+    };
+    for (Case& c : cases) {
+        ASSERT_NE(c.popup, nullptr) << c.what;
+        ClickRecorder heard;
+        c.popup->setDelegate(&heard);
+        play->addChild(c.popup, 300);
+        c.popup->show();
+        frames(30);
+        EXPECT_TRUE(back()) << c.what;
+        EXPECT_EQ(heard.tags, std::vector<int>{c.tag}) << c.what;
+        c.popup->removeFromParent();
+    }
+    EXPECT_FALSE(play->isPaused()) << "no back reached the play screen";
+}
+
+TEST_F(BackKey, AFullScreenOverlayClosesByItsCloseBarAndCoversTheScreenBelow) {
+    FallLayer* play = launchAndPlay();
+    auto list = AppliLayer::create();
+    ASSERT_NE(list, nullptr);
+    play->addChild(list, 300);
+    list->show();
+    frames(30);
+    EXPECT_TRUE(back());
+    EXPECT_FALSE(play->isPaused()) << "the play screen below heard nothing";
+    frames(30);
+    EXPECT_EQ(list->parent(), nullptr) << "slid away and removed, as its close bar does";
+    EXPECT_TRUE(back()) << "then the play screen's own";
+    EXPECT_TRUE(play->isPaused());
 }

@@ -31,6 +31,7 @@ bool AppliAlert::init() {
             ButtonEx::create(imageString(b.picture),
                              [this](engine::Ref* sender) { onClick(sender); }, ButtonSeClick, {});
         button->setTag(b.tag);
+        if (b.tag == kCloseTag) setBackButton(button.get());
         auto menu = engine::Menu::createWithItem(button);
         menu->setAnchorPoint({0, 0});
         menu->setPosition(0, 0);

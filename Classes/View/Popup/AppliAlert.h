@@ -3,7 +3,7 @@
 #include "View/UI/BoundView/BoundView.h"
 
 /// The popup that offers the app list: its picture is the app-list button
-/// (tag 1), with a close button (tag 3) below. Both report to the delegate
+/// (tag 1), with a close button (tag 3, also pressed by back) below. Both report to the delegate
 /// through BoundView::onClick, so the delegate's didCloseBoundView receives
 /// 1 or 3 as the index.
 class AppliAlert : public BoundView {

@@ -48,6 +48,7 @@ bool AppliLayer::init() {
     menu->setPosition(0, 0);
     addChild(menu);
     setPositionFrameWithParent(close.get(), {0, height - kBarHeight, 320, kBarHeight});
+    setBackButton(close.get());
 
     auto web = engine::WebView::create({320, height - kBarHeight});
     web->setScalesPageToFit(true);

@@ -35,6 +35,7 @@ void CustomAlert::addButton(const std::string& picture, engine::Rect frame, int 
     auto button = ButtonEx::create(picture, [this](engine::Ref* sender) { onClick(sender); },
                                    ButtonSeClick, {});
     button->setTag(tag);
+    if (tag == kOkTag) setBackButton(button.get());
     auto menu = engine::Menu::createWithItem(button);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);

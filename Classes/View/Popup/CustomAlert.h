@@ -5,7 +5,7 @@
 #include <string>
 
 /// A small bouncing popup: its picture ("res/popup/bg_small.png") and an OK
-/// button (tag 0). Given a picture name, it also shows that picture as a
+/// button (tag 0, also pressed by back). Given a picture name, it also shows that picture as a
 /// second button (tag 1) inside its own picture, above the OK button. Both
 /// report to the delegate through BoundView::onClick.
 class CustomAlert : public BoundView {

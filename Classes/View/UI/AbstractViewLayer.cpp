@@ -3,7 +3,6 @@
 #include "App/GameApp.h"
 #include "Native/Native.h"
 #include "Utils/Utils1.h"
-#include "View/UI/BoundView/BoundView.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -26,29 +25,32 @@ bool AbstractViewLayer::init() {
 }
 
 namespace {
-// The last shown popup in drawing order, that is the one drawn on top; a
-// popup's own popups are its business.
-void findTopPopup(engine::Node& node, const engine::Node* self, BoundView*& top) {
+// The last shown screen layer in drawing order, that is the one drawn on
+// top; what is open inside it is its own business.
+void findTopOverlay(engine::Node& node, AbstractViewLayer*& top) {
     if (!node.isVisible() || !node.isRunning()) return;
-    if (auto* popup = dynamic_cast<BoundView*>(&node); popup && &node != self) {
-        top = popup;
+    if (auto* layer = dynamic_cast<AbstractViewLayer*>(&node)) {
+        top = layer;
         return;
     }
     for (engine::Node* child : node.sortedChildren())
-        findTopPopup(*child, self, top);
+        findTopOverlay(*child, top);
 }
 } // namespace
 
-BoundView* AbstractViewLayer::topPopup() {
-    BoundView* top = nullptr;
+AbstractViewLayer* AbstractViewLayer::topOverlay() {
+    AbstractViewLayer* top = nullptr;
     for (engine::Node* child : sortedChildren())
-        findTopPopup(*child, this, top);
+        findTopOverlay(*child, top);
     return top;
 }
 
 bool AbstractViewLayer::onBackKey() {
-    BoundView* popup = topPopup();
-    return popup && popup->onBackKey();
+    if (AbstractViewLayer* overlay = topOverlay()) {
+        overlay->onBackKey();
+        return true; // it covers this screen, whatever it did
+    }
+    return pressButton(backButton_);
 }
 
 bool AbstractViewLayer::pressButton(engine::MenuItem* button) {

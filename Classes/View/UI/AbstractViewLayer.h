@@ -6,7 +6,6 @@
 #include <functional>
 #include <type_traits>
 
-class BoundView;
 class GameApp;
 namespace engine {
 class MenuItem;
@@ -31,11 +30,16 @@ public:
     virtual void applicationDidEnterBackground() {}
     /// The application came back while this screen was current.
     virtual void applicationWillEnterForeground() {}
-    /// The player asked to go back (Escape, a phone's back key): the
-    /// top-most open popup of this screen answers; without one nothing
-    /// happens. True when something took it. Screens with a back action of
-    /// their own override it and call this first, so open popups come first.
+    /// The player asked to go back (Escape, a phone's back key). The
+    /// top-most open popup or overlay inside this screen answers and nothing
+    /// below it does; without one the back button is pressed (see
+    /// setBackButton); without that nothing happens. True when something
+    /// took it. Screens with a back action of their own override it and
+    /// call this first, so open popups come first.
     virtual bool onBackKey();
+    /// The button back presses when nothing is open over this screen; it
+    /// must be one of the screen's own.
+    void setBackButton(engine::MenuItem* button) { backButton_ = button; }
     /// Activates `button` as a tap would, when a tap could reach it
     /// (enabled, shown, running, its menu enabled); false otherwise.
     static bool pressButton(engine::MenuItem* button);
@@ -71,10 +75,13 @@ protected:
         runAfter(seconds, [self, step] { (self->*step)(); });
     }
 
-    /// The top-most open (shown) popup inside this screen, or nullptr.
-    BoundView* topPopup();
+    /// The top-most open (shown) popup or overlay inside this screen, or
+    /// nullptr.
+    AbstractViewLayer* topOverlay();
+    engine::MenuItem* backButton() const { return backButton_; }
 
 private:
+    engine::MenuItem* backButton_ = nullptr;
     void runAfter(float seconds, std::function<void()> call);
     void placeInFrame(engine::Node* node, engine::Rect frame, float referenceHeight);
 };

@@ -103,15 +103,14 @@ void collectButtons(engine::Node& node, std::vector<engine::MenuItem*>& out) {
 } // namespace
 
 bool BoundView::onBackKey() {
-    if (AbstractViewLayer::onBackKey()) return true; // a popup of its own on top
-    engine::MenuItem* button = backButton_;
-    if (!button) {
+    if (topOverlay() || backButton()) {
+        AbstractViewLayer::onBackKey();
+    } else {
         std::vector<engine::MenuItem*> buttons;
         collectButtons(*this, buttons);
-        if (buttons.size() == 1) button = buttons.front();
+        if (buttons.size() == 1) pressButton(buttons.front());
     }
-    pressButton(button);
-    return true;
+    return true; // an open popup covers the screen below, whatever it did
 }
 
 void BoundView::closeStopped() {

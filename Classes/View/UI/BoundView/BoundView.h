@@ -32,8 +32,6 @@ public:
     /// its only button). An open popup always takes the request, so it
     /// never reaches the screen below.
     bool onBackKey() override;
-    /// The button back presses; it must be one of the popup's own.
-    void setBackButton(engine::MenuItem* button) { backButton_ = button; }
 
     virtual void bounce1AnimationStopped();
     virtual void bounce2AnimationStopped();
@@ -51,5 +49,4 @@ protected:
 
 private:
     bool buildPopup();
-    engine::MenuItem* backButton_ = nullptr;
 };
