@@ -38,7 +38,7 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
     app.footer("Keys:\n"
                "  Escape             pause a play, close a popup (as its close button)\n"
                "  F11, Alt+Enter     fullscreen on and off\n"
-               "  Ctrl+Q             quit (closing the window does too)");
+               "  Ctrl+Q             quit (closing the window does too)\n");
     // For smoke tests: run this many frames, then quit as if the window closed.
     std::string quitAfter;
     app.add_option("--quit-after-frames", quitAfter)->group("");
