@@ -34,7 +34,8 @@ struct WebPage {
     std::vector<Link> links;
     std::vector<Picture> pictures;
     std::vector<Block> blocks;
-    /// The page nested deeper than kMaxNesting and was read only up to there.
+    /// The page nested deeper than kMaxNesting and was read only up to there
+    /// (the web view then fails the load).
     bool truncated = false;
 
     /// Links and pictures kept of one page (each a row of the view, built

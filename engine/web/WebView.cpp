@@ -247,7 +247,13 @@ void WebView::onPage(const std::string& url, WebResponse response, std::shared_p
         fail(url);
         return;
     }
-    if (page->truncated) logTag("web", "%s nests too deeply; shown up to there", url.c_str());
+    if (page->truncated) {
+        // Half a page is not the page: a nesting past the limit is a failed load.
+        logTag("web", "load failed: %s: nested deeper than %d elements", url.c_str(),
+               WebPage::kMaxNesting);
+        fail(url);
+        return;
+    }
     page_ = std::move(*page);
     pictures_.assign(page_.pictures.size(), nullptr);
     scroll_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/web/WebFetch.h"
+#include "engine/web/WebPage.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,15 @@ protected:
         {"/to-file", {302, "", "file:///etc/passwd", false}},
         {"/loop", {302, "", "/loop", false}},
         {"/huge", {200, std::string(kWebMaxBodyBytes + 1, 'x'), "", false}},
+        {"/deep", {200, deepPage(), "", false}},
     }};
+    // Nested deeper than a page may be, with a link before and after.
+    static std::string deepPage() {
+        std::string html = "<a href=/first>First</a>";
+        for (int i = 0; i <= WebPage::kMaxNesting; ++i)
+            html += "<div>";
+        return html + "<a href=/last>Last</a>";
+    }
 };
 
 } // namespace
@@ -50,6 +59,7 @@ TEST_F(WebViewTest, FailuresAreReported) {
                  {"http://127.0.0.1:1/"},
                  {server_.url("/to-file")}, // a web page never redirects to a local file
                  {server_.url("/huge")},
+                 {server_.url("/deep")}, // nested deeper than kMaxNesting
                  {"file:///etc/passwd"}, // outside the resource root
                  {"ftp://127.0.0.1/x"},
                  {"data:text/html,<a href=x>x</a>"},
