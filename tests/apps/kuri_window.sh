@@ -32,7 +32,7 @@ export XDG_CONFIG_HOME="$dir/cfg"
 conf="$XDG_CONFIG_HOME/kuri/window.conf"
 store="$dir/store.sqlite"
 fail() { echo "$*"; exit 1; }
-# Frames of the trace's input lines ("background", "back taken", ...), their text only.
+# The trace's input lines ("background", "back taken", ...), their text only.
 inputs() { sed -n 's/.*"tag":"input","text":"\([^"]*\)".*/\1/p' "$1"; }
 window() { xdotool search --sync --name '^Kuri$' | head -n 1; }
 
@@ -90,7 +90,9 @@ until grep -q '^\[input\] back taken' "$dir/play.txt"; do
     xdotool key Escape
     sleep 0.5
 done
-xdotool key Escape # closes the popup
+# Then once more to close the popup, unless a late Escape of the loop did.
+sleep 1
+[ "$(grep -c '^\[input\] back taken' "$dir/play.txt")" -ge 2 ] || xdotool key Escape
 sleep 0.5
 xdotool windowfocus "$root"
 sleep 0.5
