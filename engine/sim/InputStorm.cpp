@@ -133,8 +133,12 @@ bool InputStorm::step(std::string& why) {
         static constexpr const char* kVerbs[] = {"down ", "move ", "up "};
         const char* verb = kVerbs[std::uniform_int_distribution<int>(0, 2)(random_)];
         ok = command(verb + randomPoint(), why);
-    } else if (k < 80) {
+    } else if (k < 76) {
         ok = press(why);
+    } else if (k < 80) {
+        // Escape on the desktop, the back key on a phone.
+        ++counts_.backs;
+        ok = command("back", why);
     } else if (k < 83) {
         ok = lifecycle(!background_, why);
     } else if (k < 85) {

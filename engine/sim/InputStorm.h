@@ -11,7 +11,8 @@ class SimDriver;
 /// Random input for a running simulation, to shake out crashes: taps and
 /// drags anywhere, touches left unfinished or lifted that never went down,
 /// points far off the screen and at the limits of a float, background and
-/// foreground, dialog answers and taps on whatever button is usable now,
+/// foreground, back requests, dialog answers and taps on whatever button is
+/// usable now,
 /// with pauses short enough that many inputs land during screen
 /// transitions. Everything goes through the driver's script commands, so
 /// its --record file replays the same run. The same seed on the same game
@@ -24,11 +25,14 @@ public:
         int64_t drags = 0;
         int64_t touches = 0; // lone down, move and up
         int64_t presses = 0;
+        int64_t backs = 0;
         int64_t lifecycle = 0;
         int64_t answers = 0; // answers an open dialog took
         /// Inputs sent while a screen transition ran (also counted above).
         int64_t inTransition = 0;
-        int64_t total() const { return taps + drags + touches + presses + lifecycle + answers; }
+        int64_t total() const {
+            return taps + drags + touches + presses + backs + lifecycle + answers;
+        }
     };
 
     /// `driver` is launched and outlives the storm.

@@ -77,9 +77,11 @@ int main(int argc, char** argv) {
     auto elapsed = [&start] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    std::printf("storm: first seed %llu, %.0f s, %lld frames a run\n",
+    std::printf("storm: first seed %llu, %.0f s, %lld frames a run; records in %s\n"
+                "storm: kuri-storm --screen SCREEN --seed N --seconds 0 --keep repeats a run "
+                "and prints its replay\n",
                 static_cast<unsigned long long>(a.seed), a.seconds,
-                static_cast<long long>(a.frames));
+                static_cast<long long>(a.frames), a.out.c_str());
     int64_t runs = 0, frames = 0;
     engine::headless::InputStorm::Counts sum;
     uint64_t seed = a.seed;
@@ -93,14 +95,18 @@ int main(int argc, char** argv) {
             s.sets = ScreenStorm::progressFor(s.seed);
             s.frames = a.frames;
             s.record = a.out + "/" + name + "-" + std::to_string(s.seed) + ".txt";
-            // Printed before the run so that a crash leaves its replay behind.
-            std::printf("storm: %s seed %llu; replay: %s\n", name.c_str(),
-                        static_cast<unsigned long long>(s.seed),
-                        ScreenStorm::replayCommand(s, KURI_SIM).c_str());
+            // Printed before the run: after a crash, the last line names the
+            // run, whose record file stays behind.
+            std::printf("storm: %s seed %llu\n", name.c_str(),
+                        static_cast<unsigned long long>(s.seed));
+            if (a.keep)
+                std::printf("replay: %s\n", ScreenStorm::replayCommand(s, KURI_SIM).c_str());
             std::fflush(stdout);
             ScreenStorm::Outcome out = ScreenStorm::run(s);
             if (!out.ok) {
-                std::printf("storm: FAILED: %s\n", out.failure.c_str());
+                std::printf("storm: FAILED: %s seed %llu: %s\nreplay: %s\n", name.c_str(),
+                            static_cast<unsigned long long>(s.seed), out.failure.c_str(),
+                            ScreenStorm::replayCommand(s, KURI_SIM).c_str());
                 return 1;
             }
             if (!a.keep) std::filesystem::remove(s.record, ec);
@@ -110,17 +116,20 @@ int main(int argc, char** argv) {
             sum.drags += out.counts.drags;
             sum.touches += out.counts.touches;
             sum.presses += out.counts.presses;
+            sum.backs += out.counts.backs;
             sum.lifecycle += out.counts.lifecycle;
             sum.answers += out.counts.answers;
             sum.inTransition += out.counts.inTransition;
         }
     } while (elapsed() < a.seconds);
     auto n = [](int64_t v) { return static_cast<long long>(v); };
-    std::printf("storm: %lld runs, %lld frames, %lld inputs (%lld taps, %lld drags, %lld lone "
-                "touches, %lld presses, %lld background/foreground, %lld answers; %lld during "
-                "transitions) in %.1f s, no "
-                "fault\n",
-                n(runs), n(frames), n(sum.total()), n(sum.taps), n(sum.drags), n(sum.touches),
-                n(sum.presses), n(sum.lifecycle), n(sum.answers), n(sum.inTransition), elapsed());
+    std::printf(
+        "storm: %lld runs, %lld frames, %lld inputs (%lld taps, %lld drags, %lld lone "
+        "touches, %lld presses, %lld backs, %lld background/foreground, %lld answers; %lld during "
+        "transitions) in %.1f s, no "
+        "fault\n",
+        n(runs), n(frames), n(sum.total()), n(sum.taps), n(sum.drags), n(sum.touches),
+        n(sum.presses), n(sum.backs), n(sum.lifecycle), n(sum.answers), n(sum.inTransition),
+        elapsed());
     return 0;
 }
