@@ -40,7 +40,7 @@ constexpr int kMonths = 12;
 /// from the game's.
 class CountingPlayer : public engine::headless::Autoplayer {
 public:
-    void frame(SimDriver& driver) override {
+    void frame(engine::headless::AutoplayInput& driver) override {
         uint64_t before = kuri::bench::heapAllocations();
         auto start = std::chrono::steady_clock::now();
         player.frame(driver);

@@ -3,13 +3,13 @@
 #include "View/Play/MonthResultData.h"
 #include "View/Play/PlayRules.h"
 #include "engine/director/Director.h"
-#include "engine/sim/SimDriver.h"
+#include "engine/sim/AutoplayInput.h"
 
 #include <algorithm>
 #include <cmath>
 
 using engine::Vec2;
-using engine::headless::SimDriver;
+using engine::headless::AutoplayInput;
 
 namespace {
 
@@ -138,7 +138,7 @@ void KuriAutoplayer::reset(engine::Node* screen, const PlayView* play) {
     }
 }
 
-void KuriAutoplayer::frame(SimDriver& driver) {
+void KuriAutoplayer::frame(AutoplayInput& driver) {
     const PlayView* play = nullptr;
     engine::Node* screen = playScreen(play);
     if (screen != screenSeen_ || screen_.get() != screen) reset(screen, play);
@@ -146,6 +146,7 @@ void KuriAutoplayer::frame(SimDriver& driver) {
         // A gesture cut off by a change of screen is given up.
         gesture_.clear();
         gestureNext_ = 0;
+        navigator_.frame(driver);
         return;
     }
     const int64_t now = driver.frame();
@@ -180,7 +181,7 @@ void KuriAutoplayer::frame(SimDriver& driver) {
     continueGesture(driver, *play);
 }
 
-bool KuriAutoplayer::continueGesture(SimDriver& driver, const PlayView& play) {
+bool KuriAutoplayer::continueGesture(AutoplayInput& driver, const PlayView& play) {
     if (gestureNext_ >= gesture_.size()) return false;
     const Touch t = gesture_[gestureNext_];
     bool sent = false;
@@ -413,7 +414,7 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
     return best;
 }
 
-bool KuriAutoplayer::pressHowto(SimDriver& driver, const PlayView& play) {
+bool KuriAutoplayer::pressHowto(AutoplayInput& driver, const PlayView& play) {
     std::optional<Vec2> ok = play.howtoButton();
     if (!ok) return false;
     Vec2 centre(std::round(ok->x), std::round(ok->y));

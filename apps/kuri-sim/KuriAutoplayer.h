@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FlingPlanner.h"
+#include "KuriNavigator.h"
 #include "View/Play/PlayView.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -18,7 +19,8 @@
 /// allows with the play's rules and plays the one that lands nearest the
 /// middle of the basket, as a person would: a touch on the chestnut, a move and a lift
 /// whose direction gives the chosen angle, one touch a frame. It also taps
-/// the how-to panel's OK button when that panel is up.
+/// the how-to panel's OK button when that panel is up, and goes on to the
+/// next play through the screens between plays (KuriNavigator).
 ///
 /// It never throws a chestnut that would land after the month ends (that one
 /// would not count), keeps its chestnuts' flights apart so none knocks
@@ -30,13 +32,15 @@
 /// clock and no randomness, so the same run always plays the same way.
 class KuriAutoplayer : public engine::headless::Autoplayer {
 public:
-    void frame(engine::headless::SimDriver& driver) override;
+    void frame(engine::headless::AutoplayInput& driver) override;
 
     /// Flings played so far.
     int flings() const { return flings_; }
     /// Times a flight left its prediction (it met something) and was
     /// predicted again from where it was.
     int repredictions() const { return repredictions_; }
+    /// The player between plays (result screens, title, collections).
+    KuriNavigator& navigator() { return navigator_; }
 
 private:
     // One way of throwing: the velocity it gives and the drag that makes it.
@@ -85,13 +89,13 @@ private:
 
     static const std::vector<Option>& options();
     // Sends the next touch of the gesture in progress; false when there is none.
-    bool continueGesture(engine::headless::SimDriver& driver, const PlayView& play);
+    bool continueGesture(engine::headless::AutoplayInput& driver, const PlayView& play);
     // Follows the bodies in the air: drops the landed ones, re-predicts those
     // that left their course, takes in bodies it did not throw.
     void trackFlights(const PlayView& play, int64_t now);
     // The best throw available now, if any (index -1 when none).
     Pick choose(const PlayView& play, int64_t now);
-    bool pressHowto(engine::headless::SimDriver& driver, const PlayView& play);
+    bool pressHowto(engine::headless::AutoplayInput& driver, const PlayView& play);
     const Choices& choicesFor(size_t index, b2Vec2 start);
     // A point of the chestnut's hit box that no earlier pickable chestnut covers.
     bool touchPoint(const PlayView& play, size_t index, engine::Vec2& point) const;
@@ -102,6 +106,7 @@ private:
     engine::WeakRef<engine::Node> screen_;
     engine::Node* screenSeen_ = nullptr;
     FlingPlanner planner_;
+    KuriNavigator navigator_;
     float left_ = 0, right_ = 0;
     std::vector<Choices> choices_;
     std::vector<Tracked> tracked_;

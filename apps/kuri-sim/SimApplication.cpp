@@ -20,6 +20,7 @@ std::unique_ptr<engine::Application> makeSimApplication(engine::headless::SimDri
     engine::RecordingHostChannel* recording = channel.get();
     engine::HostChannel::setCurrent(std::move(channel));
     driver.setAnswerHandler([recording](int button) { return recording->answerDialog(button); });
+    player.navigator().setSeed(driver.options().seed);
     driver.setAutoplayer(&player);
     engine::logTag("main", "starting the game");
     auto app = std::make_unique<GameApp>();

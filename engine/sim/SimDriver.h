@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/platform/TraceFile.h"
+#include "engine/sim/AutoplayInput.h"
 #include "engine/sim/InputRecorder.h"
 #include "engine/sim/SimOptions.h"
 
@@ -42,13 +43,13 @@ struct SimResult {
 ///
 /// Use: open(), let the application layer install its hooks, launch(),
 /// run(), finish().
-class SimDriver {
+class SimDriver : public AutoplayInput {
 public:
     explicit SimDriver(SimOptions options);
     SimDriver(const SimDriver&) = delete;
     SimDriver& operator=(const SimDriver&) = delete;
     /// Finishes the run if finish() was not called.
-    ~SimDriver();
+    ~SimDriver() override;
 
     const SimOptions& options() const { return options_; }
 
@@ -88,13 +89,13 @@ public:
     /// finish within the idle timeout.
     bool stepFrame();
     /// Frames since launch.
-    int64_t frame() const;
+    int64_t frame() const override;
     /// Queue a touch of finger 0 (design point, origin bottom-left) for the
     /// coming frame and record it. One touch a frame: false, and nothing is
     /// queued, when one is already waiting.
-    bool touchDown(Vec2 point);
-    bool touchMove(Vec2 point);
-    bool touchUp(Vec2 point);
+    bool touchDown(Vec2 point) override;
+    bool touchMove(Vec2 point) override;
+    bool touchUp(Vec2 point) override;
     /// A touch is queued for the coming frame.
     bool isTouchQueued() const { return touchQueued_; }
 

@@ -513,7 +513,7 @@ TEST_F(HeadlessDriver, AnswersFromAnotherThreadArriveOnTheNextFrame) {
 // Presses and holds for two frames, then lets go, in a loop.
 class TappingPlayer : public Autoplayer {
 public:
-    void frame(SimDriver& driver) override {
+    void frame(AutoplayInput& driver) override {
         switch (step_++ % 4) {
         case 0:
             driver.touchDown({30, 40});
