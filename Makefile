@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = $(if $(filter asan,$(PRESET)),build-asan,build)
 
-.PHONY: all deps configure build test test-asan storm play contact-sheet bench fuzz format check-format clean
+.PHONY: all deps configure build test test-asan storm play contact-sheet bench soak fuzz format check-format clean
 
 all: build
 
@@ -39,6 +39,11 @@ contact-sheet: build
 bench: build
 	@x=$$([ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null && echo "xvfb-run -a"); \
 	for b in $(BUILD_DIR)/bench/bench_*; do $$x $$b --benchmark_min_time=0.2 || exit 1; done
+
+# Plays SOAK_PLAYS plays (1000) in one kuri-sim and checks that memory and
+# live objects stay flat.
+soak: build
+	@KURI_SIM=$(BUILD_DIR)/apps/kuri-sim/kuri-sim scripts/soak $(SOAK_PLAYS)
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz

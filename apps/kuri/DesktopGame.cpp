@@ -1,6 +1,7 @@
 #include "apps/kuri/DesktopGame.h"
 
 #include "apps/kuri/AudioLibraryQuiet.h"
+#include "apps/kuri/DesktopAutoplay.h"
 #include "apps/kuri/DesktopInput.h"
 #include "apps/kuri/DisplayName.h"
 #include "apps/kuri/FramePacer.h"
@@ -352,6 +353,7 @@ int DesktopGame::run(engine::Application& app) {
         pacer.setInterval(director.frameInterval());
         int due = pacer.take(SDL_GetTicks64());
         for (int i = 0; i < due && !quit; ++i) {
+            if (autoplay_) autoplay_->beforeFrame();
             director.mainLoop();
             if (options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames) {
                 engine::logTag("main", "quitting after %lld frames",

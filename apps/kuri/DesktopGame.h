@@ -23,6 +23,7 @@ class WindowRenderer;
 
 namespace kuri {
 
+class DesktopAutoplay;
 class DesktopInput;
 
 /// The desktop game around an application: a resizable window titled
@@ -53,6 +54,9 @@ public:
     /// placement and ends the running scene. Returns the exit status: 0, or
     /// 1 when the application refused to start.
     int run(engine::Application& app);
+    /// Lets `player` play before every frame (not owned; it must outlive
+    /// run()). nullptr: nobody but the person plays.
+    void setAutoplay(DesktopAutoplay* player) { autoplay_ = player; }
 
 private:
     /// The window's size in its coordinates and in pixels, to the view and
@@ -86,6 +90,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::sdl::WindowRenderer> renderer_;
     std::unique_ptr<DesktopInput> input_;
+    DesktopAutoplay* autoplay_ = nullptr;
     std::thread audioOpener_;
     std::atomic<bool> audioOpened_{false};
     std::mutex audioMutex_;

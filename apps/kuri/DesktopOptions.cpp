@@ -39,6 +39,8 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
                "  Escape             pause a play, close a popup (as its close button)\n"
                "  F11, Alt+Enter     fullscreen on and off\n"
                "  Ctrl+Q             quit (closing the window does too)\n");
+    app.add_flag("--autoplay", options.autoplay,
+                 "let the built-in player play, to watch it (the mouse still works)");
     // For smoke tests: run this many frames, then quit as if the window closed.
     std::string quitAfter;
     app.add_option("--quit-after-frames", quitAfter)->group("");

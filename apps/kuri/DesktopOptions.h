@@ -19,6 +19,8 @@ struct DesktopOptions {
     /// Base URL of the banner and app-list pages; empty for the pages
     /// shipped in the resource tree.
     std::string webBase;
+    /// The built-in player plays while the window shows it.
+    bool autoplay = false;
     /// Frames to run before quitting on its own; 0 runs until the window closes.
     int64_t quitAfterFrames = 0;
     /// Debug lines on standard error too, not only warnings.

@@ -2,11 +2,14 @@
 
 #include "App/GameApp.h"
 #include "App/WebPages.h"
+#include "KuriAutoplayer.h"
+#include "apps/kuri/DesktopAutoplay.h"
 #include "apps/kuri/DesktopGame.h"
 #include "apps/kuri/DesktopOptions.h"
 #include "engine/platform/Log.h"
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -24,6 +27,11 @@ int main(int argc, char** argv) {
         return *status;
     }
     engine::logTag("main", "starting the game");
+    // --autoplay: the player of kuri-sim's `autoplay on`, a new way each run.
+    KuriAutoplayer player;
+    player.navigator().setSeed(static_cast<uint64_t>(std::time(nullptr)));
+    kuri::DesktopAutoplay autoplay(player);
+    if (options.autoplay) game.setAutoplay(&autoplay);
     GameApp app;
     app.setStartScreen(options.start);
     WebPages::setBase(options.webBase);

@@ -15,6 +15,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/Autoplayer.h"
 #include "engine/sim/ButtonLocator.h"
+#include "engine/sim/ProcessStats.h"
 #include "engine/sim/SceneTreeDump.h"
 #include "engine/sim/SimScript.h"
 #include "engine/touch/TouchDispatcher.h"
@@ -203,6 +204,9 @@ bool SimDriver::execute(const ScriptCommand& c, std::string& why, bool& quit) {
     case ScriptOp::Tree:
         tree();
         return true;
+    case ScriptOp::Stats:
+        stats();
+        return true;
     case ScriptOp::Expect:
         if (c.word == currentScreen()) return true;
         why = "expect " + c.word + ": the current screen is " + currentScreen();
@@ -336,6 +340,14 @@ bool SimDriver::screenshot(const std::string& file, std::string& why) {
     why = "screenshot: not available";
     return false;
 #endif
+}
+
+void SimDriver::stats() {
+    if (!trace::enabled()) return;
+    const ProcessStats s = ProcessStats::now();
+    trace::raw("stats", "process",
+               "{\"resident_kib\":" + std::to_string(s.residentKiB) +
+                   ",\"live\":" + std::to_string(s.liveObjects) + "}");
 }
 
 void SimDriver::tree() {

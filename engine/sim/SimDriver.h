@@ -117,6 +117,8 @@ private:
     bool back(std::string& why);
     bool screenshot(const std::string& file, std::string& why);
     void tree();
+    /// Writes the process's resident memory and live objects to the trace.
+    void stats();
 
     SimOptions options_;
     TraceFile traceFile_;

@@ -38,6 +38,7 @@ constexpr Syntax kSyntax[] = {
     {"autoplay", ScriptOp::Autoplay, "autoplay on|off"},
     {"screenshot", ScriptOp::Screenshot, "screenshot FILE"},
     {"tree", ScriptOp::Tree, "tree"},
+    {"stats", ScriptOp::Stats, "stats"},
     {"expect", ScriptOp::Expect, "expect SCREEN"},
     {"quit", ScriptOp::Quit, "quit"},
 };
@@ -156,6 +157,7 @@ bool SimScript::parseLine(const std::string& text, int line, std::vector<ScriptC
     case ScriptOp::Foreground:
     case ScriptOp::Back:
     case ScriptOp::Tree:
+    case ScriptOp::Stats:
     case ScriptOp::Quit:
         ok = n == 0;
         break;

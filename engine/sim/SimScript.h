@@ -27,6 +27,7 @@ enum class ScriptOp {
     Autoplay,
     Screenshot,
     Tree,
+    Stats,
     Expect,
     Quit,
 };

@@ -98,4 +98,14 @@ TEST_F(Options, HelpListsThePublicOptionsOnlyAndTheKeys) {
     EXPECT_EQ(p.message.find("quit-after-frames"), std::string::npos);
 }
 
+// The built-in player plays only when asked to.
+TEST_F(Options, AutoplayOnlyWhenAsked) {
+    Parsed plain = parse({"--resources", dir});
+    ASSERT_FALSE(plain.status) << plain.message;
+    EXPECT_FALSE(plain.options.autoplay);
+    Parsed asked = parse({"--resources", dir, "--autoplay"});
+    ASSERT_FALSE(asked.status) << asked.message;
+    EXPECT_TRUE(asked.options.autoplay);
+}
+
 } // namespace
