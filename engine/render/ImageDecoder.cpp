@@ -1,5 +1,7 @@
 #include "engine/render/ImageDecoder.h"
 
+#include "engine/render/ImageSize.h"
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -25,6 +27,16 @@ bool decodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::str
         return false;
     }
     image = {};
+    int width = 0, height = 0;
+    if (!readImageSize(data, size, width, height)) {
+        error = "not a PNG or JPEG picture whose header tells its size";
+        return false;
+    }
+    if (width > kMaxImageSide || height > kMaxImageSide) {
+        error = "declares " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than " + std::to_string(kMaxImageSide) + " on a side";
+        return false;
+    }
     if (!decoder->decode(data, size, image, error)) return false;
     if (image.width < 0 || image.height < 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {

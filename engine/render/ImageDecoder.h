@@ -34,8 +34,15 @@ public:
     static const ImageDecoder* installed();
 };
 
+/// The most pixels a picture may have on either side: larger ones are
+/// refused before they are decoded, whatever their header claims costing
+/// nothing but the header.
+inline constexpr int kMaxImageSide = 4096;
+
 /// Decodes with the installed decoder; false ("no picture decoder is
-/// installed" in `error`) when there is none. Safe from any thread.
+/// installed" in `error`) when there is none. A picture whose header does
+/// not tell its size, or tells more than kMaxImageSide on a side, is
+/// refused before decoding (the reason in `error`). Safe from any thread.
 bool decodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::string& error);
 
 /// Reads and decodes a picture file; false, with a reason in `error`, when

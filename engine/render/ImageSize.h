@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -9,5 +11,7 @@ namespace engine {
 /// the file cannot be read, is neither format, or its header is malformed;
 /// the decoder has the last word on whether the picture is sound.
 bool readImageSize(const std::string& path, int& width, int& height);
+/// The same from `size` bytes at `data` (a whole picture, or its start).
+bool readImageSize(const uint8_t* data, size_t size, int& width, int& height);
 
 } // namespace engine

@@ -127,6 +127,8 @@ TextureCache& TextureCache::instance() {
 
 Texture* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    // A hostile or broken picture costs one decode and one log line, not one a call.
+    if (failed_.contains(name)) return nullptr;
     std::string full = FileUtils::instance().fullPathForFilename(name);
     if (full.empty()) {
         logWarning("texture", "picture not found: %s", name.c_str());
@@ -135,7 +137,10 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (background_ > 0)
         if (Texture* texture = startLoad(name, full)) return texture;
     RefPtr<Texture> texture = Texture::createFromFile(full, name);
-    if (!texture) return nullptr;
+    if (!texture) {
+        failed_.insert(name);
+        return nullptr;
+    }
     Texture* raw = texture.get();
     textures_.emplace(name, std::move(texture));
     return raw;
@@ -186,10 +191,11 @@ void TextureCache::finishLoad(uint64_t id, DecodedImage image, bool ok, const st
     if (ok && (image.width != texture->pixelWidth() || image.height != texture->pixelHeight()))
         ok = false;
     if (!ok) {
-        // Sprites keep the transparent texture; the name is asked for afresh.
+        // Sprites keep the transparent texture; the name is not decoded again.
         logTag("texture", "cannot load picture %s: %s", load.name.c_str(),
                error.empty() ? "its size differs from its header" : error.c_str());
         if (textureForKey(load.name) == texture) textures_.erase(load.name);
+        failed_.insert(load.name);
         return;
     }
     texture->replacePixels(image.width, image.height, std::move(image.rgba));
@@ -210,6 +216,7 @@ void TextureCache::removeTexture(Texture* texture) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    failed_.clear();
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,8 @@ public:
 
     /// The cached texture for `name`, loading it through the search paths on
     /// first use; nullptr (logged once per call) when the file is missing.
+    /// A picture that failed to decode is remembered: later calls answer
+    /// nullptr at once, without decoding or logging it again.
     /// While a BackgroundLoads is alive, a picture not cached yet loads as
     /// prefetch() loads it.
     Texture* addImage(const std::string& name);
@@ -36,7 +39,10 @@ public:
     Texture* textureForKey(const std::string& name) const;
     void removeTextureForKey(const std::string& name);
     void removeTexture(Texture* texture);
+    /// Also forgets which pictures failed.
     void removeAllTextures();
+    /// Whether the picture named `name` failed to decode.
+    bool hasFailed(const std::string& name) const { return failed_.contains(name); }
     size_t size() const { return textures_.size(); }
     /// Background loads whose pixels have not arrived yet.
     size_t loading() const { return loads_.size(); }
@@ -74,6 +80,7 @@ private:
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_map<uint64_t, Load> loads_;
+    std::unordered_set<std::string> failed_;
     uint64_t nextLoad_ = 1;
     int background_ = 0;
 };
