@@ -45,6 +45,7 @@ bench: build
 soak: build
 	@KURI_SIM=$(BUILD_DIR)/apps/kuri-sim/kuri-sim scripts/soak $(SOAK_PLAYS)
 
+# Builds the libFuzzer targets only, then runs each for FUZZ_SECONDS.
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
 	@for f in build-fuzz/tests/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; $$f -max_total_time=$${FUZZ_SECONDS:-30} -rss_limit_mb=2048 build-fuzz/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
