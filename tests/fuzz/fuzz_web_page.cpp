@@ -1,0 +1,59 @@
+// Feeds arbitrary bytes to the web page parser as a page from a fixed base.
+// Besides not crashing or overflowing the stack on any nesting: what it
+// keeps stays within its limits, every block names a kept link or picture,
+// and the nesting scan never lets the parser build a tree much deeper than
+// the limit.
+
+#include "engine/web/WebPage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <gumbo.h>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The deepest element of the parser's tree, counted without recursion.
+size_t treeDepth(const GumboNode* root) {
+    size_t deepest = 0;
+    std::vector<std::pair<const GumboNode*, size_t>> stack{{root, 1}};
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, depth);
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
+        const GumboVector& children = node->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i)
+            stack.push_back({static_cast<const GumboNode*>(children.data[i]), depth + 1});
+    }
+    return deepest;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view html(reinterpret_cast<const char*>(data), size);
+    engine::WebPage page = engine::WebPage::parse(html, "https://pages.example/dir/page.html");
+    if (page.links.size() > engine::WebPage::kMaxLinks) __builtin_trap();
+    if (page.pictures.size() > engine::WebPage::kMaxPictures) __builtin_trap();
+    for (const auto& block : page.blocks) {
+        size_t count = block.kind == engine::WebPage::Block::Kind::Link ? page.links.size()
+                                                                        : page.pictures.size();
+        if (block.index >= count) __builtin_trap();
+    }
+
+    const size_t length = engine::nestingLimitedLength(html, engine::WebPage::kMaxNesting);
+    if (length > size || page.truncated != (length < size)) __builtin_trap();
+    // Elements the page never wrote (html, body, a table's rows) add a few
+    // levels to each counted one at most.
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), length);
+    if (!output) return 0;
+    size_t depth = treeDepth(output->root);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    if (depth > size_t{8} * engine::WebPage::kMaxNesting) __builtin_trap();
+    return 0;
+}
