@@ -51,20 +51,33 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
         message = app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        message = e.what();
+        // It may repeat the bad argument: a short, escaped piece of it.
+        std::string quoted = engine::quotedInput(e.what(), 200);
+        message = quoted.substr(1, quoted.rfind('"') - 1) + (quoted.ends_with("...") ? "..." : "");
         return 2;
+    }
+    // An empty value is a mistake, never a way of asking for the default.
+    for (const char* name :
+         {"--resources", "--store", "--start", "--trace", "--web-base", "--quit-after-frames"}) {
+        CLI::Option* option = app.get_option(name);
+        if (option->count() > 0 && option->as<std::string>().empty()) {
+            message = std::string(name) + ": an empty value; expected " + option->get_type_name();
+            return 2;
+        }
     }
     if (!quitAfter.empty()) {
         auto [end, err] = std::from_chars(quitAfter.data(), quitAfter.data() + quitAfter.size(),
                                           options.quitAfterFrames);
         if (err != std::errc() || end != quitAfter.data() + quitAfter.size() ||
             options.quitAfterFrames < 0) {
-            message = "--quit-after-frames: not a number of frames (0 or more): " + quitAfter;
+            message = "--quit-after-frames: not a number of frames (0 or more): " +
+                      engine::quotedInput(quitAfter);
             return 2;
         }
     }
     if (!options.webBase.empty() && !engine::isUsableBaseUrl(options.webBase)) {
-        message = "--web-base: not an http, https or file URL without query: " + options.webBase;
+        message = "--web-base: not an http, https or file URL without query: " +
+                  engine::quotedInput(options.webBase, 80);
         return 2;
     }
     std::error_code ec;

@@ -71,6 +71,13 @@ TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
     const Case cases[] = {
         {{"--resources", dir + "/missing"}, "--resources"},
         {{"--resources", dir + "/res"}, "does not hold the game's resources"},
+        {{"--resources", ""}, "--resources: an empty value"},
+        {{"--resources", dir, "--store", ""}, "--store: an empty value"},
+        {{"--resources", dir, "--trace", ""}, "--trace: an empty value"},
+        {{"--resources", dir, "--start", ""}, "--start: an empty value"},
+        {{"--resources", dir, "--web-base", ""}, "--web-base: an empty value"},
+        {{"--resources", dir, "--quit-after-frames", std::string(5000, '9') + "\x1b"},
+         "--quit-after-frames: not a number of frames (0 or more): \"99999"},
         {{"--resources", dir, "--store", dir}, "--store"},
         {{"--resources", dir, "--quit-after-frames", "-1"}, "quit-after-frames"},
         {{"--resources", dir, "--quit-after-frames", "many"}, "quit-after-frames"},
@@ -85,6 +92,7 @@ TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
         ASSERT_TRUE(p.status) << c.says;
         EXPECT_EQ(*p.status, 2) << c.says;
         EXPECT_NE(p.message.find(c.says), std::string::npos) << p.message;
+        EXPECT_LT(p.message.size(), 300u) << "a short piece of the bad value only";
     }
 }
 
