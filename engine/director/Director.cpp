@@ -135,7 +135,21 @@ void Director::drawTransition() {
         Affine fold{w, 0, 0, 1, cx - cx * w, 0};
         drawList_.addRect(Affine::identity(), {0, 0, design_.width, design_.height}, nullptr, 0, 0,
                           1, 1, {0, 0, 0, 255});
+        size_t first = drawList_.size();
         shown->visit(drawList_, fold, 1.0f);
+        // Outside a transition the backends cut the screen at the design
+        // area; folded, what lies beyond it (a scroll view's next page)
+        // would come into view, so the folded screen is cut at its edges.
+        float left = fold.apply({0, 0}).x, right = fold.apply({design_.width, 0}).x;
+        if (!drawList_.clipX(first, left, right)) {
+            // A turned quad could not be cut: black hides what it shows
+            // beyond the edges.
+            drawList_.setDrawingNode(nullptr);
+            drawList_.addRect(Affine::identity(), {0, 0, left, design_.height}, nullptr, 0, 0, 1, 1,
+                              {0, 0, 0, 255});
+            drawList_.addRect(Affine::identity(), {right, 0, design_.width - right, design_.height},
+                              nullptr, 0, 0, 1, 1, {0, 0, 0, 255});
+        }
         return;
     }
     // Fade: the outgoing screen darkens to black, then the incoming one

@@ -1,6 +1,22 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
+namespace {
+
+// bl-br and tl-tr horizontal, bl-tl and br-tr vertical, within a fraction
+// of a unit.
+bool isUpright(const DrawQuad& q) {
+    constexpr float kSlack = 1.0f / 256;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kSlack; };
+    const Vec2* p = q.corners;
+    return same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[0].x, p[3].x) &&
+           same(p[1].x, p[2].x);
+}
+
+} // namespace
 
 void DrawList::addRect(const Affine& world, Rect local, const Texture* texture, float u0, float v0,
                        float u1, float v1, Color4B color) {
@@ -18,6 +34,40 @@ void DrawList::addRect(const Affine& world, Rect local, const Texture* texture, 
     q.color = color;
     q.node = drawing_;
     quads_.push_back(q);
+}
+
+bool DrawList::clipX(size_t first, float minX, float maxX) {
+    bool exact = true;
+    auto out = quads_.begin() + static_cast<std::ptrdiff_t>(std::min(first, quads_.size()));
+    for (auto in = out; in != quads_.end(); ++in) {
+        DrawQuad q = *in;
+        float lo = q.corners[0].x, hi = lo;
+        for (const Vec2& c : q.corners) {
+            lo = std::min(lo, c.x);
+            hi = std::max(hi, c.x);
+        }
+        // Nothing of it inside: it goes. One without width (a screen folded
+        // flat) stays where it touches the band.
+        if (hi < minX || lo > maxX || (lo < hi && (hi <= minX || lo >= maxX))) continue;
+        if (lo < minX || hi > maxX) {
+            if (isUpright(q)) {
+                // u runs from the left side (bl, tl) to the right one (br, tr).
+                float x0 = q.corners[0].x, x1 = q.corners[1].x;
+                float cut0 = std::clamp(x0, minX, maxX), cut1 = std::clamp(x1, minX, maxX);
+                float du = (q.u1 - q.u0) / (x1 - x0);
+                float u0 = q.u0 + (cut0 - x0) * du, u1 = q.u0 + (cut1 - x0) * du;
+                q.corners[0].x = q.corners[3].x = cut0;
+                q.corners[1].x = q.corners[2].x = cut1;
+                q.u0 = u0;
+                q.u1 = u1;
+            } else {
+                exact = false;
+            }
+        }
+        *out++ = q;
+    }
+    quads_.erase(out, quads_.end());
+    return exact;
 }
 
 } // namespace engine

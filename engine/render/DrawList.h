@@ -47,6 +47,13 @@ public:
     void addRect(const Affine& world, Rect local, const Texture* texture, float u0, float v0,
                  float u1, float v1, Color4B color);
 
+    /// Cuts the quads from index `first` on to the band minX..maxX: a quad
+    /// with no width inside it goes (one without any width stays where it
+    /// touches the band); an upright one (sides along the axes, mirror
+    /// images included) across an edge is cut there, its texture coordinates
+    /// with it; a turned one across an edge stays whole. False when one did.
+    bool clipX(size_t first, float minX, float maxX);
+
 private:
     std::vector<DrawQuad> quads_;
     const Node* drawing_ = nullptr;

@@ -201,4 +201,47 @@ TEST_F(Transition, FlipFoldsTheOldScreenAndUnfoldsTheNew) {
     EXPECT_EQ(shown, std::string(15, 'o') + std::string(16, 'i'));
 }
 
+TEST_F(Transition, FlipCutsTheScreenAtItsFoldedEdges) {
+    // The screen's next page lies beyond its right edge, as a paged scroll
+    // view's does; a strip crosses that edge, a turned square crosses the left one.
+    constexpr Color4B kPage{0, 200, 50, 255}, kStrip{0, 100, 100, 255}, kTurned{90, 90, 0, 255};
+    auto scene = probedScene("in", log_, kInColor);
+    auto page = LayerColor::create(kPage, {320, 480});
+    page->setPosition(320, 0);
+    scene->addChild(page);
+    auto strip = LayerColor::create(kStrip, {100, 20});
+    strip->setPosition(280, 100);
+    scene->addChild(strip);
+    auto turned = LayerColor::create(kTurned, {40, 40});
+    turned->setPosition(-10, 300);
+    turned->setRotation(30);
+    scene->addChild(turned);
+    Director::instance().replaceScene(scene, TransitionKind::Flip);
+    frames(16); // the fold is at its narrowest: the new screen starts to unfold
+    for (int i = 16; i < 30; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        frames(1);
+        const DrawQuad* screen = screenQuad(kInColor);
+        ASSERT_NE(screen, nullptr);
+        float left = screen->corners[0].x, right = screen->corners[1].x;
+        EXPECT_EQ(screenQuad(kPage), nullptr) << "the next page shows beside the screen";
+        const DrawQuad* cut = screenQuad(kStrip);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_FLOAT_EQ(cut->corners[1].x, right);
+        EXPECT_FLOAT_EQ(cut->corners[2].x, right);
+        EXPECT_LT(cut->corners[0].x, right);
+        // What lies outside the folded screen is black, drawn last.
+        const auto& quads = Director::instance().drawList().quads();
+        ASSERT_GE(quads.size(), 2u);
+        const DrawQuad& leftMask = quads[quads.size() - 2];
+        const DrawQuad& rightMask = quads.back();
+        EXPECT_EQ(leftMask.color, (Color4B{0, 0, 0, 255}));
+        EXPECT_FLOAT_EQ(leftMask.corners[1].x, left);
+        EXPECT_FLOAT_EQ(leftMask.corners[0].x, 0);
+        EXPECT_EQ(rightMask.color, (Color4B{0, 0, 0, 255}));
+        EXPECT_FLOAT_EQ(rightMask.corners[0].x, right);
+        EXPECT_FLOAT_EQ(rightMask.corners[1].x, 320);
+    }
+}
+
 } // namespace
