@@ -1,5 +1,7 @@
 #include "engine/web/FileUrl.h"
 
+#include "engine/web/UrlPrefix.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -8,13 +10,6 @@
 
 namespace engine {
 namespace {
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
