@@ -1,8 +1,8 @@
 #include "View/Collection/CollectionCatalog.h"
 
+#include "../files/LogCapture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
-#include "engine/platform/Log.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -30,23 +30,6 @@ CollectionCatalog::Owned owning(std::set<int> ids) {
     return [ids](int id) { return ids.count(id) > 0; };
 }
 
-/// Collects the debug log while it lives.
-struct DebugLog {
-    DebugLog() {
-        engine::setLogEcho(false);
-        engine::setLogObserver(
-            [](std::string_view tag, std::string_view text, void* self) {
-                if (tag == "debug") static_cast<DebugLog*>(self)->lines.emplace_back(text);
-            },
-            this);
-    }
-    ~DebugLog() {
-        engine::setLogObserver(nullptr, nullptr);
-        engine::setLogEcho(true);
-    }
-    std::vector<std::string> lines;
-};
-
 } // namespace
 
 TEST(CollectionCatalog, ReadsEntriesInFileOrder) {
@@ -63,15 +46,15 @@ TEST(CollectionCatalog, ReadsEntriesInFileOrder) {
 }
 
 TEST(CollectionCatalog, FaultyFilesKeepNumberingAndSayWhy) {
-    DebugLog log;
+    LogCapture log("debug");
     // Not an array at all: nothing to show.
     EXPECT_TRUE(CollectionCatalog::fromValue(engine::Value::dictionary(), "d.plist").empty());
     EXPECT_TRUE(CollectionCatalog::fromValue(engine::Value(), "gone.plist").empty());
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[1], "collection catalogue gone.plist is not a list of entries");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[1], "collection catalogue gone.plist is not a list of entries");
 
     // A stray element keeps its place, so later entries keep their numbers.
-    log.lines.clear();
+    log.clear();
     auto catalog = CollectionCatalog::fromValue(engine::parsePlist(R"(<plist><array>
         <string>junk</string>
         <dict><key>name</key><string>b</string></dict>
@@ -83,7 +66,7 @@ TEST(CollectionCatalog, FaultyFilesKeepNumberingAndSayWhy) {
     EXPECT_EQ(catalog.entries()[0], (CollectionEntry{0, "", ""}));
     EXPECT_EQ(catalog.entries()[1], (CollectionEntry{1, "b", ""}));
     EXPECT_EQ(catalog.entries()[2], (CollectionEntry{2, "c", "t"}));
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.lines(),
               std::vector<std::string>{"collection catalogue bad.plist has incomplete entries"});
 }
 
@@ -207,7 +190,7 @@ TEST(CollectionCatalog, ShippedCataloguesAreWhole) {
     files.setResourceRoot(KURI_RESOURCE_DIR);
     files.clearSearchPaths();
     files.addSearchPath("data");
-    DebugLog log;
+    LogCapture log("debug");
     struct Case {
         CollectionKind kind;
         int size;
@@ -221,6 +204,6 @@ TEST(CollectionCatalog, ShippedCataloguesAreWhole) {
             EXPECT_FALSE(catalog.entries()[i].text.empty()) << i;
         }
     }
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
     files.clearSearchPaths();
 }

@@ -1,10 +1,10 @@
 // The result screens' node-free rules: the earned entry (with the catalogues
 // that cannot award), the best price, and the price plates.
+#include "../files/LogCapture.h"
 #include "View/Result/BestPrice.h"
 #include "View/Result/EarnedEntry.h"
 #include "View/Result/PricePlates.h"
 #include "engine/files/PlistReader.h"
-#include "engine/platform/Log.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -39,22 +39,6 @@ struct Draws {
     std::vector<uint32_t> values;
     size_t next = 0;
     uint32_t operator()() { return next < values.size() ? values[next++] : 0; }
-};
-
-struct DebugLog {
-    DebugLog() {
-        engine::setLogEcho(false);
-        engine::setLogObserver(
-            [](std::string_view tag, std::string_view text, void* self) {
-                if (tag == "debug") static_cast<DebugLog*>(self)->lines.emplace_back(text);
-            },
-            this);
-    }
-    ~DebugLog() {
-        engine::setLogObserver(nullptr, nullptr);
-        engine::setLogEcho(true);
-    }
-    std::vector<std::string> lines;
 };
 
 } // namespace
@@ -144,14 +128,14 @@ TEST(EarnedEntry, ACatalogueThatCannotAwardGivesEntryZeroNamelessAndOneLogLine) 
     };
     for (const auto& c : cases) {
         for (bool rare : {false, true}) {
-            DebugLog log;
+            LogCapture log("debug");
             Draws draws{{1, 2, 3}};
             EXPECT_EQ(
                 EarnedEntry::choose(c.catalogue, "broken.plist", rare, owning({}), std::ref(draws)),
                 (EarnedEntry{0, ""}))
                 << c.why;
-            ASSERT_EQ(log.lines.size(), 1u) << c.why;
-            EXPECT_NE(log.lines[0].find("broken.plist"), std::string::npos) << log.lines[0];
+            ASSERT_EQ(log.lines().size(), 1u) << c.why;
+            EXPECT_NE(log.lines()[0].find("broken.plist"), std::string::npos) << log.lines()[0];
         }
         EXPECT_FALSE(EarnedEntry::canAward(c.catalogue)) << c.why;
     }
