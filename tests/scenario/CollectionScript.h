@@ -135,26 +135,20 @@ inline Point centreOf(float x, float y, float w, float h) {
 
 /// Frames of every sound `file`.
 inline std::vector<int64_t> soundFrames(const SimRun& r, const std::string& file) {
-    std::vector<int64_t> out;
-    for (const auto& e : r.of("sound"))
-        if (e["file"] == file) out.push_back(e["f"].get<int64_t>());
-    return out;
+    return r.framesOf("sound", "file", file);
 }
 
 /// Frames of every debug log line equal to `text`.
 inline std::vector<int64_t> logFrames(const SimRun& r, const std::string& text) {
-    std::vector<int64_t> out;
-    for (const auto& e : r.of("log"))
-        if (e["text"] == text) out.push_back(e["f"].get<int64_t>());
-    return out;
+    return r.framesOf("log", "text", text);
 }
 
 /// Store writes of `key`, as (frame, value dump).
 inline std::vector<std::pair<int64_t, std::string>> storeWrites(const SimRun& r,
                                                                 const std::string& key) {
     std::vector<std::pair<int64_t, std::string>> out;
-    for (const auto& e : r.of("store"))
-        if (e["key"] == key) out.emplace_back(e["f"].get<int64_t>(), e["value"].dump());
+    for (const auto& [frame, value] : r.storeWrites(key))
+        out.emplace_back(frame, value.dump());
     return out;
 }
 

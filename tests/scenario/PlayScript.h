@@ -80,19 +80,12 @@ inline std::string frames(int64_t n) {
 
 /// Frames of every play of the sound "sound_play/<id>.mp3".
 inline std::vector<int64_t> soundFrames(const SimRun& r, int id) {
-    std::string file = "sound_play/" + std::to_string(id) + ".mp3";
-    std::vector<int64_t> out;
-    for (const auto& e : r.of("sound"))
-        if (e["file"] == file) out.push_back(e["f"].get<int64_t>());
-    return out;
+    return r.framesOf("sound", "file", "sound_play/" + std::to_string(id) + ".mp3");
 }
 
 /// Frames of every log line equal to `text`.
 inline std::vector<int64_t> logFrames(const SimRun& r, const std::string& text) {
-    std::vector<int64_t> out;
-    for (const auto& e : r.of("log"))
-        if (e["text"] == text) out.push_back(e["f"].get<int64_t>());
-    return out;
+    return r.framesOf("log", "text", text);
 }
 
 /// Frames of every fling (one of its three sounds).

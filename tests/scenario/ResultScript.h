@@ -46,22 +46,14 @@ inline std::vector<std::string> options(const std::string& start,
     return o;
 }
 
-/// Frames of every event of kind `ev` whose `key` is `value`.
-inline std::vector<int64_t> framesOf(const SimRun& r, const std::string& ev, const char* key,
-                                     const std::string& value) {
-    std::vector<int64_t> out;
-    for (const auto& e : r.of(ev))
-        if (e.value(key, "") == value) out.push_back(e["f"].get<int64_t>());
-    return out;
-}
 inline std::vector<int64_t> sounds(const SimRun& r, const std::string& file) {
-    return framesOf(r, "sound", "file", file);
+    return r.framesOf("sound", "file", file);
 }
 inline std::vector<int64_t> hosts(const SimRun& r, const std::string& method) {
-    return framesOf(r, "host", "method", method);
+    return r.framesOf("host", "method", method);
 }
 inline std::vector<int64_t> logs(const SimRun& r, const std::string& text) {
-    return framesOf(r, "log", "text", text);
+    return r.framesOf("log", "text", text);
 }
 /// The frames of `all` before `limit`.
 inline std::vector<int64_t> before(std::vector<int64_t> all, int64_t limit) {
@@ -75,7 +67,7 @@ inline int64_t lastFrame(const SimRun& r) {
 
 /// The frame a screen was made current (its "scene" event), -1 if never.
 inline int64_t sceneAt(const SimRun& r, const std::string& name) {
-    std::vector<int64_t> f = framesOf(r, "scene", "name", name);
+    std::vector<int64_t> f = r.framesOf("scene", "name", name);
     return f.empty() ? -1 : f.front();
 }
 

@@ -46,7 +46,7 @@ TEST(ResultSequence, AnIdlePlayEarnsEntryZeroAndRunsTheTableTimings) {
     ASSERT_EQ(r.status, 0) << r.trace;
     Screens s = screens(r);
     ASSERT_GT(s.s0, 0);
-    EXPECT_EQ(framesOf(r, "scene", "name", "Result0Scene").size(), 1u);
+    EXPECT_EQ(r.framesOf("scene", "name", "Result0Scene").size(), 1u);
     EXPECT_EQ(r.of("scene")[1].value("via", ""), "flip");
 
     // Recorded as the opening is built, before anything of it shows.
@@ -71,7 +71,7 @@ TEST(ResultSequence, AnIdlePlayEarnsEntryZeroAndRunsTheTableTimings) {
 
     // The plates, one "don.mp3" each as it arrives, then the summary.
     EXPECT_EQ(s.s1, e0 + kLeave0);
-    EXPECT_EQ(framesOf(r, "scene", "name", "Result1Scene").size(), 1u);
+    EXPECT_EQ(r.framesOf("scene", "name", "Result1Scene").size(), 1u);
     const int64_t e1 = s.s1 + kTransition;
     std::vector<int64_t> dons;
     for (int i = 1; i <= 5; ++i)

@@ -226,7 +226,7 @@ TEST(ResultSummary, ShareTitleAndRetry) {
         << "below the screen, retry and title hear nothing";
     EXPECT_EQ(hostArgs(share, "wcShareImage"),
               std::vector<json>{json::array({"栗子收割完成！获得了0元的收入哦！", ""})});
-    EXPECT_EQ(framesOf(share, "scene", "name", "FallLayer").size(), 0u);
+    EXPECT_EQ(share.framesOf("scene", "name", "FallLayer").size(), 0u);
 
     struct Case {
         const char* button;

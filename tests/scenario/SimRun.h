@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 /// One run of kuri-sim on a script, with its trace read back.
@@ -20,6 +21,25 @@ struct SimRun {
         std::vector<nlohmann::json> out;
         for (const auto& e : events)
             if (e.value("ev", "") == ev) out.push_back(e);
+        return out;
+    }
+
+    /// Frames of the events of kind `ev` whose `key` is `value` (an event
+    /// without `key` never matches).
+    std::vector<int64_t> framesOf(const std::string& ev, const std::string& key,
+                                  const nlohmann::json& value) const {
+        std::vector<int64_t> out;
+        for (const auto& e : of(ev))
+            if (e.contains(key) && e[key] == value) out.push_back(e["f"].get<int64_t>());
+        return out;
+    }
+
+    /// Every settings write of `key`, as (frame, value).
+    std::vector<std::pair<int64_t, nlohmann::json>> storeWrites(const std::string& key) const {
+        std::vector<std::pair<int64_t, nlohmann::json>> out;
+        for (const auto& e : of("store"))
+            if (e.contains("key") && e["key"] == key)
+                out.emplace_back(e["f"].get<int64_t>(), e["value"]);
         return out;
     }
 

@@ -61,25 +61,17 @@ inline std::string tapAt(int64_t now, int64_t frame, float x, float y) {
 
 // --- the trace ---------------------------------------------------------------------
 
-/// Frames of events of kind `ev` whose `key` is `value`.
-inline std::vector<int64_t> framesOf(const SimRun& r, const std::string& ev, const std::string& key,
-                                     const json& value) {
-    std::vector<int64_t> out;
-    for (const auto& e : r.of(ev))
-        if (e.contains(key) && e[key] == value) out.push_back(e["f"].get<int64_t>());
-    return out;
-}
 inline std::vector<int64_t> soundFrames(const SimRun& r, const std::string& file) {
-    return framesOf(r, "sound", "file", file);
+    return r.framesOf("sound", "file", file);
 }
 inline std::vector<int64_t> logFrames(const SimRun& r, const std::string& text) {
-    return framesOf(r, "log", "text", text);
+    return r.framesOf("log", "text", text);
 }
 inline std::vector<int64_t> sceneFrames(const SimRun& r, const std::string& name) {
-    return framesOf(r, "scene", "name", name);
+    return r.framesOf("scene", "name", name);
 }
 inline std::vector<int64_t> hostFrames(const SimRun& r, const std::string& method) {
-    return framesOf(r, "host", "method", method);
+    return r.framesOf("host", "method", method);
 }
 
 /// Frames of the analytics click events of category "KuriTop" with `label`.
@@ -93,10 +85,7 @@ inline std::vector<int64_t> clickFrames(const SimRun& r, const std::string& labe
 
 /// The store writes of `key`, as (frame, value).
 inline std::vector<std::pair<int64_t, json>> storeWrites(const SimRun& r, const std::string& key) {
-    std::vector<std::pair<int64_t, json>> out;
-    for (const auto& e : r.of("store"))
-        if (e["key"] == key) out.emplace_back(e["f"].get<int64_t>(), e["value"]);
-    return out;
+    return r.storeWrites(key);
 }
 
 // --- tree dumps ----------------------------------------------------------------------
