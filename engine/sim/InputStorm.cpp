@@ -116,6 +116,15 @@ bool InputStorm::step(std::string& why) {
     std::uniform_int_distribution<int> pick(0, 99);
     // Back in the foreground soon: a stopped game takes no input.
     if (background_ && pick(random_) < 30 && !lifecycle(false, why)) return false;
+    if (autoplayAllowed_ && pick(random_) < 2) {
+        autoplaying_ = !autoplaying_;
+        ++counts_.autoplay;
+        if (!command(autoplaying_ ? "autoplay on" : "autoplay off", why)) return false;
+    }
+    // The player plays best undisturbed: mostly just time while it is on.
+    if (autoplaying_ && pick(random_) < 75)
+        return command(
+            "frames " + std::to_string(std::uniform_int_distribution<int>(30, 180)(random_)), why);
     int k = pick(random_);
     if (k < 90 && Director::instance().isInTransition()) ++counts_.inTransition;
     bool ok = true;

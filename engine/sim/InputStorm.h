@@ -27,7 +27,8 @@ public:
         int64_t presses = 0;
         int64_t backs = 0;
         int64_t lifecycle = 0;
-        int64_t answers = 0; // answers an open dialog took
+        int64_t answers = 0;  // answers an open dialog took
+        int64_t autoplay = 0; // autoplay switched on or off
         /// Inputs sent while a screen transition ran (also counted above).
         int64_t inTransition = 0;
         int64_t total() const {
@@ -37,6 +38,11 @@ public:
 
     /// `driver` is launched and outlives the storm.
     InputStorm(SimDriver& driver, uint64_t seed);
+
+    /// Lets the storm switch the driver's autoplay player on now and then,
+    /// and mostly wait while it plays, so that plays go on to their ends
+    /// under the storm (off unless set; the driver must have a player).
+    void setAutoplay(bool allowed) { autoplayAllowed_ = allowed; }
 
     /// Sends one random input and the frames that follow it. False, with
     /// the reason in `why`, when a command failed for a reason other than
@@ -57,6 +63,8 @@ private:
     std::mt19937_64 random_;
     Counts counts_;
     bool background_ = false;
+    bool autoplayAllowed_ = false;
+    bool autoplaying_ = false;
 };
 
 } // namespace engine::headless

@@ -98,11 +98,13 @@ ScreenStorm::Outcome ScreenStorm::run(const Settings& s) {
         std::unique_ptr<engine::Application> app = makeSimApplication(driver, player);
         if (!driver.launch(*app, error)) return fail("launch: " + error);
         sim::InputStorm storm(driver, s.seed);
+        storm.setAutoplay(s.autoplay);
         while (driver.frame() < s.frames) {
             if (!storm.step(error)) {
                 driver.finish();
                 return fail(error);
             }
+            out.reached.insert(currentScreen());
             if (!inTable(currentScreen())) {
                 std::string name = currentScreen();
                 driver.finish();

@@ -3,6 +3,7 @@
 #include "engine/sim/InputStorm.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
         std::string date = "2027-03-01";
         /// Stored settings written before launch (kuri-sim's --set).
         std::vector<std::string> sets;
+        /// The storm switches the autoplay player on now and then, so plays
+        /// reach their ends (see InputStorm::setAutoplay).
+        bool autoplay = false;
     };
     struct Outcome {
         bool ok = false;
@@ -35,6 +39,8 @@ public:
         std::string failure;
         /// The screen current when the storm ended.
         std::string endScreen;
+        /// Every screen that was current at some point.
+        std::set<std::string> reached;
         int64_t frames = 0;
         engine::headless::InputStorm::Counts counts;
         int64_t liveBefore = 0, liveAfter = 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(a.seed), a.seconds,
                 static_cast<long long>(a.frames), a.out.c_str());
     int64_t runs = 0, frames = 0;
+    std::map<std::string, int64_t> reached; // runs that reached each screen
     engine::headless::InputStorm::Counts sum;
     uint64_t seed = a.seed;
     do {
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
             s.screen = name;
             s.seed = seed++;
             s.sets = ScreenStorm::progressFor(s.seed);
+            s.autoplay = true;
             s.frames = a.frames;
             s.record = a.out + "/" + name + "-" + std::to_string(s.seed) + ".txt";
             // Printed before the run: after a crash, the last line names the
@@ -112,6 +115,8 @@ int main(int argc, char** argv) {
             if (!a.keep) std::filesystem::remove(s.record, ec);
             ++runs;
             frames += out.frames;
+            for (const std::string& screen : out.reached)
+                ++reached[screen];
             sum.taps += out.counts.taps;
             sum.drags += out.counts.drags;
             sum.touches += out.counts.touches;
@@ -119,17 +124,21 @@ int main(int argc, char** argv) {
             sum.backs += out.counts.backs;
             sum.lifecycle += out.counts.lifecycle;
             sum.answers += out.counts.answers;
+            sum.autoplay += out.counts.autoplay;
             sum.inTransition += out.counts.inTransition;
         }
     } while (elapsed() < a.seconds);
     auto n = [](int64_t v) { return static_cast<long long>(v); };
-    std::printf(
-        "storm: %lld runs, %lld frames, %lld inputs (%lld taps, %lld drags, %lld lone "
-        "touches, %lld presses, %lld backs, %lld background/foreground, %lld answers; %lld during "
-        "transitions) in %.1f s, no "
-        "fault\n",
-        n(runs), n(frames), n(sum.total()), n(sum.taps), n(sum.drags), n(sum.touches),
-        n(sum.presses), n(sum.backs), n(sum.lifecycle), n(sum.answers), n(sum.inTransition),
-        elapsed());
+    std::printf("storm: %lld runs, %lld frames, %lld inputs in %.1f s, no fault\n", n(runs),
+                n(frames), n(sum.total()), elapsed());
+    std::printf("storm: %lld taps, %lld drags, %lld lone touches, %lld presses, %lld backs, "
+                "%lld background/foreground, %lld answers, %lld autoplay switches; %lld inputs "
+                "during transitions\n",
+                n(sum.taps), n(sum.drags), n(sum.touches), n(sum.presses), n(sum.backs),
+                n(sum.lifecycle), n(sum.answers), n(sum.autoplay), n(sum.inTransition));
+    std::printf("storm: runs that reached each screen:");
+    for (size_t i = 0; i < ScreenRegistry::count(); ++i)
+        std::printf(" %s %lld", ScreenRegistry::nameAt(i), n(reached[ScreenRegistry::nameAt(i)]));
+    std::printf("\n");
     return 0;
 }
