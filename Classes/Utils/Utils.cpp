@@ -35,6 +35,13 @@ engine::RefPtr<engine::MenuItemSprite> makeMenuItem(const std::string& name,
     return engine::MenuItemSprite::create(normal, pressed, disabled, std::move(callback));
 }
 
+engine::RefPtr<engine::Menu> menuAtOrigin(engine::MenuItem* item) {
+    auto menu = engine::Menu::createWithItem(item);
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    return menu;
+}
+
 void transitScene(engine::RefPtr<engine::Scene> scene) {
     engine::Director::instance().replaceScene(std::move(scene), engine::TransitionKind::Fade);
 }

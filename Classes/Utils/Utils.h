@@ -21,6 +21,10 @@ engine::RefPtr<engine::Sprite> makeSprite(const std::string& name);
 engine::RefPtr<engine::MenuItemSprite> makeMenuItem(const std::string& name,
                                                     engine::MenuItem::Callback callback);
 
+/// A menu holding only `item`, at its parent's origin with its anchor at the
+/// bottom-left, so that placing the item by a frame places the button.
+engine::RefPtr<engine::Menu> menuAtOrigin(engine::MenuItem* item);
+
 /// Replaces the running screen with `scene` through a 0.5 s fade through black.
 void transitScene(engine::RefPtr<engine::Scene> scene);
 

@@ -23,10 +23,7 @@ void CollectionBaskets::add(AbstractViewLayer& screen, engine::Node* parent,
         auto button = ButtonEx::create(imageString(CollectionCatalog::chestnutPicture(kind, i)), {},
                                        nullptr, onClick, ButtonSeClick);
         button->setTag(i);
-        auto menu = engine::Menu::createWithItem(button);
-        menu->setAnchorPoint({0, 0});
-        menu->setPosition(0, 0);
-        parent->addChild(menu);
+        parent->addChild(menuAtOrigin(button.get()));
         screen.setPositionFrame(button, CollectionGrid::buttonFrame(i));
     }
 }

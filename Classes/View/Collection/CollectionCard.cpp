@@ -19,13 +19,6 @@ constexpr float kFlySeconds = 0.2f;
 constexpr float kFlyToY = -320;
 constexpr int kFlySound = 4; // "kuri_fly.mp3"
 
-engine::RefPtr<engine::Menu> menuAtOrigin(ButtonEx* button) {
-    auto menu = engine::Menu::createWithItem(button);
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    return menu;
-}
-
 } // namespace
 
 bool CollectionCard::initWithData(const CollectionEntry& entry, engine::Node* host) {

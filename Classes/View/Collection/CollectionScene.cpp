@@ -90,10 +90,7 @@ void CollectionScene::onEnter() {
     auto title = ButtonEx::create(
         imageString("res/collection/btn_title.png"), {}, nullptr,
         [this](engine::Ref* sender) { onClickTitle(sender); }, ButtonSeClick);
-    auto menu = engine::Menu::createWithItem(title);
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    contentLayer->addChild(menu);
+    contentLayer->addChild(menuAtOrigin(title.get()));
     setPositionFrame(title.get(), {4, 14, 68, 38});
 
     // Over everything else, so a drag anywhere scrolls the grid.

@@ -85,10 +85,7 @@ ButtonEx* HelpScene::addButton(const char* picture, engine::Rect frame,
     auto button = ButtonEx::create(
         picture, {}, this, [this, handler](engine::Ref* sender) { (this->*handler)(sender); },
         ButtonSeClick);
-    auto menu = engine::Menu::createWithItem(button);
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    contentLayer->addChild(menu);
+    contentLayer->addChild(menuAtOrigin(button.get()));
     setPositionFrame(button, frame);
     return button.get();
 }

@@ -32,10 +32,7 @@ bool AppliAlert::init() {
                              [this](engine::Ref* sender) { onClick(sender); }, ButtonSeClick, {});
         button->setTag(b.tag);
         if (b.tag == kCloseTag) setBackButton(button.get());
-        auto menu = engine::Menu::createWithItem(button);
-        menu->setAnchorPoint({0, 0});
-        menu->setPosition(0, 0);
-        boundLayer->addChild(menu);
+        boundLayer->addChild(menuAtOrigin(button.get()));
         setPositionFrame(button, b.frame);
     }
     return true;

@@ -43,10 +43,7 @@ bool AppliLayer::init() {
     auto close =
         ButtonEx::create(imageString("res/appli/btn_close.png"),
                          [this](engine::Ref* sender) { onClickClose(sender); }, ButtonSeClick, {});
-    auto menu = engine::Menu::createWithItem(close);
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    addChild(menu);
+    addChild(menuAtOrigin(close.get()));
     setPositionFrameWithParent(close.get(), {0, height - kBarHeight, 320, kBarHeight});
     setBackButton(close.get());
 

@@ -36,9 +36,6 @@ void CustomAlert::addButton(const std::string& picture, engine::Rect frame, int 
                                    ButtonSeClick, {});
     button->setTag(tag);
     if (tag == kOkTag) setBackButton(button.get());
-    auto menu = engine::Menu::createWithItem(button);
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    boundLayer->addChild(menu);
+    boundLayer->addChild(menuAtOrigin(button.get()));
     setPositionFrame(button, frame);
 }

@@ -20,10 +20,7 @@ bool UraCollectionGetAlert::initIntroAlert(engine::Node* host) {
     auto ok = ButtonEx::create(imageString("res/popup/btn_ok_small.png"),
                                [this](engine::Ref* sender) { onClick(sender); }, ButtonSeClick, {});
     ok->setTag(kOkTag);
-    auto menu = engine::Menu::createWithItem(ok);
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    boundLayer->addChild(menu);
+    boundLayer->addChild(menuAtOrigin(ok.get()));
     setPositionFrame(ok.get(), {112, 299, 96, 32});
     return true;
 }

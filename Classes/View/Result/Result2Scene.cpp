@@ -79,10 +79,7 @@ ButtonEx* Result2Scene::addButton(const char* picture, engine::Rect frame,
     auto button = ButtonEx::create(
         imageString(picture), [this, handler](engine::Ref* sender) { (this->*handler)(sender); },
         ButtonSeClick, {});
-    auto menu = engine::Menu::createWithItem(button);
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    contentLayer->addChild(menu);
+    contentLayer->addChild(menuAtOrigin(button.get()));
     setPositionFrame(button.get(), frame);
     return button.get();
 }
