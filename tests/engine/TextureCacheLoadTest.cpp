@@ -152,9 +152,13 @@ TEST_F(TextureCacheLoad, NeverFreesATextureASpriteHoldsWhileItLoads) {
 // frame loop takes every answer in at once, and the queue holds nothing of it.
 TEST_F(TextureCacheLoad, AResetOfTheFrameLoopTakesInWhatIsStillLoading) {
     std::vector<std::string> paths;
-    for (int i = 0; i < 6; ++i)
-        paths.push_back(
-            files.picture("p" + std::to_string(i) + (i % 2 ? ".jpg" : ".png"), 200 + i, 100));
+    for (int i = 0; i < 6; ++i) {
+        // Appended, not concatenated: GCC 12 at -O3 warns falsely on "p" + string.
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'p');
+        name += i % 2 ? ".jpg" : ".png";
+        paths.push_back(files.picture(name, 200 + i, 100));
+    }
     ASSERT_EQ(std::count(paths.begin(), paths.end(), ""), 0) << IMG_GetError();
     cache().prefetch(paths);
     ASSERT_EQ(cache().loading(), paths.size());

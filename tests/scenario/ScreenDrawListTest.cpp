@@ -21,7 +21,11 @@ std::string pathText(const std::vector<const json*>& path) {
     for (const json* n : path) {
         if (!out.empty()) out += " > ";
         out += n->value("type", "?");
-        if (n->contains("name")) out += "'" + (*n)["name"].get<std::string>() + "'";
+        if (n->contains("name")) {
+            out += '\'';
+            out += (*n)["name"].get<std::string>();
+            out += '\'';
+        }
     }
     return out;
 }

@@ -26,7 +26,7 @@ engine::Value entry(int uid, const std::string& name) {
 engine::Value catalogueOf(int n) {
     engine::Value root = engine::Value::array();
     for (int i = 0; i < n; ++i)
-        root.push(entry(i, "e" + std::to_string(i)));
+        root.push(entry(i, std::string("e").append(std::to_string(i))));
     return root;
 }
 
