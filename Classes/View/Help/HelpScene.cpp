@@ -92,10 +92,6 @@ ButtonEx* HelpScene::addButton(const char* picture, engine::Rect frame,
 
 void HelpScene::hideArrows() {
     nextButton->setVisible(false);
-    pageScrollView->setName("pageScrollView");
-    prevButton->setName("prevButton");
-    nextButton->setName("nextButton");
-    closeButton->setName("closeButton");
     prevButton->setVisible(false);
 }
 
