@@ -3,7 +3,7 @@
 // killed launch, rows that break the format.
 
 #include "../files/LogCapture.h"
-#include "TempDir.h"
+#include "StoreFiles.h"
 #include "engine/settings/SettingsStore.h"
 
 #include <filesystem>
@@ -23,23 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::set<std::string> names(const std::string& dir) {
     std::set<std::string> out;
     for (const auto& e : fs::directory_iterator(dir))
         out.insert(e.path().filename().string());
     return out;
-}
-
-size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
-    size_t n = 0;
-    for (const auto& l : lines)
-        n += l.find(part) != std::string::npos;
-    return n;
 }
 
 // Runs `sql` on the file at `path` with the store's checks switched off,
@@ -96,12 +84,7 @@ pid_t deadPid() {
     return child;
 }
 
-class Foreign : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
-    TempDir dir_;
-    std::string path_ = dir_ / "settings.sqlite";
-};
+class Foreign : public StoreDirTest {};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "engine/settings/SettingsStore.h"
 
 #include "../files/LogCapture.h"
-#include "TempDir.h"
+#include "StoreFiles.h"
 #include "engine/platform/Trace.h"
 
 #include <climits>
@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void writeAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -47,13 +42,6 @@ std::vector<std::string> setAside(const std::string& dir) {
     return names;
 }
 
-size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
-    size_t n = 0;
-    for (const auto& l : lines)
-        n += l.find(part) != std::string::npos;
-    return n;
-}
-
 // Builds an SQLite database that is not one of our stores.
 void makeDatabase(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;
@@ -62,12 +50,7 @@ void makeDatabase(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
-class Store : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
-    TempDir dir_;
-    std::string path_ = dir_ / "settings.sqlite";
-};
+class Store : public StoreDirTest {};
 
 } // namespace
 
