@@ -26,7 +26,9 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -870,4 +872,43 @@ TEST(SimProgramTest, MessagesQuoteAShortEscapedPieceOfTheBadInput) {
         EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     }
+}
+
+TEST(SimTemporaryStore, StoresLeftByKilledRunsAreRemoved) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("kuri_sim_tmp_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0); // a process id no run has any more
+    const std::string dead = "kuri-sim-store-" + std::to_string(child) + "-abc123";
+    const std::string alive = "kuri-sim-store-" + std::to_string(::getppid()) + "-def456";
+    for (const std::string& name :
+         {dead, dead + "-wal", dead + "-shm", alive, std::string("kuri-sim-store-notes")})
+        std::ofstream(dir / name) << "left";
+
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    std::vector<const char*> argv{"kuri-sim"};
+    std::istringstream in;
+    std::ostringstream out, err;
+    std::string store;
+    int status = runSimulator(
+        static_cast<int>(argv.size()), argv.data(),
+        [&](SimDriver& driver) {
+            store = driver.options().store;
+            return std::make_unique<TestApp>(nullptr);
+        },
+        in, out, err);
+    saved ? ::setenv("TMPDIR", savedValue.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(fs::path(store).parent_path(), dir);
+    for (const std::string& gone : {dead, dead + "-wal", dead + "-shm"})
+        EXPECT_FALSE(fs::exists(dir / gone)) << gone;
+    EXPECT_TRUE(fs::exists(dir / alive)) << "its run may still be going";
+    EXPECT_TRUE(fs::exists(dir / "kuri-sim-store-notes"));
+    EXPECT_FALSE(fs::exists(store)) << "this run's own store goes at its end";
+    fs::remove_all(dir);
 }
