@@ -54,7 +54,11 @@ public:
     Size designSize() const { return design_; }
     void setDesignResolution(Size design);
     float contentScaleFactor() const { return contentScale_; }
-    void setContentScaleFactor(float scale) { contentScale_ = scale > 0 ? scale : 1; }
+    /// Pixels per design unit of the pictures; a change redraws every node.
+    void setContentScaleFactor(float scale) {
+        contentScale_ = scale > 0 ? scale : 1;
+        DrawList::invalidateRanges();
+    }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool displayStats() const { return displayStats_; }
 

@@ -34,6 +34,7 @@ Label::Label(std::string_view text, LabelStyle style) : text_(text), style_(std:
 
 void Label::changed() {
     dirty_ = true;
+    markDrawDirty();
     if (style_.box.width > 0 || style_.box.height > 0) setContentSize(style_.box);
 }
 
@@ -115,7 +116,7 @@ void Label::draw(DrawList& list, const Affine& world, float opacity) {
         y = 0;
     }
     Color3B c = color();
-    auto a = static_cast<uint8_t>(std::lround(opacity * 255.0f));
+    auto a = DrawList::alphaOf(opacity);
     list.addRect(world, {x, y, s.width, s.height}, texture_.get(), 0, 0, 1, 1, {c.r, c.g, c.b, a});
 }
 

@@ -35,7 +35,7 @@ LayerColor::LayerColor(Color4B color, Size size) {
 void LayerColor::draw(DrawList& list, const Affine& world, float opacity) {
     Size s = contentSize();
     Color3B c = color();
-    auto a = static_cast<uint8_t>(std::lround(opacity * 255.0f));
+    auto a = DrawList::alphaOf(opacity);
     list.addRect(world, {0, 0, s.width, s.height}, nullptr, 0, 0, 1, 1, {c.r, c.g, c.b, a});
 }
 

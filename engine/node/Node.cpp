@@ -31,6 +31,7 @@ Node::~Node() {
     director.touchDispatcher().removeListenersFor(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
+        child->parentChanged();
         child->release();
     }
 }
@@ -46,6 +47,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->arrival_ = nextArrival_++;
     children_.push_back(child);
     markOrderDirty();
+    markDrawDirty();
+    child->parentChanged();
     if (running_) {
         child->onEnter();
         if (entryFinished_) child->onEnterTransitionDidFinish();
@@ -81,6 +84,8 @@ void Node::detachChild(Node* child, bool cleanup) {
         children_.erase(it);
         child->parent_ = nullptr;
         markOrderDirty();
+        markDrawDirty();
+        child->parentChanged();
         child->release();
     }
 }
@@ -105,37 +110,57 @@ const std::vector<Node*>& Node::sortedChildren() const {
 void Node::setLocalZOrder(int z) {
     if (zOrder_ == z) return;
     zOrder_ = z;
-    if (parent_) parent_->markOrderDirty();
+    if (parent_) {
+        parent_->markOrderDirty();
+        parent_->markDrawDirty();
+    }
 }
 
 // --- geometry ----------------------------------------------------------------
 
+// Setters mark the kept transform stale only when the value changes, so a
+// node an action holds still costs nothing.
 void Node::setPosition(Vec2 p) {
+    if (p == position_) return;
     position_ = p;
+    markTransformDirty();
 }
 void Node::setAnchorPoint(Vec2 anchor) {
+    if (anchor == anchor_) return;
     anchor_ = anchor;
+    markTransformDirty();
 }
 Vec2 Node::anchorPointInPoints() const {
     return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchor_) return;
     ignoreAnchor_ = ignore;
+    markTransformDirty();
 }
 void Node::setContentSize(Size size) {
+    if (size == contentSize_) return;
     contentSize_ = size;
+    markTransformDirty();
 }
 void Node::setScale(float s) {
-    scaleX_ = scaleY_ = s;
+    setScaleX(s);
+    setScaleY(s);
 }
 void Node::setScaleX(float s) {
+    if (s == scaleX_) return;
     scaleX_ = s;
+    markTransformDirty();
 }
 void Node::setScaleY(float s) {
+    if (s == scaleY_) return;
     scaleY_ = s;
+    markTransformDirty();
 }
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
+    markTransformDirty();
 }
 
 bool Node::isVisibleInTree() const {
@@ -145,23 +170,26 @@ bool Node::isVisibleInTree() const {
 }
 
 Affine Node::nodeToParentTransform() const {
+    ownTransformUsed_ = true;
+    if (!transformDirty_) return transform_;
     Vec2 anchor = anchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos = pos + anchor;
     // Clockwise on screen is negative in the y-up maths convention.
-    double radians = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
     float cs = 1, sn = 0;
     if (rotation_ != 0) {
-        cs = static_cast<float>(std::cos(radians));
-        sn = static_cast<float>(std::sin(radians));
+        float radians = -rotation_ * (std::numbers::pi_v<float> / 180.0f);
+        cs = std::cos(radians);
+        sn = std::sin(radians);
     }
-    Affine t;
+    Affine& t = transform_;
     t.a = cs * scaleX_;
     t.b = sn * scaleX_;
     t.c = -sn * scaleY_;
     t.d = cs * scaleY_;
     t.tx = pos.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = pos.y - (t.b * anchor.x + t.d * anchor.y);
+    transformDirty_ = false;
     return t;
 }
 
@@ -308,20 +336,54 @@ void Node::removeTouchListeners() {
 
 // --- drawing -----------------------------------------------------------------------
 
+void Node::markDrawDirty() {
+    // Every ancestor hands on its quads only while nothing below changed.
+    for (Node* n = this; n; n = n->parent_)
+        n->drawDirty_ = true;
+}
+
+inline bool Node::visitChild(Node* child, DrawList& list, const Affine& world, float opacity) {
+    if (!child->visible_) return false;
+    // An unchanged child hands on its quads without a call; what a subclass
+    // does before drawing (a label's rasterising) waits on a change too.
+    if (!child->drawDirty_ && list.reuse(child->drawn_, world, opacity)) {
+        child->drewChangeable_ = false;
+        return false;
+    }
+    child->visit(list, world, opacity);
+    return child->drewChangeable_;
+}
+
 void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity) {
+    drewChangeable_ = false;
     if (!visible_) return;
-    Affine world = parentWorld * nodeToParentTransform();
-    float opacity = parentOpacity * (static_cast<float>(opacity_) / 255.0f);
+    // Fully transparent, and so is everything it holds: nothing can show.
+    if (opacity_ == 0 && (cascadesOpacity_ || parentOpacity == 0)) return;
+    if (!drawDirty_ && list.reuse(drawn_, parentWorld, parentOpacity)) return;
+    ownTransformUsed_ = false;
+    Affine local = nodeToParentTransform();
+    // A subclass placing the node by other means (a body) can move it
+    // without a setter: such a node, and all that holds it, draws afresh.
+    bool changeable = !ownTransformUsed_;
+    // Scaled to nothing (as a popping-in picture starts): no area is left
+    // to it or to anything it holds.
+    if (local.a * local.d - local.b * local.c == 0) return;
+    size_t begin = list.size();
+    float opacity = parentOpacity * opacityFraction_;
     float passed = cascadesOpacity_ ? opacity : parentOpacity;
-    const auto& kids = sortedChildren();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i)
-        kids[i]->visit(list, world, passed);
+    Affine world = parentWorld * local;
+    const auto& kids = orderDirty_ ? sortedChildren() : sorted_;
+    size_t i = 0, n = kids.size();
+    for (; i < n && kids[i]->zOrder_ < 0; ++i)
+        changeable |= visitChild(kids[i], list, world, passed);
     list.setDrawingNode(this);
     draw(list, world, opacity);
     list.setDrawingNode(nullptr);
-    for (; i < kids.size(); ++i)
-        kids[i]->visit(list, world, passed);
+    for (; i < n; ++i)
+        changeable |= visitChild(kids[i], list, world, passed);
+    list.record(drawn_, begin, parentWorld, parentOpacity);
+    drewChangeable_ = changeable;
+    drawDirty_ = changeable;
 }
 
 void Node::draw(DrawList&, const Affine&, float) {}

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/DrawList.h"
 
 #include <functional>
 #include <string>
@@ -12,7 +13,6 @@
 namespace engine {
 
 class Action;
-class DrawList;
 class TouchListener;
 
 /// A node of the scene graph. Parents own their children (one reference
@@ -80,7 +80,11 @@ public:
     float scaleY() const { return scaleY_; }
     void setRotation(float degrees);
     float rotation() const { return rotation_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) {
+        if (visible == visible_) return;
+        visible_ = visible;
+        markDrawDirty();
+    }
     bool isVisible() const { return visible_; }
     /// Visible itself and every ancestor.
     bool isVisibleInTree() const;
@@ -88,19 +92,34 @@ public:
     // --- colour ----------------------------------------------------------
     /// Opacity 0-255 of the node's own pixels; while the node cascades its
     /// opacity (the default) it also multiplies down through the children.
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity) {
+        if (opacity == opacity_) return;
+        opacity_ = opacity;
+        opacityFraction_ = static_cast<float>(opacity) / 255.0f;
+        markDrawDirty();
+    }
     uint8_t opacity() const { return opacity_; }
     /// Whether the node's opacity applies to its children as well. A node
     /// that does not cascade still passes on what it got from its parent.
-    void setCascadesOpacity(bool cascades) { cascadesOpacity_ = cascades; }
+    void setCascadesOpacity(bool cascades) {
+        if (cascades == cascadesOpacity_) return;
+        cascadesOpacity_ = cascades;
+        markDrawDirty();
+    }
     bool cascadesOpacity() const { return cascadesOpacity_; }
     /// RGB tint of this node's own pixels.
-    virtual void setColor(Color3B color) { color_ = color; }
+    virtual void setColor(Color3B color) {
+        if (color == color_) return;
+        color_ = color;
+        markDrawDirty();
+    }
     Color3B color() const { return color_; }
 
     // --- transforms ------------------------------------------------------
     /// Parent-space transform built from position, anchor, scale and
-    /// rotation. Subclasses may replace it (a sprite following a body).
+    /// rotation, kept from one call to the next until one of them (or the
+    /// content size) changes. Subclasses may replace it (a sprite following
+    /// a body); drawing asks for it on every frame.
     virtual Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
     Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
@@ -159,8 +178,17 @@ public:
 
     // --- drawing -------------------------------------------------------------
     /// Appends this node and its children to `list`: children with negative
-    /// z, the node's own draw(), then the rest. Invisible nodes draw nothing.
+    /// z, the node's own draw(), then the rest. Invisible nodes draw nothing,
+    /// nor do fully transparent ones or ones scaled to nothing. A node none
+    /// of whose drawing changed since the last frame (as its setters tell,
+    /// nor its parent's world and opacity) hands on its quads of that frame.
     virtual void visit(DrawList& list, const Affine& parentWorld, float parentOpacity);
+    /// Says that what the node draws changed in a way its own setters cannot
+    /// see, so the next frame draws it afresh. A subclass whose draw() or
+    /// nodeToParentTransform() reads state of its own calls it when that
+    /// state changes; an override of nodeToParentTransform() that does not
+    /// call the base is drawn afresh on every frame without it.
+    void markDrawDirty();
     /// Appends the node's own quads; `world` is its node-to-world transform,
     /// `opacity` the parent's cascaded opacity times the node's own, 0..1.
     virtual void draw(DrawList& list, const Affine& world, float opacity);
@@ -168,16 +196,38 @@ public:
 protected:
     Node();
     ~Node() override;
+    /// Called right after the node joined a parent or left one (parent()
+    /// tells which); for relations a node keeps with its parent.
+    virtual void parentChanged() {}
 
 private:
     void detachChild(Node* child, bool cleanup);
     void markOrderDirty() { orderDirty_ = true; }
+    /// Visits a child; true when what it drew can change unseen.
+    static inline bool visitChild(Node* child, DrawList& list, const Affine& world, float opacity);
+    void markTransformDirty() {
+        transformDirty_ = true;
+        markDrawDirty();
+    }
+
+    // What drawing reads of every node on every frame, together.
+    bool visible_ = true;
+    bool drawDirty_ = true;       // something drawn in this subtree changed
+    bool drewChangeable_ = false; // the last visit drew what changes unseen
+    bool cascadesOpacity_ = true;
+    uint8_t opacity_ = 255;
+    mutable bool orderDirty_ = false;
+    mutable bool transformDirty_ = true;
+    mutable bool ownTransformUsed_ = false; // nodeToParentTransform reached the base
+    int zOrder_ = 0;
+    float opacityFraction_ = 1; // opacity_ / 255, kept for drawing
+    DrawnRange drawn_;          // this subtree's quads of the last visit
+    mutable Affine transform_;  // parent-space transform while not dirty
+    mutable std::vector<Node*> sorted_;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_; // each holds one reference
-    mutable std::vector<Node*> sorted_;
-    mutable bool orderDirty_ = false;
-    uint64_t arrival_ = 0; // insertion order among siblings
+    uint64_t arrival_ = 0;        // insertion order among siblings
     uint64_t nextArrival_ = 0;
 
     Vec2 position_;
@@ -186,13 +236,9 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchor_ = false;
-    bool visible_ = true;
     bool running_ = false;
     bool entryFinished_ = false; // the scene's entry transition has finished
-    bool cascadesOpacity_ = true;
-    uint8_t opacity_ = 255;
     Color3B color_;
-    int zOrder_ = 0;
     int tag_ = -1;
     std::string name_;
     std::vector<RefPtr<TouchListener>> listeners_;

@@ -38,6 +38,7 @@ Sprite::Sprite(Texture* texture, Rect rect, bool hasRect) : texture_(texture) {
 void Sprite::setTexture(Texture* texture) {
     bool hadRegion = rect_.size.width > 0 || rect_.size.height > 0;
     texture_ = RefPtr<Texture>(texture);
+    markDrawDirty();
     if (!hadRegion && texture) {
         Size s = texture->contentSize();
         setTextureRect({0, 0, s.width, s.height});
@@ -46,28 +47,52 @@ void Sprite::setTexture(Texture* texture) {
 
 void Sprite::setTextureRect(Rect rect) {
     rect_ = rect;
+    mapping_.texture = nullptr; // worked out again on the next draw
+    markDrawDirty();
     setContentSize(rect.size);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     texture_ = RefPtr<Texture>(frame->texture());
-    setTextureRect(frame->rect());
+    setTextureRect(frame->rect()); // marks the drawing changed
+}
+
+void Sprite::parentChanged() {
+    batch_ = dynamic_cast<const SpriteBatchNode*>(parent());
+    markDrawDirty();
+}
+
+void SpriteBatchNode::setTexture(Texture* texture) {
+    texture_ = RefPtr<Texture>(texture);
+    // The children draw this picture: none may hand on its old quads.
+    markDrawDirty();
+    for (Node* child : children())
+        child->markDrawDirty();
 }
 
 void Sprite::draw(DrawList& list, const Affine& world, float opacity) {
-    // Inside a batch the batch's texture is drawn, as the batch owns the picture.
-    const Texture* tex = texture_.get();
-    if (auto* batch = dynamic_cast<SpriteBatchNode*>(parent())) tex = batch->texture();
+    const Texture* tex = batch_ ? batch_->texture() : texture_.get();
     if (!tex || tex->pixelWidth() == 0 || tex->pixelHeight() == 0) return;
+    auto a = DrawList::alphaOf(opacity);
+    if (a == 0) return;
+    Mapping& m = mapping_;
     float scale = Director::instance().contentScaleFactor();
-    float tw = static_cast<float>(tex->pixelWidth()), th = static_cast<float>(tex->pixelHeight());
-    float u0 = rect_.minX() * scale / tw, u1 = rect_.maxX() * scale / tw;
-    float v0 = rect_.minY() * scale / th, v1 = rect_.maxY() * scale / th;
-    Color3B c = color();
-    auto a = static_cast<uint8_t>(std::lround(opacity * 255.0f));
+    if (m.texture != tex || m.width != tex->pixelWidth() || m.height != tex->pixelHeight() ||
+        m.scale != scale) {
+        m.texture = tex;
+        m.width = tex->pixelWidth();
+        m.height = tex->pixelHeight();
+        m.scale = scale;
+        float tw = static_cast<float>(m.width), th = static_cast<float>(m.height);
+        m.u0 = rect_.minX() * scale / tw;
+        m.u1 = rect_.maxX() * scale / tw;
+        m.v0 = rect_.minY() * scale / th;
+        m.v1 = rect_.maxY() * scale / th;
+    }
     Size s = contentSize();
-    list.addRect(world, {0, 0, s.width, s.height}, tex, u0, v0, u1, v1, {c.r, c.g, c.b, a});
+    Color3B c = color();
+    list.addRect(world, {0, 0, s.width, s.height}, tex, m.u0, m.v0, m.u1, m.v1, {c.r, c.g, c.b, a});
 }
 
 RefPtr<SpriteBatchNode> SpriteBatchNode::create(const std::string& file, int capacity) {

@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -16,12 +17,41 @@ bool isUpright(const DrawQuad& q) {
            same(p[1].x, p[2].x);
 }
 
+// Frames are numbered across all lists, so a range recorded in a list that
+// is gone can never match a new list that took its place.
+std::atomic<uint64_t> gFrames{0};
+
 } // namespace
+
+void DrawList::clear() {
+    previous_.swap(quads_);
+    quads_.clear();
+    drawing_ = nullptr;
+    // Quads cut after their nodes drew them no longer lie where those
+    // nodes recorded them.
+    previousFrame_ = cut_ ? kNoFrame : frame_;
+    cut_ = false;
+    frame_ = gFrames.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void DrawList::copyFromPrevious(DrawnRange& range) {
+    size_t begin = quads_.size();
+    for (uint32_t i = range.begin; i < range.end && i < previous_.size(); ++i)
+        quads_.push_back(previous_[i]);
+    range.frame = frame_;
+    range.begin = static_cast<uint32_t>(begin);
+    range.end = static_cast<uint32_t>(quads_.size());
+}
+
+void DrawList::invalidateRanges() {
+    revision_.fetch_add(1, std::memory_order_relaxed);
+}
 
 void DrawList::addRect(const Affine& world, Rect local, const Texture* texture, float u0, float v0,
                        float u1, float v1, Color4B color) {
-    if (color.a == 0) return;
-    DrawQuad q;
+    if (color.a == 0 || local.size.width == 0 || local.size.height == 0) return;
+    if (world.a * world.d - world.b * world.c == 0) return;
+    DrawQuad& q = quads_.emplace_back();
     q.texture = texture;
     q.corners[0] = world.apply({local.minX(), local.minY()});
     q.corners[1] = world.apply({local.maxX(), local.minY()});
@@ -33,10 +63,10 @@ void DrawList::addRect(const Affine& world, Rect local, const Texture* texture, 
     q.v1 = v1;
     q.color = color;
     q.node = drawing_;
-    quads_.push_back(q);
 }
 
 bool DrawList::clipX(size_t first, float minX, float maxX) {
+    cut_ = true;
     bool exact = true;
     auto out = quads_.begin() + static_cast<std::ptrdiff_t>(std::min(first, quads_.size()));
     for (auto in = out; in != quads_.end(); ++in) {

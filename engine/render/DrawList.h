@@ -2,6 +2,9 @@
 
 #include "engine/base/Geometry.h"
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -27,14 +30,27 @@ struct DrawQuad {
     const Node* node = nullptr;
 };
 
+class DrawList;
+
+/// Where the quads a node and its children drew lie in a draw list, and what
+/// they were drawn from, so that an unchanged node can hand them on the next
+/// frame instead of drawing again (Node keeps one).
+struct DrawnRange {
+    const DrawList* list = nullptr;
+    uint64_t frame = 0;
+    uint64_t revision = 0;
+    uint32_t begin = 0, end = 0;
+    Affine parentWorld;
+    float parentOpacity = 0;
+};
+
 /// What a frame draws, in drawing order. Backends consume it; tests inspect
-/// it without pixels. Rebuilt each frame into the same storage.
+/// it without pixels. Rebuilt each frame into the same storage; the last
+/// frame's quads stay readable until the next clear, for nodes to reuse.
 class DrawList {
 public:
-    void clear() {
-        quads_.clear();
-        drawing_ = nullptr;
-    }
+    /// Starts the next frame's list (the quads so far become the last frame's).
+    void clear();
     void add(const DrawQuad& quad) { quads_.push_back(quad); }
     const std::vector<DrawQuad>& quads() const { return quads_; }
     size_t size() const { return quads_.size(); }
@@ -42,8 +58,19 @@ public:
     /// The node whose draw() adds the next quads (Node::visit sets it).
     void setDrawingNode(const Node* node) { drawing_ = node; }
 
+    /// A cascaded opacity 0..1 as a quad's alpha, rounded half up (as
+    /// lround does, without the library call).
+    static uint8_t alphaOf(float opacity) {
+        float x = opacity * 255.0f;
+        if (!(x > 0)) return 0;
+        if (x >= 255) return 255;
+        auto whole = static_cast<int>(x);
+        return static_cast<uint8_t>(x - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+    }
+
     /// Adds a quad covering `rect` of local space through `world`, made by
-    /// the drawing node. A fully transparent quad is left out.
+    /// the drawing node. A quad nothing of which can show (fully transparent,
+    /// or of no area once transformed) is left out.
     void addRect(const Affine& world, Rect local, const Texture* texture, float u0, float v0,
                  float u1, float v1, Color4B color);
 
@@ -52,10 +79,51 @@ public:
     /// touches the band); an upright one (sides along the axes, mirror
     /// images included) across an edge is cut there, its texture coordinates
     /// with it; a turned one across an edge stays whole. False when one did.
+    /// The quads of a frame that was cut are never handed on.
     bool clipX(size_t first, float minX, float maxX);
 
+    /// Appends, unchanged, the quads `range` recorded in this list in the last
+    /// frame, when they were drawn from the same parent world and opacity
+    /// and nothing they were made from changed everywhere since; then
+    /// `range` names the new copies. False (and nothing added) otherwise.
+    bool reuse(DrawnRange& range, const Affine& parentWorld, float parentOpacity) {
+        // Bit for bit: a world that merely compares equal (a zero's sign)
+        // may still round differently.
+        if (range.list != this || range.frame != previousFrame_ || range.revision != revision() ||
+            std::memcmp(&range.parentOpacity, &parentOpacity, sizeof parentOpacity) != 0 ||
+            std::memcmp(&range.parentWorld, &parentWorld, sizeof parentWorld) != 0)
+            return false;
+        copyFromPrevious(range);
+        return true;
+    }
+    /// Records in `range` the quads added from index `begin` on, drawn from
+    /// `parentWorld` and `parentOpacity`.
+    void record(DrawnRange& range, size_t begin, const Affine& parentWorld,
+                float parentOpacity) const {
+        range.list = this;
+        range.frame = frame_;
+        range.revision = revision();
+        range.begin = static_cast<uint32_t>(begin);
+        range.end = static_cast<uint32_t>(quads_.size());
+        range.parentWorld = parentWorld;
+        range.parentOpacity = parentOpacity;
+    }
+    /// Makes every recorded range unusable: something every quad may be made
+    /// from changed (the content scale, the size of a picture).
+    static void invalidateRanges();
+
 private:
+    static uint64_t revision() { return revision_.load(std::memory_order_relaxed); }
+    void copyFromPrevious(DrawnRange& range);
+
+    static inline std::atomic<uint64_t> revision_{1};
+
     std::vector<DrawQuad> quads_;
+    std::vector<DrawQuad> previous_;      // the last frame's quads
+    uint64_t frame_ = 0;                  // unique among all lists of the process
+    uint64_t previousFrame_ = UINT64_MAX; // kNoFrame when its quads may not be handed on
+    bool cut_ = false;                    // clipX changed this frame's quads
+    static constexpr uint64_t kNoFrame = UINT64_MAX;
     const Node* drawing_ = nullptr;
 };
 

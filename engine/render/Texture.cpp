@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/render/DrawList.h"
 
 #include <atomic>
 
@@ -64,6 +65,8 @@ Size Texture::contentSize() const {
 
 void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
     if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return;
+    // Quads of other nodes showing this picture were mapped by its size.
+    if (width != width_ || height != height_) DrawList::invalidateRanges();
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
