@@ -36,10 +36,17 @@ bool fadedOnPurpose(const json& node) {
     return node.value("opacity", 255) < 255 && node.value("type", "") != "LayerColor";
 }
 
+/// Scaled to nothing (a picture about to pop in): no area is left to draw.
+bool scaledToNothing(const json& node) {
+    auto scale = node.find("scale");
+    return scale != node.end() && scale->is_array() && scale->size() == 2 &&
+           ((*scale)[0] == 0 || (*scale)[1] == 0);
+}
+
 /// Visible pictures under `node` that drew nothing although nothing on their
-/// way was hidden or faded on purpose.
+/// way was hidden, faded or scaled away on purpose.
 void undrawn(const json& node, std::vector<const json*>& path, std::vector<std::string>& out) {
-    if (!node.value("visible", false) || fadedOnPurpose(node)) return;
+    if (!node.value("visible", false) || fadedOnPurpose(node) || scaledToNothing(node)) return;
     path.push_back(&node);
     // A sprite batch only lends its texture to the sprites it holds.
     auto texture = node.find("texture");
