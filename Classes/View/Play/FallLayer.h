@@ -12,6 +12,7 @@
 
 #include <array>
 #include <box2d/box2d.h>
+#include <climits>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -189,6 +190,10 @@ private:
     void startSerif(int line);
     void stopSerif(int line);
     void setLabelNumber(engine::Label* label, int value);
+    /// Shows `value` with thousands separators on `label` unless it already
+    /// shows it (`shown` remembers what it shows), so that a steady frame
+    /// formats nothing.
+    static void showMoney(engine::Label* label, int32_t value, int32_t& shown);
     void handOver();
 
     // Unit tests and benchmarks set chestnuts up and hold the calendar through
@@ -218,6 +223,8 @@ private:
     std::vector<engine::RefPtr<KuriSprite>> arrKuris_;
     std::vector<std::map<std::string, int>> arrKuriPoses_;
     int32_t quota_ = PlayRules::kFirstQuota;
+    int32_t shownQuota_ = INT32_MIN; // what quotaLabel_ shows
+    int32_t shownPrice_ = INT32_MIN; // what priceLabel_ shows
     bool isQuotaReached_ = false;
     int32_t month_ = 1;
     std::tm gameDate_{};

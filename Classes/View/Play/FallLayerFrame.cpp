@@ -27,11 +27,17 @@ void FallLayer::setLabelNumber(engine::Label* label, int value) {
     label->setString(text);
 }
 
+void FallLayer::showMoney(engine::Label* label, int32_t value, int32_t& shown) {
+    if (value == shown) return;
+    shown = value;
+    label->setString(FormatWithCommas(value));
+}
+
 void FallLayer::nextFrame(float) {
     // Money display and quota check.
-    quotaLabel_->setString(FormatWithCommas(quota_));
+    showMoney(quotaLabel_, quota_, shownQuota_);
     int price = app->monthResultData->getResultForMonth(month_).price;
-    priceLabel_->setString(FormatWithCommas(price));
+    showMoney(priceLabel_, price, shownPrice_);
     if (price < quota_) {
         priceLabel_->setColor(kBelowQuota);
     } else {

@@ -33,7 +33,12 @@ engine::Affine PhysicsSprite::nodeToParentTransform() const {
         y += anchor.y;
     }
     float angle = body_->GetAngle();
-    float c = std::cos(angle), s = std::sin(angle);
+    // A body that has not turned (most flights) needs no trigonometry.
+    float c = 1, s = 0;
+    if (angle != 0) {
+        c = std::cos(angle);
+        s = std::sin(angle);
+    }
     if (anchor.x != 0 || anchor.y != 0) {
         // Keeps the anchor point on the body's position.
         x += -c * anchor.x + s * anchor.y;
