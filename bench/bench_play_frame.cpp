@@ -2,10 +2,19 @@
 // chestnut checks, speech lines), ripening, the physics step and the draw
 // list, with all eight chestnuts on the tree and three of them in the air.
 // Also counts heap allocations per frame, which must stay at zero.
+//
+// Interleaved with it, the same run steps the bare program of
+// bare/BarePlayWorld.h: a Box2D world with the same bodies stepped the same
+// way, plus as many transformed quads as the play frame draws written into
+// an array. Each iteration runs a second of frames of each in turn; the
+// counters are the median times per frame (game_ns, bare_ns) and the median
+// of the blocks' ratios (ratio), so a busy moment of the machine weighs
+// little.
 
 #include "App/GameApp.h"
 #include "View/Play/FallLayer.h"
 #include "View/Play/PhysicsSprite.h"
+#include "bare/BarePlayWorld.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/director/Director.h"
@@ -16,8 +25,11 @@
 #include "engine/settings/SettingsStore.h"
 #include "support/HeapCounter.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +50,17 @@ namespace {
 
 using Peer = FallLayerTestPeer;
 constexpr int kFlying = 3;
+// Frames of each program in one turn: a second of the game.
+constexpr int kBlock = 60;
+constexpr size_t kMaxBlocks = 1 << 14;
+
+/// The median of the first `n` values (reorders them).
+double median(std::array<double, kMaxBlocks>& values, size_t n) {
+    if (n == 0) return 0;
+    auto mid = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
+    std::nth_element(values.begin(), mid, values.begin() + static_cast<std::ptrdiff_t>(n));
+    return *mid;
+}
 
 FallLayer* runningPlay() {
     engine::Scene* scene = engine::Director::instance().runningScene();
@@ -96,19 +119,48 @@ void BM_PlayFrame(benchmark::State& state) {
         director.mainLoop();
     }
 
+    // The bare program gets the same bodies in the same state.
+    kuri::bench::BarePlayWorld bare(static_cast<int>(director.drawList().size()));
+    for (int i = 0; i < kFlying; ++i) {
+        b2Body* body = Peer::chestnut(play, static_cast<size_t>(i))->physicsSprite->getBody();
+        bare.addFlyingBody(body->GetPosition().x, body->GetPosition().y,
+                           body->GetLinearVelocity().x, body->GetLinearVelocity().y);
+    }
+    for (int i = 0; i < 600; ++i)
+        bare.frame();
+
+    using Clock = std::chrono::steady_clock;
+    static std::array<double, kMaxBlocks> gameBlocks, bareBlocks, ratios;
+    size_t blocks = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {
-        holdSteady(play);
         uint64_t before = kuri::bench::heapAllocations();
-        director.mainLoop();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            holdSteady(play);
+            director.mainLoop();
+        }
+        auto t1 = Clock::now();
         allocations += kuri::bench::heapAllocations() - before;
+        for (int i = 0; i < kBlock; ++i)
+            bare.frame();
+        auto t2 = Clock::now();
         benchmark::DoNotOptimize(director.drawList().size());
+        benchmark::DoNotOptimize(bare.quads());
+        if (blocks < kMaxBlocks) {
+            gameBlocks[blocks] = std::chrono::duration<double, std::nano>(t1 - t0).count() / kBlock;
+            bareBlocks[blocks] = std::chrono::duration<double, std::nano>(t2 - t1).count() / kBlock;
+            ratios[blocks] = gameBlocks[blocks] / bareBlocks[blocks];
+            ++blocks;
+        }
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    state.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    double frames = static_cast<double>(state.iterations()) * kBlock;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["game_ns"] = median(gameBlocks, blocks);
+    state.counters["bare_ns"] = median(bareBlocks, blocks);
+    state.counters["ratio"] = median(ratios, blocks);
     state.counters["quads"] = static_cast<double>(director.drawList().size());
+    state.counters["bare_quads"] = bare.quadCount();
     director.reset();
     app.reset();
     engine::sdl::TtfRasterizer::uninstall();
