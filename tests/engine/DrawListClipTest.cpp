@@ -9,6 +9,17 @@ namespace {
 
 constexpr Color4B kWhite{255, 255, 255, 255};
 
+/// The rect 0..100 x 0..10 through `world`, added as it stands (addRect
+/// would leave out one folded flat, which the cut must still handle).
+void addBar(DrawList& list, const Affine& world) {
+    DrawQuad q;
+    const Vec2 corners[4] = {{0, 0}, {100, 0}, {100, 10}, {0, 10}};
+    for (int i = 0; i < 4; ++i)
+        q.corners[i] = world.apply(corners[i]);
+    q.color = kWhite;
+    list.add(q);
+}
+
 struct ClipCase {
     std::string name;
     Affine world;         // applied to the rect 0..100 x 0..10, u 0..1
@@ -42,7 +53,7 @@ TEST(DrawListClip, CutsQuadsToTheBandWithTheirTextureCoordinates) {
         SCOPED_TRACE(c.name);
         DrawList list;
         list.addRect(Affine::identity(), {0, 0, 5, 5}, nullptr, 0, 0, 1, 1, kWhite);
-        list.addRect(c.world, {0, 0, 100, 10}, nullptr, 0, 0, 1, 1, kWhite);
+        addBar(list, c.world);
         EXPECT_EQ(list.clipX(1, 50, 150), c.exact);
         // Quads before `first` are left alone.
         ASSERT_GE(list.size(), 1u);

@@ -379,7 +379,7 @@ TEST_F(DrawReuse, AFrameCutAfterDrawingIsNotHandedOn) {
         list.clear();
         scene_->visit(list, Affine::identity(), 1.0f);
     }
-    list.clipX(0, 0, 10); // leaves a strip of the first, drops the second
+    list.clipX(0, 0, 20); // leaves a strip of the first, drops the second
     ASSERT_EQ(list.size(), 1u);
     list.clear();
     scene_->visit(list, Affine::identity(), 1.0f);
