@@ -97,6 +97,7 @@ ScreenStorm::Outcome ScreenStorm::run(const Settings& s) {
         if (!driver.open(error)) return fail(error);
         std::unique_ptr<engine::Application> app = makeSimApplication(driver, player);
         if (!driver.launch(*app, error)) return fail("launch: " + error);
+        out.reached.insert(currentScreen());
         sim::InputStorm storm(driver, s.seed);
         storm.setAutoplay(s.autoplay);
         while (driver.frame() < s.frames) {
