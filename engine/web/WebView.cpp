@@ -271,7 +271,10 @@ void WebView::loadPictures() {
         byUrl[page_.pictures[i].url].push_back(i);
     uint64_t generation = generation_;
     WeakRef<WebView> self(this);
-    for (auto& [url, indices] : byUrl) {
+    for (auto& entry : byUrl) {
+        // Plain references: Clang 14 cannot capture structured bindings.
+        const std::string& url = entry.first;
+        const std::vector<size_t>& indices = entry.second;
         ++picturesPending_;
         WebLoader::instance().submit(
             [self, generation, url, fileRoot,
