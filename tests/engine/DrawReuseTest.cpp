@@ -50,9 +50,10 @@ private:
     const float* x_;
 };
 
-/// The parts of a quad that decide what shows.
+/// The parts of a quad that decide what shows. The texture is held, so that
+/// a label's picture can still be compared once its tree is gone.
 struct Shown {
-    const Texture* texture;
+    RefPtr<Texture> texture;
     float corners[8];
     float uv[4];
     Color4B color;
@@ -61,7 +62,10 @@ struct Shown {
 std::vector<Shown> shownNow() {
     std::vector<Shown> out;
     for (const DrawQuad& q : Director::instance().drawList().quads()) {
-        Shown s{q.texture, {}, {q.u0, q.v0, q.u1, q.v1}, q.color};
+        Shown s{RefPtr<Texture>(const_cast<Texture*>(q.texture)),
+                {},
+                {q.u0, q.v0, q.u1, q.v1},
+                q.color};
         for (int i = 0; i < 4; ++i) {
             s.corners[2 * i] = q.corners[i].x;
             s.corners[2 * i + 1] = q.corners[i].y;
@@ -71,11 +75,20 @@ std::vector<Shown> shownNow() {
     return out;
 }
 
+// The same picture: the same texture, or (a label's, which every tree
+// rasterises anew) one of the same size and pixels.
+bool samePicture(const Texture* a, const Texture* b) {
+    if (a == b) return true;
+    return a && b && a->pixelWidth() == b->pixelWidth() && a->pixelHeight() == b->pixelHeight() &&
+           a->pixels() == b->pixels();
+}
+
 void expectSame(const std::vector<Shown>& actual, const std::vector<Shown>& expected,
                 const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_EQ(actual[i].texture, expected[i].texture) << what << ", quad " << i;
+        EXPECT_TRUE(samePicture(actual[i].texture.get(), expected[i].texture.get()))
+            << what << ", quad " << i;
         for (int k = 0; k < 8; ++k)
             EXPECT_FLOAT_EQ(actual[i].corners[k], expected[i].corners[k])
                 << what << ", quad " << i << ", corner value " << k;
