@@ -45,10 +45,17 @@ bench: build
 soak: build
 	@KURI_SIM=$(BUILD_DIR)/apps/kuri-sim/kuri-sim scripts/soak $(SOAK_PLAYS)
 
-# Builds the libFuzzer targets only, then runs each for FUZZ_SECONDS.
+# Builds the libFuzzer targets only, then runs each for FUZZ_SECONDS. Inputs
+# may grow to the largest seed (libFuzzer would read seeds past 1 MiB only
+# in part: the web pages go up to their 2 MiB limit).
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
-	@for f in build-fuzz/tests/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; $$f -max_total_time=$${FUZZ_SECONDS:-30} -rss_limit_mb=2048 build-fuzz/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
+	@for f in build-fuzz/tests/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
+	mkdir -p build-fuzz/corpus/$$n; \
+	len=$$(find tests/fuzz/corpus/$$n -type f -printf '%s\n' | sort -n | tail -n 1); \
+	[ "$${len:-0}" -gt 4096 ] || len=4096; \
+	$$f -max_total_time=$${FUZZ_SECONDS:-30} -rss_limit_mb=2048 -max_len=$$len \
+	  build-fuzz/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
 
 # Formatting is mechanical: .clang-format at the root.
 FORMAT_FILES = $$(git ls-files '*.cpp' '*.h' ':!resources/**')
