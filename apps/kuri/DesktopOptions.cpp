@@ -6,6 +6,7 @@
 #include "engine/web/BaseUrl.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -17,7 +18,8 @@ std::string defaultResourceDir() {
 }
 
 std::optional<int> parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
-                                       std::string& message) {
+                                       std::string& message,
+                                       const std::vector<std::string>& screens) {
     CLI::App app{"Plays the chestnut harvest in a window.", "kuri"};
     options.resources = defaultResourceDir();
     app.add_option("--resources", options.resources,
@@ -74,6 +76,15 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
                       engine::quotedInput(quitAfter);
             return 2;
         }
+    }
+    if (!options.start.empty() && !screens.empty() &&
+        std::find(screens.begin(), screens.end(), options.start) == screens.end()) {
+        message = std::string("--start: no screen named ")
+                      .append(engine::quotedInput(options.start))
+                      .append("; the screens are: ");
+        for (size_t i = 0; i < screens.size(); ++i)
+            message.append(i ? ", " : "").append(screens[i]);
+        return 2;
     }
     if (!options.webBase.empty() && !engine::isUsableBaseUrl(options.webBase)) {
         message = "--web-base: not an http, https or file URL without query: " +

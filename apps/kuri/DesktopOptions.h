@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kuri {
 
@@ -30,10 +31,12 @@ struct DesktopOptions {
 /// Parses the command line into `options`, filling in the default resource
 /// tree. Returns nothing to go on, or the exit status to end with at once:
 /// 0 after --help (its text in `message`), 2 for a usage error such as a
-/// resource root without the game's resources (kGameResources) or a store
-/// that is a folder (the reason in `message`).
+/// resource root without the game's resources (kGameResources), a --start
+/// that is none of `screens` (when given) or a store that is a folder (the
+/// reason in `message`).
 std::optional<int> parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
-                                       std::string& message);
+                                       std::string& message,
+                                       const std::vector<std::string>& screens = {});
 
 /// The resource tree of the build this program belongs to:
 /// <executable's folder>/../resources when that is a folder, otherwise the

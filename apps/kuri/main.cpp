@@ -1,6 +1,7 @@
 // kuri: the chestnut harvest in a desktop window.
 
 #include "App/GameApp.h"
+#include "App/ScreenRegistry.h"
 #include "App/WebPages.h"
 #include "KuriAutoplayer.h"
 #include "apps/kuri/DesktopAutoplay.h"
@@ -11,11 +12,16 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     kuri::DesktopOptions options;
     std::string message;
-    if (auto status = kuri::parseDesktopOptions(argc, argv, options, message)) {
+    // --start may name any screen of the table.
+    std::vector<std::string> screens;
+    for (size_t i = 0; i < ScreenRegistry::count(); ++i)
+        screens.emplace_back(ScreenRegistry::nameAt(i));
+    if (auto status = kuri::parseDesktopOptions(argc, argv, options, message, screens)) {
         std::fputs(message.c_str(), *status == 0 ? stdout : stderr);
         if (*status != 0) std::fputc('\n', stderr);
         return *status;

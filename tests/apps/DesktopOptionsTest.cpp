@@ -20,14 +20,14 @@ struct Parsed {
     std::string message;
 };
 
-Parsed parse(std::vector<std::string> args) {
+Parsed parse(std::vector<std::string> args, const std::vector<std::string>& screens = {}) {
     args.insert(args.begin(), "kuri");
     std::vector<const char*> argv;
     for (const std::string& a : args)
         argv.push_back(a.c_str());
     Parsed p;
-    p.status =
-        kuri::parseDesktopOptions(static_cast<int>(argv.size()), argv.data(), p.options, p.message);
+    p.status = kuri::parseDesktopOptions(static_cast<int>(argv.size()), argv.data(), p.options,
+                                         p.message, screens);
     return p;
 }
 
@@ -51,7 +51,8 @@ protected:
 TEST_F(Options, EveryOptionIsTaken) {
     Parsed p = parse({"--resources", dir, "--store", dir + "/s.sqlite", "--start", "FallLayer",
                       "--trace", "-", "--quit-after-frames", "120", "--web-base",
-                      "http://127.0.0.1:8080/pages/", "--verbose"});
+                      "http://127.0.0.1:8080/pages/", "--verbose"},
+                     {"TopScene", "FallLayer"});
     ASSERT_FALSE(p.status) << p.message;
     EXPECT_EQ(p.options.resources, dir);
     EXPECT_EQ(p.options.store, dir + "/s.sqlite");
@@ -68,9 +69,15 @@ TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
         std::vector<std::string> args;
         std::string says;
     };
+    std::filesystem::create_directories(dir + "/empty");
     const Case cases[] = {
         {{"--resources", dir + "/missing"}, "--resources"},
         {{"--resources", dir + "/res"}, "does not hold the game's resources"},
+        {{"--resources", dir + "/empty"}, "does not hold the game's resources (no res/"},
+        {{"--resources", dir, "--start", "Nowhere"},
+         "--start: no screen named \"Nowhere\"; the screens are: TopScene, FallLayer"},
+        {{"--resources", dir, "--start", std::string(5000, 'S') + "\n"},
+         "--start: no screen named \"SSSS"},
         {{"--resources", ""}, "--resources: an empty value"},
         {{"--resources", dir, "--store", ""}, "--store: an empty value"},
         {{"--resources", dir, "--trace", ""}, "--trace: an empty value"},
@@ -88,7 +95,7 @@ TEST_F(Options, BadCommandLinesAreUsageErrorsThatSayWhy) {
         {{"--resources", dir, "--web-base", "https://h/p?x=1"}, "--web-base"},
     };
     for (const Case& c : cases) {
-        Parsed p = parse(c.args);
+        Parsed p = parse(c.args, {"TopScene", "FallLayer"});
         ASSERT_TRUE(p.status) << c.says;
         EXPECT_EQ(*p.status, 2) << c.says;
         EXPECT_NE(p.message.find(c.says), std::string::npos) << p.message;
