@@ -11,6 +11,7 @@
 #include "engine/backends/sdl/SdlImageDecoder.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/backends/sdl/WindowRenderer.h"
+#include "engine/base/QuotedInput.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
@@ -374,6 +375,14 @@ int DesktopGame::run(engine::Application& app) {
     writePlacement();
     // The screens end while the application they reach is still alive.
     director.reset();
+    // A trace that could not be written whole fails the run.
+    engine::trace::setSink(nullptr);
+    std::string why;
+    if (!traceFile_.close(&why)) {
+        engine::logWarning("main", "--trace %s: %s",
+                           engine::quotedInput(options_.trace, 80).c_str(), why.c_str());
+        return 1;
+    }
     return 0;
 }
 

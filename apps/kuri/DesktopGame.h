@@ -52,7 +52,8 @@ public:
     /// Launches `app` and runs frames until the window is closed, Ctrl+Q is
     /// pressed or --quit-after-frames is reached, then writes the window's
     /// placement and ends the running scene. Returns the exit status: 0, or
-    /// 1 when the application refused to start.
+    /// 1 when the application refused to start or the trace could not be
+    /// written whole.
     int run(engine::Application& app);
     /// Lets `player` play before every frame (not owned; it must outlive
     /// run()). nullptr: nobody but the person plays.

@@ -1,16 +1,17 @@
 #!/bin/sh
 # The desktop window as a player meets it, under Xvfb with xdotool: Escape
 # pauses a play and closes the popup (never quits), leaving the window is
-# the background, F11 toggles fullscreen, Ctrl+Q quits; the window keeps
-# its place and size; a second game on the same store is refused, also
-# after a killed one; stderr is quiet without --verbose and without a sound
-# card; a display that cannot be opened is named.
-# Exit 77 (skipped) without xvfb-run or xdotool.
+# the background, F11 toggles fullscreen, Ctrl+Q quits; the window is
+# "Kuri" with the game's icon and keeps its place and size; a second game
+# on the same store is refused, also after a killed one; stderr is quiet
+# without --verbose and without a sound card; a trace that cannot be
+# written fails the run; a display that cannot be opened is named.
+# Exit 77 (skipped) without xvfb-run, xdotool or the X utilities.
 set -u
 kuri=$1
 
 if [ "${2:-}" != --inside ]; then
-    for tool in xvfb-run xdotool xwininfo; do
+    for tool in xvfb-run xdotool xwininfo xprop; do
         command -v $tool >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
     done
     dir=$(mktemp -d "${TMPDIR:-/tmp}/kuri-window-XXXXXX") || exit 1
@@ -50,6 +51,13 @@ fi
 grep -q '^\[main\] first frame presented' "$dir/err.txt" || fail "--verbose shows no debug lines"
 export SDL_AUDIODRIVER=dummy
 
+# --- a trace that cannot be written fails the run and says so.
+"$kuri" --store "$store" --trace /dev/full --quit-after-frames 30 2>"$dir/err.txt"
+status=$?
+[ "$status" -eq 1 ] || fail "--trace /dev/full: exit $status, not 1"
+grep -q -- '--trace "/dev/full": cannot be written' "$dir/err.txt" ||
+    { cat "$dir/err.txt"; fail "the unwritable trace is not named"; }
+
 # --- the window's place: one off every display comes back on it, size kept.
 mkdir -p "$(dirname "$conf")"
 printf 'x 5000\ny -4000\nwidth 600\nheight 900\nfullscreen 0\n' >"$conf"
@@ -61,7 +69,9 @@ x=$(sed -n 's/^x //p' "$conf"); y=$(sed -n 's/^y //p' "$conf")
 
 # --- one game per store, also after a killed one.
 "$kuri" --store "$store" --quit-after-frames 100000 & first=$!
-window >/dev/null
+# The window is found by its title; it shows the game's icon.
+xprop -id "$(window)" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' ||
+    fail "the window has no icon"
 "$kuri" --store "$store" --quit-after-frames 30 2>"$dir/err.txt"
 status=$?
 [ "$status" -eq 1 ] || fail "a second game on the store: exit $status, not 1"
