@@ -803,6 +803,7 @@ int runWith(const engine::headless::SimProgram& program, std::vector<std::string
 TEST(SimProgramTest, StartScreensAndResourceRootsAreCheckedAgainstTheProgram) {
     const std::string root = ::testing::TempDir() + "kuri_sim_root_" + std::to_string(::getpid());
     std::filesystem::create_directories(root + "/res");
+    std::filesystem::create_directories(root + "/empty");
     std::ofstream(root + "/res/a.png") << "x";
     SimProgram program{{"TopScene", "FallLayer"}, {"res/a.png", "fonts/f.ttf"}};
     struct Case {
@@ -812,6 +813,7 @@ TEST(SimProgramTest, StartScreensAndResourceRootsAreCheckedAgainstTheProgram) {
     } cases[] = {
         {{"--start", "FallLayer", "-"}, 2, "does not hold the game's resources (no res/a.png)"},
         {{"--resources", root, "-"}, 2, "(no fonts/f.ttf)"},
+        {{"--resources", root + "/empty", "-"}, 2, "(no res/a.png)"},
         {{"--resources", root, "--start", "Nowhere", "-"},
          2,
          "--start: no screen named \"Nowhere\"; the screens are: TopScene, FallLayer"},
