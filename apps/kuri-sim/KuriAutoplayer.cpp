@@ -15,6 +15,8 @@ namespace {
 
 // How far inside the window a landing must be to count as safe.
 constexpr float kWindowMargin = 0.1f;
+// How far outside the window a fake thrown away must land.
+constexpr float kAwayMargin = 0.5f;
 // The gap kept between two chestnuts in the air.
 constexpr float kFlightGap = 0.1f;
 // A body this far from its predicted place has met something.
@@ -129,6 +131,9 @@ void KuriAutoplayer::reset(engine::Node* screen, const PlayView* play) {
     gesture_.clear();
     gestureNext_ = 0;
     throwing_ = -1;
+    monthLimit_ = screen ? navigator_.takeMonthLimit() : 0;
+    monthsBegun_ = 0;
+    monthSeen_ = 0;
     if (play && play->isInPlay()) {
         const PlayRules::Basket& basket = PlayRules::basket(play->usesLargeBasket());
         planner_.useBasket(basket);
@@ -162,6 +167,13 @@ void KuriAutoplayer::frame(AutoplayInput& driver) {
 
     // Play only while a month runs: days passing, no popup, not ended.
     if (!play->isMonthRunning()) return;
+    if (play->month() != monthSeen_) {
+        monthSeen_ = play->month();
+        ++monthsBegun_;
+    }
+    // The play has lasted as long as this player meant it to: it lets the
+    // month go by, and the play ends.
+    if (monthLimit_ > 0 && monthsBegun_ > monthLimit_) return;
 
     // Enough money (landed or on its way) for this month: hold the rest.
     int money = play->monthMoney();
@@ -209,7 +221,7 @@ bool KuriAutoplayer::continueGesture(AutoplayInput& driver, const PlayView& play
     const size_t index = static_cast<size_t>(throwing);
     if (index >= play.chestnutCount()) return true;
     const PlayChestnut kuri = play.chestnut(index);
-    if (kuri.kind.dummy || !isPickable(kuri)) return true;
+    if (!isPickable(kuri)) return true;
     // The lift reaches the game in this frame: the flight starts here.
     Tracked tracked;
     tracked.kuri = index;
@@ -361,7 +373,10 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
     const auto& table = options();
     for (size_t i = 0; i < play.chestnutCount(); ++i) {
         const PlayChestnut kuri = play.chestnut(i);
-        if (kuri.kind.dummy || !isPickable(kuri)) continue;
+        if (!isPickable(kuri)) continue;
+        // A fake is thrown away, out of the basket: left hanging it blocks
+        // its spot for the rest of the play.
+        const bool away = kuri.kind.dummy;
         Vec2 down;
         if (!touchPoint(play, i, down)) continue;
         const int value = valueOf(kuri);
@@ -389,11 +404,13 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
             Landing late = landingOf(flight, origin, firstCheck, 0);
             if (!early.found || !late.found) continue;
             auto safe = [&](float x) {
-                return x > left_ + kWindowMargin && x < right_ - kWindowMargin;
+                return away ? x < left_ - kAwayMargin || x > right_ + kAwayMargin
+                            : x > left_ + kWindowMargin && x < right_ - kWindowMargin;
             };
             if (!safe(early.x) || !safe(late.x)) continue;
             int64_t last = std::max(early.frame, late.frame);
-            if (last >= monthEnd) continue;
+            // A fake may land when it likes; a catch counts only in its month.
+            if (!away && last >= monthEnd) continue;
             Pick p;
             p.index = static_cast<int>(i);
             p.option = static_cast<int>(o);
@@ -402,7 +419,8 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
             p.value = value;
             p.urgency = urgency;
             p.clean = !flight.touchedWall;
-            p.offCentre = std::max(std::abs(early.x - centre), std::abs(late.x - centre));
+            p.offCentre = away ? -std::min(std::abs(early.x - centre), std::abs(late.x - centre))
+                               : std::max(std::abs(early.x - centre), std::abs(late.x - centre));
             p.origin = origin;
             p.lastCheck = last;
             p.start = start;

@@ -28,6 +28,12 @@
 /// in the air) has reached the quota: every chestnut that regrows may come
 /// back a fake, which then blocks its spot for the rest of the play.
 ///
+/// A play it started itself from a result or title screen lasts as many
+/// months as its navigator gave it (it then lets a month go by and the play
+/// ends), so that one process goes through play after play: it would
+/// otherwise clear every month. A play it finds open plays as long as it
+/// can.
+///
 /// It reads the play through its PlayView and writes nothing but touches, and it uses no
 /// clock and no randomness, so the same run always plays the same way.
 class KuriAutoplayer : public engine::headless::Autoplayer {
@@ -119,4 +125,9 @@ private:
     int64_t lastFrame_ = -2;
     int flings_ = 0;
     int repredictions_ = 0;
+    // Months this play is to last (0: as long as it can), the months of it
+    // begun so far and the calendar month last seen.
+    int monthLimit_ = 0;
+    int monthsBegun_ = 0;
+    int monthSeen_ = 0;
 };

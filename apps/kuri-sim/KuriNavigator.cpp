@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 using engine::Vec2;
 using engine::headless::AutoplayInput;
@@ -35,6 +36,17 @@ uint64_t KuriNavigator::pick(uint64_t n) const {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+void KuriNavigator::startedPlay() {
+    constexpr uint64_t kLengths = kLongestPlay - kShortestPlay + 1;
+    monthLimit_ = kShortestPlay +
+                  static_cast<int>(pick(3000 + static_cast<uint64_t>(playsStarted_)) % kLengths);
+    ++playsStarted_;
+}
+
+int KuriNavigator::takeMonthLimit() {
+    return std::exchange(monthLimit_, 0);
 }
 
 void KuriNavigator::frame(AutoplayInput& input) {
@@ -79,7 +91,7 @@ bool KuriNavigator::act(engine::Scene& scene, AutoplayInput& input) {
             toCollection_ = pick(1000 + static_cast<uint64_t>(titles_)) % kCollectionEvery == 0;
             collectionDone_ = false;
         } else {
-            ++playsStarted_;
+            startedPlay();
         }
         return true;
     }
@@ -104,7 +116,7 @@ bool KuriNavigator::act(engine::Scene& scene, AutoplayInput& input) {
         const bool large = pick(2000 + static_cast<uint64_t>(titles_)) % kLargeEvery == 0;
         if (!press(scene, large ? "res/top/ver_2/kuri_large" : "res/top/ver_2/kuri_normal", input))
             return false;
-        ++playsStarted_;
+        startedPlay();
         // Nothing more on this title: it opens the play once the start has
         // played out.
         leaving_ = true;

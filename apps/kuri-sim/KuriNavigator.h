@@ -27,6 +27,12 @@ public:
     /// One frame while no play is being played: at most one touch.
     void frame(engine::headless::AutoplayInput& input);
 
+    /// The months a play just started by this navigator is to last (then
+    /// 0 until it starts the next): a number from the seed and the play
+    /// count, from kShortestPlay to kLongestPlay.
+    int takeMonthLimit();
+    static constexpr int kShortestPlay = 6, kLongestPlay = 15;
+
     /// Plays started by a press of retry or of a start button.
     int playsStarted() const { return playsStarted_; }
     /// Summary screens left, title visits and collection visits made.
@@ -44,6 +50,8 @@ private:
     // false when there is none.
     bool press(engine::Scene& scene, std::string_view picture,
                engine::headless::AutoplayInput& input);
+    // Counts a play begun and draws its length.
+    void startedPlay();
     // A number from the seed and `n`, the same every run.
     uint64_t pick(uint64_t n) const;
 
@@ -61,6 +69,7 @@ private:
     bool toCollection_ = false;
     bool collectionDone_ = false;
     int playsStarted_ = 0;
+    int monthLimit_ = 0;
     int summaries_ = 0;
     int titles_ = 0;
     int collections_ = 0;

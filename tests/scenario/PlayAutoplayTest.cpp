@@ -38,10 +38,11 @@ TEST(PlayAutoplay, ARecordedPlayReplaysToTheSameTrace) {
 }
 
 // From a start in every month of the year, the player clears at least three
-// months on most seeds; every chestnut it throws lands in the basket in time
-// to count, and it never throws a fake.
+// months on most seeds; every real chestnut it throws lands in the basket in
+// time to count, and the fakes it throws go past the basket.
 TEST(PlayAutoplay, ClearsThreeMonthsFromAStartInAnyMonth) {
     int reached = 0;
+    size_t thrownAway = 0;
     std::string report;
     for (int month = 1; month <= 12; ++month) {
         char date[16];
@@ -58,13 +59,20 @@ TEST(PlayAutoplay, ClearsThreeMonthsFromAStartInAnyMonth) {
         report += std::string(date) + ": " + std::to_string(cleared) + " months\n";
         if (cleared >= 3) ++reached;
 
-        // Every fling is a catch of a real chestnut; none lands too late.
+        // Every catch is a real chestnut, none lands too late. The flings
+        // that are no catch threw fakes away: about one birth in ten is a
+        // fake, so they are few (fakes hang on until thrown, so a
+        // little more than one throw in ten).
         std::vector<Catch> caught = catches(r);
-        EXPECT_EQ(caught.size(), flingFrames(r).size()) << date;
+        const size_t flings = flingFrames(r).size();
+        EXPECT_LE(caught.size(), flings) << date;
+        EXPECT_LE(flings - caught.size(), flings / 4) << date << ": too many flings missed";
+        thrownAway += flings - caught.size();
         for (const Catch& c : caught) {
             EXPECT_FALSE(c.dummy) << date << " frame " << c.frame;
             EXPECT_GT(c.band, 0) << date << " frame " << c.frame;
         }
     }
     EXPECT_GE(reached, 10) << report;
+    EXPECT_GT(thrownAway, 0u) << "no fake was thrown away";
 }

@@ -47,8 +47,9 @@ bool comboShown(const json& tree) {
 
 } // namespace
 
-// A long play by the autoplay player, which never misses and never takes a
-// fake, so the n-th catch has combo n: each sounds its band and pays its
+// A long play by the autoplay player, which never misses a real chestnut
+// and throws fakes past the basket (a missed fake keeps the combo), so the
+// n-th catch has combo n: each sounds its band and pays its
 // kind's points times the band's factor, and the first catch of each band
 // shows the band's badge with the count.
 TEST(PlayCatch, EveryCatchSoundsAndPaysItsComboBand) {
@@ -56,11 +57,12 @@ TEST(PlayCatch, EveryCatchSoundsAndPaysItsComboBand) {
     SimRun first = SimRun::run("autoplay on\nwait 200\n", options);
     ASSERT_EQ(first.status, 0) << first.trace;
     std::vector<Catch> all = catches(first);
+    // The play may still go on at the end of the run.
     std::vector<int64_t> ends = logFrames(first, "doEnd");
-    ASSERT_FALSE(ends.empty());
+    const int64_t end = ends.empty() ? INT64_MAX : ends[0];
     std::vector<Catch> play;
     for (const Catch& c : all)
-        if (c.frame < ends[0]) play.push_back(c);
+        if (c.frame < end) play.push_back(c);
     ASSERT_GE(play.size(), 100u) << "this seed no longer plays long enough to reach the last band";
 
     std::vector<int64_t> looks; // the frames of the first catch of each band

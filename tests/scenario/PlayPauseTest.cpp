@@ -33,15 +33,19 @@ constexpr int64_t kCloseFrames = 12;
 // as the frame step was held. A chestnut thrown just before the pause lands
 // while the popup is open and is judged, and counted, once play resumes.
 TEST(PlayPause, CloseGoesOnFromWherePauseStopped) {
-    std::optional<HeldPlay> held = holdAfterQuota(2027, 3, 4);
-    ASSERT_TRUE(held) << "the player did not reach the first quota";
     // Into the basket and then straight down: still inside the window
-    // however late it is judged.
-    std::optional<Drag> drag =
-        aimAny(chestnuts(held->tree), [](const Drag& d) -> std::optional<float> {
+    // however late it is judged. The first seed from 4 on whose held play
+    // has such a chestnut.
+    std::optional<HeldPlay> held;
+    std::optional<Drag> drag;
+    for (int seed = 4; seed < 24 && !drag; ++seed) {
+        held = holdAfterQuota(2027, 3, seed);
+        if (!held) continue;
+        drag = aimAny(chestnuts(held->tree), [](const Drag& d) -> std::optional<float> {
             if (!intoBasket(d) || std::abs(d.drift) > 1e-4f) return std::nullopt;
             return *intoBasket(d);
         });
+    }
     ASSERT_TRUE(drag) << "no chestnut can be dropped straight into the basket";
 
     SimRun r = SimRun::run(held->prefix + drag->script() + "press btn_pause\ntree\nwait 3\ntree\n" +

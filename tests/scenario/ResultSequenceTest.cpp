@@ -14,9 +14,10 @@ namespace {
 
 // A play left alone: the first month fails at its end and the results follow.
 const std::vector<std::string> kIdleSets = {"init_play=true"};
-// Seed 5 on 2027-03-01: the autoplay player catches a rare chestnut on its
-// way to the end of the play.
+// Seed 5 on 2027-03-01: the autoplay player catches a rare chestnut in its
+// first minute; left alone then, the play ends at the month's end.
 constexpr int kRareSeed = 5;
+const std::string kRarePlay = "autoplay on\nwait 60\nautoplay off\nuntil Result0Scene 200\n";
 const std::string kThroughTheResults = "until Result2Scene 300\nwait 2\n";
 
 struct Screens {
@@ -112,8 +113,7 @@ TEST(ResultSequence, AnIdlePlayEarnsEntryZeroAndRunsTheTableTimings) {
 // "kuri_get.mp3" with the split, the plate with the entry's name, and the
 // opening 0.2 s longer.
 TEST(ResultSequence, ARareCatchEarnsAnUnownedEntryWithTheFlash) {
-    SimRun r = SimRun::run("autoplay on\nuntil Result0Scene 200\nautoplay off\nframes " +
-                               std::to_string(kTransition + kSplit + 1) +
+    SimRun r = SimRun::run(kRarePlay + "frames " + std::to_string(kTransition + kSplit + 1) +
                                "\ntree\nframes 30\ntree\n" + kThroughTheResults + "tree\n",
                            options("FallLayer",
                                    {"init_play=true", "has_collection_0=1", "has_collection_2=1"},
@@ -177,9 +177,7 @@ TEST(ResultSequence, WithEverythingOwnedARareCatchEarnsAnyEntryButZero) {
     std::vector<std::string> sets{"init_play=true"};
     for (int i = 0; i < 15; ++i)
         sets.push_back("has_collection_" + std::to_string(i) + "=1");
-    SimRun r =
-        SimRun::run("autoplay on\nuntil Result0Scene 200\nautoplay off\n" + kThroughTheResults,
-                    options("FallLayer", sets, kRareSeed));
+    SimRun r = SimRun::run(kRarePlay + kThroughTheResults, options("FallLayer", sets, kRareSeed));
     ASSERT_EQ(r.status, 0) << r.trace;
     auto [key, count] = recorded(r, "has_collection_");
     ASSERT_FALSE(key.empty());
