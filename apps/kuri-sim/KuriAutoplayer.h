@@ -13,20 +13,22 @@
 #include <vector>
 
 /// The player behind kuri-sim's `autoplay on`. While the running screen
-/// shows a play (a PlayView) in the middle of a month, it picks a ripe
-/// chestnut (the most valuable first; an over-ripe one only when nothing
-/// better can be thrown; never a fake), predicts every fling the chestnut
-/// allows with the play's rules and plays the one that lands nearest the
-/// middle of the basket, as a person would: a touch on the chestnut, a move and a lift
-/// whose direction gives the chosen angle, one touch a frame. It also taps
-/// the how-to panel's OK button when that panel is up, and goes on to the
-/// next play through the screens between plays (KuriNavigator).
+/// shows a play (a PlayView) in the middle of a month, it picks a chestnut
+/// (ripe ones first, the most valuable first; then over-ripe ones, which
+/// still pay and keep the combo; then fakes), predicts every fling the
+/// chestnut allows with the play's rules and plays the one that lands
+/// nearest the middle of the basket, or for a fake the one that lands
+/// furthest past it (a missed fake costs nothing; one left hanging blocks
+/// its spot for the rest of the play), as a person would: a touch on the
+/// chestnut, a move and a lift whose direction gives the chosen angle, one
+/// touch a frame. It also taps the how-to panel's OK button when that panel
+/// is up, and goes on to the next play through the screens between plays
+/// (KuriNavigator).
 ///
 /// It never throws a chestnut that would land after the month ends (that one
 /// would not count), keeps its chestnuts' flights apart so none knocks
-/// another off course, and stops once the month's money (with what is still
-/// in the air) has reached the quota: every chestnut that regrows may come
-/// back a fake, which then blocks its spot for the rest of the play.
+/// another off course, and holds the rest once the month's money (with what
+/// is still in the air) has reached the quota, for the next month.
 ///
 /// A play it started itself from a result or title screen lasts as many
 /// months as its navigator gave it (it then lets a month go by and the play

@@ -8,19 +8,20 @@
 
 using namespace play;
 
-// How far the built-in player gets: one whole play on each of 20 seeds,
-// from March on the normal basket, each until its result screen. The
-// months each play cleared are reported (a test property and a line on
-// the output); the median play clears at least eight months and some get
-// to the 23 000 quota (month 12 on).
+// How far the built-in player gets: one play on each of 20 seeds, from
+// March on the normal basket, until its result screen or 450 s of game
+// time (about 24 months). A play it finds open, as here, lasts as long as
+// it can (only the plays it starts itself have a set length). The months
+// each play cleared are reported (a test property and a line on the
+// output); the median play clears at least eight months and some get to
+// the 23 000 quota (month 12 on).
 TEST(AutoplayMonths, TheMedianPlayClearsEightMonthsAndSomeReachTheTopQuota) {
     constexpr int kSeeds = 20;
     constexpr int kTopQuotaMonth = 12;
     std::vector<std::future<SimRun>> runs;
     for (int seed = 1; seed <= kSeeds; ++seed)
         runs.push_back(std::async(std::launch::async, [seed] {
-            // A play that never ends is cut off after a long while (it
-            // then counts the months it cleared so far).
+            // A play cut off counts the months it cleared so far.
             return SimRun::run("autoplay on\nuntil Result0Scene 450\n",
                                playOptions("2027-03-01", seed));
         }));
