@@ -39,10 +39,12 @@ TEST(PlayAutoplay, ARecordedPlayReplaysToTheSameTrace) {
 
 // From a start in every month of the year, the player clears at least three
 // months on most seeds; every real chestnut it throws lands in the basket in
-// time to count, and the fakes it throws go past the basket.
+// time to count, over-ripe ones too, and the fakes it throws go past the
+// basket.
 TEST(PlayAutoplay, ClearsThreeMonthsFromAStartInAnyMonth) {
     int reached = 0;
     size_t thrownAway = 0;
+    int overRipe = 0;
     std::string report;
     for (int month = 1; month <= 12; ++month) {
         char date[16];
@@ -71,8 +73,10 @@ TEST(PlayAutoplay, ClearsThreeMonthsFromAStartInAnyMonth) {
         for (const Catch& c : caught) {
             EXPECT_FALSE(c.dummy) << date << " frame " << c.frame;
             EXPECT_GT(c.band, 0) << date << " frame " << c.frame;
+            overRipe += c.overRipe;
         }
     }
     EXPECT_GE(reached, 10) << report;
     EXPECT_GT(thrownAway, 0u) << "no fake was thrown away";
+    EXPECT_GT(overRipe, 0) << "no over-ripe chestnut was caught";
 }
