@@ -43,7 +43,8 @@ TEST(AutoplayMonths, TheMedianPlayClearsEightMonthsAndSomeReachTheTopQuota) {
         }
         months.push_back(cleared);
         if (cleared + 1 >= kTopQuotaMonth) ++reachedTop;
-        report += (report.empty() ? "" : " ") + std::to_string(cleared);
+        if (!report.empty()) report += ' ';
+        report += std::to_string(cleared);
     }
     std::vector<int> sorted = months;
     std::sort(sorted.begin(), sorted.end());
