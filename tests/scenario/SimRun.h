@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,8 +70,10 @@ struct SimRun {
     }
 
 private:
-    static int& counter() {
-        static int n = 0;
+    // Atomic: runs may start on several threads at once, and two runs must
+    // never share a folder.
+    static std::atomic<int>& counter() {
+        static std::atomic<int> n{0};
         return n;
     }
 };
