@@ -10,7 +10,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/node/Menu.h"
-#include "engine/platform/Log.h"
 #include "engine/web/WebView.h"
 
 namespace {
@@ -50,15 +49,7 @@ bool AppliLayer::init() {
     auto web = engine::WebView::create({320, height - kBarHeight});
     web->setScalesPageToFit(true);
     web->setName("webView");
-    web->shouldStartLoading = [this](engine::WebView* v, const std::string& url) {
-        return onWebViewShouldStartLoading(v, url);
-    };
-    web->didFinishLoading = [this](engine::WebView* v, const std::string& url) {
-        onWebViewDidFinishLoading(v, url);
-    };
-    web->didFailLoading = [this](engine::WebView* v, const std::string& url) {
-        onWebViewDidFailLoading(v, url);
-    };
+    WebViewDelegate::listenTo(web.get(), this);
     addChild(web);
     setPositionFrameWithParent(web.get(), {0, 0, 320, height - kBarHeight});
     web->loadURL(WebPages::appListUrl());
@@ -90,7 +81,6 @@ void AppliLayer::didSlideOut() {
 }
 
 bool AppliLayer::onWebViewShouldStartLoading(engine::WebView*, const std::string& url) {
-    engine::log("onWebViewShouldStartLoading, url is %s", url.c_str());
     if (firstLoad) {
         firstLoad = false;
         return true;
@@ -98,12 +88,4 @@ bool AppliLayer::onWebViewShouldStartLoading(engine::WebView*, const std::string
     app->sendTrackEvent("KuriLinkdeck", "Clicked", url);
     Native::openUrl(url);
     return false;
-}
-
-void AppliLayer::onWebViewDidFinishLoading(engine::WebView*, const std::string& url) {
-    engine::log("onWebViewDidFinishLoading, url is %s", url.c_str());
-}
-
-void AppliLayer::onWebViewDidFailLoading(engine::WebView*, const std::string& url) {
-    engine::log("onWebViewDidFailLoading, url is %s", url.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include "View/UI/AbstractViewLayer.h"
 #include "View/UI/BoundView/BoundViewDelegate.h"
+#include "View/UI/WebViewDelegate.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ class WebView;
 /// itself loads inside; every later load (a followed link, a redirect) goes
 /// to the host's browser instead. While shown it blocks every touch to the
 /// screen below.
-class AppliLayer : public AbstractViewLayer {
+class AppliLayer : public AbstractViewLayer, public WebViewDelegate {
 public:
     /// Height of the close bar along the bottom edge.
     static constexpr float kBarHeight = 48;
@@ -36,9 +37,7 @@ public:
 
     /// The first request (the page) is allowed; every later one is counted,
     /// sent to the host's browser and refused.
-    bool onWebViewShouldStartLoading(engine::WebView* view, const std::string& url);
-    void onWebViewDidFinishLoading(engine::WebView* view, const std::string& url);
-    void onWebViewDidFailLoading(engine::WebView* view, const std::string& url);
+    bool onWebViewShouldStartLoading(engine::WebView* view, const std::string& url) override;
 
     /// Told when the app list has closed; set by the opener after show(),
     /// may stay null.

@@ -11,7 +11,6 @@
 #include "View/UI/ButtonEx.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "engine/platform/Log.h"
 #include "engine/web/WebView.h"
 
 namespace {
@@ -115,15 +114,7 @@ void TopScene::createBanner() {
     web->setName("bannerWebView");
     contentLayer->addChild(web);
     setPositionFrame(web.get(), kBannerFrame);
-    web->shouldStartLoading = [this](engine::WebView* v, const std::string& url) {
-        return onWebViewShouldStartLoading(v, url);
-    };
-    web->didFinishLoading = [this](engine::WebView* v, const std::string& url) {
-        onWebViewDidFinishLoading(v, url);
-    };
-    web->didFailLoading = [this](engine::WebView* v, const std::string& url) {
-        onWebViewDidFailLoading(v, url);
-    };
+    WebViewDelegate::listenTo(web.get(), this);
     web->setScalesPageToFit(true);
     // A 48-unit banner has no room for a title row above its picture.
     web->setShowsTitle(false);
@@ -141,7 +132,6 @@ void TopScene::loadBanner() {
 }
 
 bool TopScene::onWebViewShouldStartLoading(engine::WebView*, const std::string& url) {
-    engine::log("onWebViewShouldStartLoading, url is %s", url.c_str());
     // The banner page, and where it redirects to, load in the banner.
     if (bannerLoading_) return true;
     // A link the player followed on the banner: a page squeezed into the
@@ -157,15 +147,13 @@ bool TopScene::onWebViewShouldStartLoading(engine::WebView*, const std::string& 
     return false;
 }
 
-void TopScene::onWebViewDidFinishLoading(engine::WebView*, const std::string& url) {
-    engine::log("onWebViewDidFinishLoading, url is %s", url.c_str());
+void TopScene::onWebViewDidFinishLoading(engine::WebView*, const std::string&) {
     bannerLoading_ = false;
     showBanner(true);
     bannerLoaded = true;
 }
 
-void TopScene::onWebViewDidFailLoading(engine::WebView*, const std::string& url) {
-    engine::log("onWebViewDidFailLoading, url is %s", url.c_str());
+void TopScene::onWebViewDidFailLoading(engine::WebView*, const std::string&) {
     bannerLoading_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include "View/Top/StartButtons.h"
 #include "View/UI/AbstractViewLayer.h"
 #include "View/UI/BoundView/BoundViewDelegate.h"
+#include "View/UI/WebViewDelegate.h"
 #include "engine/node/Scene.h"
 
 #include <string>
@@ -21,7 +22,10 @@ class WebView;
 /// two start buttons over their baskets, the collection, hidden collection,
 /// help and app-list buttons and the sound switch. On the first launch it
 /// hands over to the help screen at once.
-class TopScene : public AbstractViewLayer, public BoundViewDelegate, public OverLayerDelegate {
+class TopScene : public AbstractViewLayer,
+                 public BoundViewDelegate,
+                 public OverLayerDelegate,
+                 public WebViewDelegate {
 public:
     /// A built title screen, or nullptr when its build fails.
     static engine::RefPtr<TopScene> create();
@@ -76,9 +80,9 @@ private:
 
     /// The banner page loads; a link followed on it opens the app list (or
     /// the host's browser) instead of loading in the banner.
-    bool onWebViewShouldStartLoading(engine::WebView* view, const std::string& url);
-    void onWebViewDidFinishLoading(engine::WebView* view, const std::string& url);
-    void onWebViewDidFailLoading(engine::WebView* view, const std::string& url);
+    bool onWebViewShouldStartLoading(engine::WebView* view, const std::string& url) override;
+    void onWebViewDidFinishLoading(engine::WebView* view, const std::string& url) override;
+    void onWebViewDidFailLoading(engine::WebView* view, const std::string& url) override;
 
     // --- basket display (TopSceneKuri.cpp) ---------------------------------------
     void drawKuri();
