@@ -54,8 +54,7 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
         return 0;
     } catch (const CLI::ParseError& e) {
         // It may repeat the bad argument: a short, escaped piece of it.
-        std::string quoted = engine::quotedInput(e.what(), 200);
-        message = quoted.substr(1, quoted.rfind('"') - 1) + (quoted.ends_with("...") ? "..." : "");
+        message = engine::escapedInput(e.what(), 200);
         return 2;
     }
     // An empty value is a mistake, never a way of asking for the default.

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 namespace engine {
+namespace {
 
-std::string quotedInput(std::string_view text, size_t maxBytes) {
-    std::string out = "\"";
+// Appends at most `maxBytes` of `text`, escaped; true when some was left out.
+bool appendEscaped(std::string& out, std::string_view text, size_t maxBytes) {
     for (size_t i = 0; i < text.size() && i < maxBytes; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '"' || c == '\\') {
@@ -19,7 +20,21 @@ std::string quotedInput(std::string_view text, size_t maxBytes) {
             out += static_cast<char>(c);
         }
     }
-    out += text.size() > maxBytes ? "\"..." : "\"";
+    return text.size() > maxBytes;
+}
+
+} // namespace
+
+std::string quotedInput(std::string_view text, size_t maxBytes) {
+    std::string out = "\"";
+    bool cut = appendEscaped(out, text, maxBytes);
+    out += cut ? "\"..." : "\"";
+    return out;
+}
+
+std::string escapedInput(std::string_view text, size_t maxBytes) {
+    std::string out;
+    if (appendEscaped(out, text, maxBytes)) out += "...";
     return out;
 }
 

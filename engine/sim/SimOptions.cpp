@@ -24,14 +24,6 @@ bool readNumber(std::string_view text, size_t pos, size_t digits, int& out) {
     return ec == std::errc() && end == text.data() + pos + digits;
 }
 
-// A parser's message with bytes that are not printable ASCII escaped and
-// its length bounded: it may repeat the bad argument.
-std::string boundedMessage(std::string_view text) {
-    std::string q = quotedInput(text, 200);
-    bool cut = q.ends_with("...");
-    return q.substr(1, q.size() - (cut ? 5 : 2)) + (cut ? "..." : "");
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& n : names)
@@ -147,7 +139,8 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
         message = app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        message = boundedMessage(e.what());
+        // It may repeat the bad argument: a short, escaped piece of it.
+        message = escapedInput(e.what(), 200);
         return 2;
     }
     for (const Accepts& a : accepts) {
