@@ -7,9 +7,9 @@
 #include "engine/node/Sprite.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/ImageSize.h"
 #include "engine/render/Texture.h"
 #include "engine/web/FileUrl.h"
-#include "engine/web/PictureSize.h"
 #include "engine/web/WebFetch.h"
 #include "engine/web/WebLoader.h"
 
@@ -43,7 +43,7 @@ std::shared_ptr<DecodedImage> loadPicture(const std::string& url, const std::str
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(r.body.data());
     int width = 0, height = 0;
-    if (!declaredPictureSize(bytes, r.body.size(), width, height)) {
+    if (!readImageSize(bytes, r.body.size(), width, height)) {
         error = "not a PNG or JPEG picture";
         return nullptr;
     }

@@ -1,7 +1,7 @@
 #include "engine/web/WebPage.h"
 
 #include "PictureBytes.h"
-#include "engine/web/PictureSize.h"
+#include "engine/render/ImageSize.h"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +129,8 @@ TEST(PictureSize, ReadsTheHeadersOfPngAndJpeg) {
     };
     for (const auto& c : cases) {
         int w = 0, h = 0;
-        bool known = declaredPictureSize(reinterpret_cast<const uint8_t*>(c.bytes.data()),
-                                         c.bytes.size(), w, h);
+        bool known =
+            readImageSize(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), w, h);
         EXPECT_EQ(known, c.known) << c.bytes.size();
         if (c.known) {
             EXPECT_EQ(w, c.width);
