@@ -11,9 +11,6 @@ using namespace title;
 
 namespace {
 
-constexpr float kAppliX = 63.5f, kAppliY = 50.5f;
-constexpr int64_t kEnabled = kTitleAppeared + 72;
-
 bool bannerShown(const json& root) {
     const json* banner = named(root, "bannerWebView");
     return banner && (*banner)["visible"].get<bool>();

@@ -20,10 +20,8 @@ float yOf(const json& node) {
     return node["pos"][1].get<float>();
 }
 
-// Frames of a later launch: the drop ends 0.2 s after the title has
-// appeared, the buttons take presses once the stamp has ended at 1.2 s.
+// A later launch's drop ends 0.2 s after the title has appeared.
 constexpr int64_t kDropEnds = kTitleAppeared + 12;
-constexpr int64_t kEnabled = kTitleAppeared + 72;
 
 } // namespace
 
@@ -233,11 +231,6 @@ TEST(TitleScreen, HelpButtonOpensHelpAndItsCloseButtonBringsANewTitle) {
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(hostFrames(r, "setupAppview").size(), 2u);
 }
-
-namespace {
-// The app-list button's centre, and what a tree holds of the title's overlays.
-constexpr float kAppliX = 63.5f, kAppliY = 50.5f;
-} // namespace
 
 TEST(TitleScreen, AppListOverTheTitleAndBackWithoutLandingAgain) {
     // The popup, a press on a start button it covers, its app-list button,

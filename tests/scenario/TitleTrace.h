@@ -19,11 +19,15 @@ using nlohmann::json;
 inline constexpr int64_t kTitleRequested = 3;
 /// The title's fade ends 0.5 s later: the title has appeared.
 inline constexpr int64_t kTitleAppeared = kTitleRequested + 30;
+/// A later launch's buttons take presses once the stamp has ended, 1.2 s
+/// after the title has appeared.
+inline constexpr int64_t kEnabled = kTitleAppeared + 72;
 
 // Centres of the title's buttons (design points, origin bottom-left).
 inline constexpr float kNormalX = 79.5f, kLargeX = 238.5f, kStartY = 227.5f;
 inline constexpr float kVolumeX = 296, kVolumeY = 411;
 inline constexpr float kCollectionX = 254.5f, kCollectionY = 54.5f;
+inline constexpr float kAppliX = 63.5f, kAppliY = 50.5f;
 
 /// The stored progress of a player past the first launch (the help screen
 /// has been shown once), so launches land the title's buttons.
