@@ -179,17 +179,6 @@ inline const json* playScreen(const json& treeEvent) {
     return nullptr;
 }
 
-/// The first node named `name` below `node` (depth first), or nullptr.
-inline const json* findNamed(const json& node, const std::string& name) {
-    auto children = node.find("children");
-    if (children == node.end()) return nullptr;
-    for (const auto& c : *children) {
-        if (c.value("name", "") == name) return &c;
-        if (const json* below = findNamed(c, name)) return below;
-    }
-    return nullptr;
-}
-
 /// The play screen's node named `name` in a tree event, or nullptr.
 inline const json* playNode(const json& treeEvent, const std::string& name) {
     const json* screen = playScreen(treeEvent);

@@ -116,16 +116,6 @@ inline std::vector<std::string> events(const SimRun& r, const std::string& categ
 
 // --- tree dumps ----------------------------------------------------------------------
 
-/// The first node named `name` below `node` (depth first), or nullptr.
-inline const json* named(const json& node, const std::string& name) {
-    auto children = node.find("children");
-    if (children == node.end()) return nullptr;
-    for (const auto& c : *children) {
-        if (c.value("name", "") == name) return &c;
-        if (const json* below = named(c, name)) return below;
-    }
-    return nullptr;
-}
 /// The first node of `type` below `node`, or nullptr.
 inline const json* ofType(const json& node, const std::string& type) {
     auto children = node.find("children");

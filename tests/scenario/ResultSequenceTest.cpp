@@ -61,14 +61,14 @@ TEST(ResultSequence, AnIdlePlayEarnsEntryZeroAndRunsTheTableTimings) {
     ASSERT_EQ(trees.size(), 2u);
     const json* screen = ofType(trees[0]["root"], "Result0Scene");
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(named(*screen, "whiteFlash"), nullptr);
-    const json* plate = named(*screen, "namePlate");
+    EXPECT_EQ(findNamed(*screen, "whiteFlash"), nullptr);
+    const json* plate = findNamed(*screen, "namePlate");
     ASSERT_NE(plate, nullptr);
     EXPECT_TRUE(plate->value("visible", false));
     std::vector<std::string> plateTexts;
     texts(*plate, plateTexts);
     EXPECT_EQ(plateTexts, std::vector<std::string>{catalogueNames("collection_data.plist")[0]});
-    EXPECT_TRUE(shows(*named(*screen, "kuriSprite"), "res/result/kuri/0@2x.png"));
+    EXPECT_TRUE(shows(*findNamed(*screen, "kuriSprite"), "res/result/kuri/0@2x.png"));
 
     // The plates, one "don.mp3" each as it arrives, then the summary.
     EXPECT_EQ(s.s1, e0 + kLeave0);
@@ -83,7 +83,7 @@ TEST(ResultSequence, AnIdlePlayEarnsEntryZeroAndRunsTheTableTimings) {
     ASSERT_NE(plates, nullptr);
     const char* rows[] = {"rarePlate", "silverPlate", "normalPlate", "missPlate", "dummyPlate"};
     for (int row = 0; row < 5; ++row) {
-        const json* plate = named(*plates, rows[row]);
+        const json* plate = findNamed(*plates, rows[row]);
         ASSERT_NE(plate, nullptr) << rows[row];
         EXPECT_EQ(plate->at("pos"), json::array({22 + 139, 480 - (20 + 87 * row) - 35}))
             << rows[row];
@@ -138,18 +138,18 @@ TEST(ResultSequence, ARareCatchEarnsAnUnownedEntryWithTheFlash) {
 
     auto trees = r.of("tree");
     ASSERT_EQ(trees.size(), 3u);
-    const json* flash = named(trees[0]["root"], "whiteFlash");
+    const json* flash = findNamed(trees[0]["root"], "whiteFlash");
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(ofType(trees[0]["root"], "Result0Scene")->at("children").back(), *flash)
         << "the flash lies over the content";
-    const json* later = named(trees[1]["root"], "whiteFlash");
+    const json* later = findNamed(trees[1]["root"], "whiteFlash");
     ASSERT_NE(later, nullptr);
     EXPECT_LT(later->value("opacity", 255), flash->value("opacity", 0)) << "it fades";
     const json* screen = ofType(trees[1]["root"], "Result0Scene");
     EXPECT_TRUE(
-        shows(*named(*screen, "kuriSprite"), "res/result/kuri/" + std::to_string(id) + "@2x"));
+        shows(*findNamed(*screen, "kuriSprite"), "res/result/kuri/" + std::to_string(id) + "@2x"));
     std::vector<std::string> plateTexts;
-    texts(*named(*screen, "namePlate"), plateTexts);
+    texts(*findNamed(*screen, "namePlate"), plateTexts);
     EXPECT_EQ(plateTexts,
               std::vector<std::string>{catalogueNames("collection_data.plist")[size_t(id)]});
     // The play's money, a first best price: stored and shown by both labels.
@@ -162,9 +162,9 @@ TEST(ResultSequence, ARareCatchEarnsAnUnownedEntryWithTheFlash) {
     EXPECT_EQ(stores(r, "best_self_price"), (std::vector<std::pair<int64_t, json>>{{s.s2, price}}));
     std::string text =
         std::to_string(price / 1000) + "," + std::to_string(price % 1000 + 1000).substr(1);
-    EXPECT_EQ(named(trees[2]["root"], "priceLabel")->value("text", ""), text);
-    EXPECT_EQ(named(trees[2]["root"], "bestLabel")->value("text", ""), text);
-    EXPECT_NE(named(trees[2]["root"], "updateSprite"), nullptr);
+    EXPECT_EQ(findNamed(trees[2]["root"], "priceLabel")->value("text", ""), text);
+    EXPECT_EQ(findNamed(trees[2]["root"], "bestLabel")->value("text", ""), text);
+    EXPECT_NE(findNamed(trees[2]["root"], "updateSprite"), nullptr);
     // New to the player: the popup, not the review prompt.
     EXPECT_EQ(before(hosts(r, "hideDomobBanner2"), lastFrame(r)),
               std::vector<int64_t>{s.s2 + kTransition + kDidBtn});
@@ -208,9 +208,9 @@ TEST(ResultSequence, ALargeBasketPlayUsesTheHiddenCollection) {
     ASSERT_EQ(trees.size(), 2u);
     const json* opening = ofType(trees[0]["root"], "Result0Scene");
     ASSERT_NE(opening, nullptr);
-    EXPECT_TRUE(shows(*named(*opening, "kuriSprite"), "res/result/ura_kuri/0@2x.png"));
+    EXPECT_TRUE(shows(*findNamed(*opening, "kuriSprite"), "res/result/ura_kuri/0@2x.png"));
     std::vector<std::string> plateTexts;
-    texts(*named(*opening, "namePlate"), plateTexts);
+    texts(*findNamed(*opening, "namePlate"), plateTexts);
     EXPECT_EQ(plateTexts, std::vector<std::string>{catalogueNames("ura_collection_data.plist")[0]});
     const json* popup = ofType(trees[1]["root"], "UraCollectionGetAlert");
     ASSERT_NE(popup, nullptr) << "the hidden entry's popup (normal entry 0 is owned 3 times)";
@@ -247,6 +247,6 @@ TEST(ResultSequence, ACatalogueThatCannotAwardGivesEntryZero) {
     auto trees = r.of("tree");
     ASSERT_EQ(trees.size(), 1u);
     std::vector<std::string> plateTexts;
-    texts(*named(trees[0]["root"], "namePlate"), plateTexts);
+    texts(*findNamed(trees[0]["root"], "namePlate"), plateTexts);
     EXPECT_EQ(plateTexts, std::vector<std::string>{""});
 }

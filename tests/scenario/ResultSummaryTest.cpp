@@ -28,7 +28,7 @@ SimRun summary(const std::string& script, const std::vector<std::string>& sets =
 }
 
 std::string labelOf(const json& tree, const std::string& name) {
-    const json* label = named(tree["root"], name);
+    const json* label = findNamed(tree["root"], name);
     return label ? label->value("text", "?") : "?";
 }
 
@@ -72,17 +72,17 @@ TEST(ResultSummary, BestPriceKeptTiedNotBeaten) {
         ASSERT_EQ(trees.size(), 3u);
         EXPECT_EQ(labelOf(trees[0], "priceLabel"), "0");
         EXPECT_EQ(labelOf(trees[0], "bestLabel"), c.best);
-        EXPECT_EQ(named(trees[0]["root"], "priceLabel")->value("opacity", 0), 255);
+        EXPECT_EQ(findNamed(trees[0]["root"], "priceLabel")->value("opacity", 0), 255);
         Writes expected;
         if (c.record) expected.emplace_back(0, 0);
         EXPECT_EQ(stores(r, "best_self_price"), expected) << c.best;
-        const json* badge = named(trees[0]["root"], "updateSprite");
+        const json* badge = findNamed(trees[0]["root"], "updateSprite");
         EXPECT_EQ(badge != nullptr, c.record) << c.best;
         if (!badge) continue;
         // Hidden at 100, shown at 108 (66 + 42), hidden again at 150.
         EXPECT_FALSE(badge->value("visible", true));
-        EXPECT_TRUE(named(trees[1]["root"], "updateSprite")->value("visible", false));
-        EXPECT_FALSE(named(trees[2]["root"], "updateSprite")->value("visible", true));
+        EXPECT_TRUE(findNamed(trees[1]["root"], "updateSprite")->value("visible", false));
+        EXPECT_FALSE(findNamed(trees[2]["root"], "updateSprite")->value("visible", true));
     }
 }
 
@@ -261,9 +261,9 @@ TEST(ResultSummary, OldManJigglesAndThanks) {
     auto trees = r.of("tree");
     ASSERT_EQ(trees.size(), 5u);
     auto oyajiY = [](const json& t) {
-        return named(t["root"], "oyajiButton")->at("pos")[1].get<float>();
+        return findNamed(t["root"], "oyajiButton")->at("pos")[1].get<float>();
     };
-    auto thanks = [](const json& t) { return *named(t["root"], "thanksSprite"); };
+    auto thanks = [](const json& t) { return *findNamed(t["root"], "thanksSprite"); };
     // Frame y 130 or 132: position y = 480 − y − 33.5.
     float a = oyajiY(trees[0]), b = oyajiY(trees[1]);
     EXPECT_TRUE((a == 316.5f && b == 314.5f) || (a == 314.5f && b == 316.5f)) << a << " " << b;

@@ -11,6 +11,18 @@
 #include <utility>
 #include <vector>
 
+/// The first node named `name` below `node` of a `tree` event (depth
+/// first), or nullptr.
+inline const nlohmann::json* findNamed(const nlohmann::json& node, const std::string& name) {
+    auto children = node.find("children");
+    if (children == node.end()) return nullptr;
+    for (const auto& c : *children) {
+        if (c.value("name", "") == name) return &c;
+        if (const nlohmann::json* below = findNamed(c, name)) return below;
+    }
+    return nullptr;
+}
+
 /// One run of kuri-sim on a script, with its trace read back.
 struct SimRun {
     int status = -1;
