@@ -8,13 +8,5 @@
 file(GLOB_RECURSE _pages CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_LIST_DIR}
      ${CMAKE_CURRENT_LIST_DIR}/*.html)
 foreach(_page IN LISTS _pages)
-  set(_in ${CMAKE_CURRENT_LIST_DIR}/${_page})
-  set(_out ${KURI_RESOURCE_DIR}/web/${_page})
-  add_custom_command(
-    OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -E copy ${_in} ${_out}
-    DEPENDS ${_in}
-    COMMENT "Copying web/${_page}"
-    VERBATIM)
-  list(APPEND KURI_RESOURCE_OUTPUTS ${_out})
+  kuri_copy_resource(${CMAKE_CURRENT_LIST_DIR}/${_page} web/${_page})
 endforeach()
