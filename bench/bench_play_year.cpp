@@ -1,9 +1,11 @@
 // A whole year of the game's calendar played by kuri-sim's autoplay player:
 // twelve month ends (cleared or not, a new play starting after each ending),
 // frame by frame as the simulator runs them. Reports the wall time of the
-// year, frames per second, the share of the time the player spends
-// predicting, and heap allocations per frame of the game alone (the
-// player's own are counted apart).
+// year beside the time it takes at the game's 60 frames a second (real_s)
+// and their ratio (times_real_time), frames per second, the share of the
+// time the player spends predicting, the flights it simulated, and heap
+// allocations per frame of the game alone (the player's own are counted
+// apart).
 
 #include "App/GameApp.h"
 #include "KuriAutoplayer.h"
@@ -64,6 +66,7 @@ struct Year {
     int64_t frames = 0;
     double seconds = 0, playerSeconds = 0;
     int cleared = 0, plays = 0, flings = 0;
+    int64_t simulated = 0;
     uint64_t gameAllocations = 0;
 };
 
@@ -132,6 +135,7 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
         driver.finish();
     }
     year.flings = player.player.flings();
+    year.simulated = player.player.simulatedFlights();
     year.playerSeconds = player.seconds;
     engine::sdl::TtfRasterizer::uninstall();
     engine::sdl::SdlImageDecoder::uninstall();
@@ -156,6 +160,11 @@ void BM_PlayYear(benchmark::State& state) {
     state.counters["months_cleared"] = year.cleared;
     state.counters["plays"] = year.plays;
     state.counters["flings"] = year.flings;
+    state.counters["simulated_flights"] = static_cast<double>(year.simulated);
+    // The game's own clock runs 60 frames a second: how many times faster
+    // than that the year went.
+    state.counters["real_s"] = static_cast<double>(year.frames) / 60;
+    state.counters["times_real_time"] = static_cast<double>(year.frames) / 60 / year.seconds;
     state.counters["player_share"] = year.playerSeconds / year.seconds;
     state.counters["game_allocs_per_frame"] =
         static_cast<double>(year.gameAllocations) / static_cast<double>(year.frames);

@@ -1,6 +1,7 @@
 #include "FlingPlanner.h"
 
 #include <algorithm>
+#include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
 #include <cmath>
 
@@ -14,10 +15,63 @@ static_assert(PlayRules::kBodyHalfSize == 0.5f, "kReach is half the diagonal of 
 constexpr float kFloor = -3.0f;
 constexpr int kMaxSteps = 300;
 
-b2PolygonShape chestnutBox() {
+b2PolygonShape chestnutBox(float half = PlayRules::kBodyHalfSize) {
     b2PolygonShape box;
-    box.SetAsBox(PlayRules::kBodyHalfSize, PlayRules::kBodyHalfSize);
+    box.SetAsBox(half, half);
     return box;
+}
+
+// An estimate counts as clear of a wall while the gap between the boxes
+// (radii included) is more than this: no touch even at the estimate's error.
+constexpr float kClearGap = 2 * FlightEstimate::kError;
+// A box this much smaller than the chestnut's that overlaps a wall means the
+// chestnut is deep inside it.
+constexpr float kDeep = 2 * FlightEstimate::kError + 2 * b2_polygonRadius;
+
+// The gap between the unturned chestnut at `at` and `wall`, radii included
+// (0 when they overlap).
+float gapTo(const b2PolygonShape& wall, b2Vec2 at) {
+    static const b2PolygonShape box = chestnutBox();
+    b2DistanceInput input;
+    input.proxyA.Set(&box, 0);
+    input.proxyB.Set(&wall, 0);
+    input.transformA.Set(at, 0);
+    input.transformB.SetIdentity();
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance;
+}
+
+// The chestnut body's mass and centre as the world works them out.
+struct BodyMass {
+    float mass;
+    b2Vec2 centre;
+};
+const BodyMass& chestnutMass() {
+    static const BodyMass measured = [] {
+        b2World world(b2Vec2(0, 0));
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape box = chestnutBox();
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.density = PlayRules::kBodyDensity;
+        body->CreateFixture(&fixture);
+        return BodyMass{body->GetMass(), body->GetLocalCenter()};
+    }();
+    return measured;
+}
+
+bool deepIn(const b2PolygonShape& wall, b2Vec2 at) {
+    static const b2PolygonShape inner = chestnutBox(PlayRules::kBodyHalfSize - kDeep);
+    b2Transform a, b;
+    a.Set(at, 0);
+    b.SetIdentity();
+    return b2TestOverlap(&inner, 0, &wall, 0, a, b);
 }
 
 } // namespace
@@ -37,7 +91,56 @@ void FlingPlanner::addWall(b2Vec2 halfSize, b2Vec2 centre, float angle) {
     b2PolygonShape shape;
     shape.SetAsBox(halfSize.x, halfSize.y, centre, angle);
     b2FixtureDef defaults;
-    walls_.push_back({b2Vec2(0, 0), 0, shape, defaults.friction, defaults.restitution});
+    b2AABB box;
+    b2Transform identity;
+    identity.SetIdentity();
+    shape.ComputeAABB(&box, identity, 0);
+    walls_.push_back({b2Vec2(0, 0), 0, shape, defaults.friction, defaults.restitution, box});
+}
+
+FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
+    FlightEstimate out;
+    out.states.reserve(128);
+    out.states.push_back({start, 0});
+    // The world's integration of a lone, unturned body: velocity by gravity,
+    // then the centre by the velocity, the same operations in the same order.
+    const float h = step_;
+    const BodyMass& body = chestnutMass();
+    const float invMass = 1.0f / body.mass;
+    const b2Vec2 dv = h * invMass * (1.0f * body.mass * gravity_ + b2Vec2(0, 0));
+    const float reach = PlayRules::kBodyHalfSize + b2_polygonRadius + kClearGap;
+    b2Vec2 v = velocity;
+    b2Vec2 c = start + body.centre;
+    bool clear = true, ended = false;
+    for (int i = 0; i < kMaxSteps; ++i) {
+        v += dv;
+        const b2Vec2 move = h * v;
+        // The world caps a step's move; never near it in a fling.
+        if (b2Dot(move, move) > 0.25f * b2_maxTranslationSquared) break;
+        c += h * v;
+        const b2Vec2 at = c - body.centre;
+        out.states.push_back({at, 0});
+        // Ended while the real flight may not have (or the other way round).
+        if (std::abs(at.y - kFloor) <= FlightEstimate::kError) break;
+        // The body sweeps the whole way from the last place to this one: a
+        // wall nearer than the length of that way may have been met on it.
+        const float near = reach + move.Length();
+        for (const Wall& w : walls_) {
+            if (at.x + near < w.box.lowerBound.x || at.x - near > w.box.upperBound.x ||
+                at.y + near < w.box.lowerBound.y || at.y - near > w.box.upperBound.y)
+                continue;
+            if (clear && gapTo(w.shape, at) <= kClearGap + move.Length()) clear = false;
+            // Deep in a wall with the real flight not over yet: it touched.
+            if (!out.hits && deepIn(w.shape, at)) out.hits = true;
+        }
+        if (at.y < kFloor) {
+            ended = true;
+            break;
+        }
+    }
+    if (out.states.size() == static_cast<size_t>(kMaxSteps) + 1) ended = true;
+    out.clear = clear && ended && !out.hits;
+    return out;
 }
 
 Flight FlingPlanner::fling(b2Vec2 start, b2Vec2 velocity) const {

@@ -19,6 +19,21 @@ struct Flight {
     bool touchedWall = false;
 };
 
+/// A fling's flight worked out as free fall, without the physics world: far
+/// cheaper than Flight, and what the world gives as long as the body meets
+/// nothing. What it says of the real flight holds within kError.
+struct FlightEstimate {
+    /// Places and turns, indexed as Flight::states, until the same end.
+    std::vector<FlightState> states;
+    /// The body stays clear of every wall all the way: the real flight
+    /// touches none and is within kError of `states` at every step.
+    bool clear = false;
+    /// The free fall runs deep into a wall: the real flight surely touches one.
+    bool hits = false;
+    /// How far (metres) the real flight may be from `states` when `clear`.
+    static constexpr float kError = 1e-3f;
+};
+
 /// Predicts how a chestnut flies: one body alone in a private world holding
 /// the basket walls of the play's rules, stepped exactly as the play screen
 /// steps its own world. A body that meets nothing but the walls flies the
@@ -40,6 +55,8 @@ public:
     /// The flight of a chestnut that leaves its place on the tree at `start`
     /// (metres) with `velocity`, unturned and unspun.
     Flight fling(b2Vec2 start, b2Vec2 velocity) const;
+    /// The free-fall estimate of fling(start, velocity).
+    FlightEstimate estimate(b2Vec2 start, b2Vec2 velocity) const;
     /// The rest of the flight of a body already in the air.
     Flight resume(const FlightState& now, b2Vec2 velocity, float spin) const;
 
@@ -52,6 +69,8 @@ private:
         float bodyAngle;
         b2PolygonShape shape;
         float friction, restitution;
+        // Its bounding box in the world, radius included.
+        b2AABB box;
     };
     Flight run(const FlightState& start, b2Vec2 velocity, float spin, bool fresh) const;
 

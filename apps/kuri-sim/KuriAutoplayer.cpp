@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using engine::Vec2;
 using engine::headless::AutoplayInput;
@@ -62,17 +63,24 @@ struct Landing {
     bool found = false;
     int64_t frame = 0;
     float x = 0;
+    // False when a place within `error` of the ground line leaves it open.
+    bool sure = true;
 };
-Landing landingOf(const Flight& flight, int64_t origin, int64_t firstCheck, int lag) {
+Landing landingOf(const std::vector<FlightState>& states, int64_t origin, int64_t firstCheck,
+                  int lag, float error = 0) {
     int64_t check = firstCheck;
     while (check < origin)
         check += 2;
     for (;; check += 2) {
         int64_t j = check - origin + lag;
-        if (j >= static_cast<int64_t>(flight.states.size())) return {};
-        const FlightState& s = flight.states[static_cast<size_t>(j)];
+        if (j >= static_cast<int64_t>(states.size())) return {};
+        const FlightState& s = states[static_cast<size_t>(j)];
+        if (error > 0 && std::abs(s.position.y) <= error) return {false, 0, 0, false};
         if (PlayRules::hasLanded(s.position)) return {true, check, s.position.x};
     }
+}
+Landing landingOf(const Flight& flight, int64_t origin, int64_t firstCheck, int lag) {
+    return landingOf(flight.states, origin, firstCheck, lag);
 }
 
 bool isPickable(const PlayChestnut& kuri) {
@@ -229,7 +237,7 @@ bool KuriAutoplayer::continueGesture(AutoplayInput& driver, const PlayView& play
     tracked.value = valueOf(kuri);
     tracked.lastCheck = current_.lastCheck + (tracked.origin - current_.origin);
     tracked.flight =
-        choicesFor(index, current_.start).flights[static_cast<size_t>(current_.option)];
+        flightOf(choicesFor(index, current_.start), static_cast<size_t>(current_.option));
     std::erase_if(tracked_, [index](const Tracked& o) { return o.kuri == index; });
     tracked_.push_back(std::move(tracked));
     current_ = {};
@@ -292,16 +300,26 @@ void KuriAutoplayer::trackFlights(const PlayView& play, int64_t now) {
     }
 }
 
-const KuriAutoplayer::Choices& KuriAutoplayer::choicesFor(size_t index, b2Vec2 start) {
+KuriAutoplayer::Choices& KuriAutoplayer::choicesFor(size_t index, b2Vec2 start) {
     if (choices_.size() <= index) choices_.resize(index + 1);
     Choices& c = choices_[index];
-    if (c.flights.empty() || c.start.x != start.x || c.start.y != start.y) {
+    if (c.estimates.empty() || c.start.x != start.x || c.start.y != start.y) {
         c.start = start;
-        c.flights.clear();
+        c.estimates.clear();
         for (const Option& o : options())
-            c.flights.push_back(planner_.fling(start, o.velocity));
+            c.estimates.push_back(planner_.estimate(start, o.velocity));
+        c.flights.assign(options().size(), Flight{});
     }
     return c;
+}
+
+const Flight& KuriAutoplayer::flightOf(Choices& choices, size_t option) {
+    Flight& flight = choices.flights[option];
+    if (flight.states.empty()) {
+        flight = planner_.fling(choices.start, options()[option].velocity);
+        ++simulated_;
+    }
+    return flight;
 }
 
 bool KuriAutoplayer::touchPoint(const PlayView& play, size_t index, Vec2& point) const {
@@ -386,7 +404,33 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
             (value < best.value || (value == best.value && urgency > best.urgency)))
             continue;
         const b2Vec2 start = PlayRules::bodyStart(kuri.hang);
-        const Choices& choices = choicesFor(i, start);
+        Choices& choices = choicesFor(i, start);
+        // True when the estimate alone shows that the throw cannot be the
+        // pick, so that it need not be simulated.
+        auto ruledOut = [&](const FlightEstimate& e) {
+            // The best so far is surely better than a throw that is `clean`
+            // and at least `offCentre` off.
+            auto beaten = [&](bool clean, float offCentre) {
+                if (best.index < 0) return false;
+                if (best.value != value) return best.value > value;
+                if (best.urgency != urgency) return best.urgency < urgency;
+                if (best.clean != clean) return best.clean;
+                return best.offCentre < offCentre;
+            };
+            if (e.hits) return beaten(false, -std::numeric_limits<float>::infinity());
+            if (!e.clear) return false;
+            const float error = FlightEstimate::kError;
+            Landing early = landingOf(e.states, origin, firstCheck, 1, error);
+            Landing late = landingOf(e.states, origin, firstCheck, 0, error);
+            if (!early.sure || !late.sure || !early.found || !late.found) return false;
+            auto out = [&](float x) {
+                return x <= left_ + kWindowMargin - error || x >= right_ - kWindowMargin + error;
+            };
+            if (out(early.x) || out(late.x)) return true;
+            if (std::max(early.frame, late.frame) >= monthEnd) return true;
+            return beaten(true,
+                          std::max(std::abs(early.x - centre), std::abs(late.x - centre)) - error);
+        };
         for (size_t o = 0; o < table.size(); ++o) {
             Vec2 up;
             bool reachable = false;
@@ -399,7 +443,9 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
                 }
             }
             if (!reachable) continue;
-            const Flight& flight = choices.flights[o];
+            if (!exhaustive_ && choices.flights[o].states.empty() && ruledOut(choices.estimates[o]))
+                continue;
+            const Flight& flight = flightOf(choices, o);
             Landing early = landingOf(flight, origin, firstCheck, 1);
             Landing late = landingOf(flight, origin, firstCheck, 0);
             if (!early.found || !late.found) continue;

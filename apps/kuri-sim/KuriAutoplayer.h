@@ -49,6 +49,11 @@ public:
     int repredictions() const { return repredictions_; }
     /// The player between plays (result screens, title, collections).
     KuriNavigator& navigator() { return navigator_; }
+    /// Judges every throw on its simulated flight, none on its free-fall
+    /// estimate alone: slower, and the same decisions (what tests check).
+    void setExhaustive(bool exhaustive) { exhaustive_ = exhaustive; }
+    /// Flights simulated so far for throws it judged.
+    int64_t simulatedFlights() const { return simulated_; }
 
 private:
     // One way of throwing: the velocity it gives and the drag that makes it.
@@ -70,9 +75,12 @@ private:
         // Money it brings when it lands in the basket (0: not ours to count).
         int value = 0;
     };
-    // The flights a chestnut can take from where it hangs now.
+    // The flights a chestnut can take from where it hangs now: each one's
+    // estimate, and its simulated flight once a throw needed it (no states
+    // before), so that no throw is simulated twice.
     struct Choices {
         b2Vec2 start{-1000, -1000};
+        std::vector<FlightEstimate> estimates;
         std::vector<Flight> flights;
     };
     struct Touch {
@@ -104,7 +112,8 @@ private:
     // The best throw available now, if any (index -1 when none).
     Pick choose(const PlayView& play, int64_t now);
     bool pressHowto(engine::headless::AutoplayInput& driver, const PlayView& play);
-    const Choices& choicesFor(size_t index, b2Vec2 start);
+    Choices& choicesFor(size_t index, b2Vec2 start);
+    const Flight& flightOf(Choices& choices, size_t option);
     // A point of the chestnut's hit box that no earlier pickable chestnut covers.
     bool touchPoint(const PlayView& play, size_t index, engine::Vec2& point) const;
     bool apartFromOthers(const Flight& flight, int64_t origin, int64_t lastCheck) const;
@@ -132,4 +141,6 @@ private:
     int monthLimit_ = 0;
     int monthsBegun_ = 0;
     int monthSeen_ = 0;
+    bool exhaustive_ = false;
+    int64_t simulated_ = 0;
 };

@@ -80,3 +80,46 @@ TEST(PlayAutoplay, ClearsThreeMonthsFromAStartInAnyMonth) {
     EXPECT_GT(thrownAway, 0u) << "no fake was thrown away";
     EXPECT_GT(overRipe, 0) << "no over-ripe chestnut was caught";
 }
+
+// The first line where two traces part, or "" when they are the same.
+std::string firstDifference(const SimRun& a, const SimRun& b) {
+    const size_t n = std::min(a.events.size(), b.events.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a.events[i] != b.events[i])
+            return "line " + std::to_string(i + 1) + ": " + a.events[i].dump() + " / " +
+                   b.events[i].dump();
+    if (a.events.size() != b.events.size())
+        return "one trace ends at line " + std::to_string(n + 1);
+    return {};
+}
+
+// The player judges most throws on a free-fall estimate instead of a
+// simulated flight; with every throw simulated it plays exactly the same:
+// plays on the play screen from two months, and a run from launch through
+// the screens between plays. Every run starts on a fresh store.
+TEST(PlayAutoplay, JudgingOnEstimatesChangesNoDecision) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"March",
+         {"--start", "FallLayer", "--date", "2027-03-01", "--seed", "1"},
+         "autoplay on\nwait 240\n"},
+        {"September",
+         {"--start", "FallLayer", "--date", "2027-09-01", "--seed", "7"},
+         "autoplay on\nwait 240\n"},
+        {"from launch", {"--date", "2027-03-01", "--seed", "3"}, "autoplay on\nwait 600\n"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("KURI_AUTOPLAY_EXHAUSTIVE", "1", 1);
+        SimRun exhaustive = SimRun::run(c.script, c.options);
+        ::unsetenv("KURI_AUTOPLAY_EXHAUSTIVE");
+        SimRun estimated = SimRun::run(c.script, c.options);
+        ASSERT_EQ(exhaustive.status, 0) << c.name;
+        ASSERT_EQ(estimated.status, 0) << c.name;
+        ASSERT_GE(flingFrames(exhaustive).size(), 40u) << c.name;
+        EXPECT_EQ(firstDifference(estimated, exhaustive), "") << c.name;
+    }
+}

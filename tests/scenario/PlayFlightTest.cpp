@@ -44,3 +44,40 @@ TEST(PlayFlight, FlightsFallUnderGravityAndMeetTheWalls) {
     EXPECT_TRUE(onTop.touchedWall);
     EXPECT_GT(std::abs(onTop.states.back().position.x - 1.63f), 0.3f) << "it slid off to a side";
 }
+
+// The free-fall estimate keeps its word against the simulated flight for
+// every fling velocity from places all over the tree, in both baskets: a
+// clear estimate is the flight (within its error, same length, no wall
+// touched), and one that runs into a wall belongs to a flight that touches.
+TEST(PlayFlight, EstimatesHoldForTheSimulatedFlight) {
+    bool sawClear = false, sawHit = false;
+    for (bool large : {false, true}) {
+        FlingPlanner planner;
+        planner.useBasket(PlayRules::basket(large));
+        for (float x = 0.5f; x < 6; x += 0.7f)
+            for (float y = 5; y < 9; y += 1.3f)
+                for (int k = 0; k < 40; ++k) {
+                    const double degrees = 9.0 * k + 4.5;
+                    const b2Vec2 v =
+                        PlayRules::flingVelocity(degrees > 180 ? degrees - 360 : degrees);
+                    FlightEstimate e = planner.estimate({x, y}, v);
+                    Flight f = planner.fling({x, y}, v);
+                    const std::string where = std::to_string(x) + ", " + std::to_string(y) +
+                                              " at " + std::to_string(degrees) + " degrees";
+                    ASSERT_FALSE(e.clear && e.hits) << where;
+                    if (e.hits) {
+                        sawHit = true;
+                        EXPECT_TRUE(f.touchedWall) << where;
+                    }
+                    if (!e.clear) continue;
+                    sawClear = true;
+                    EXPECT_FALSE(f.touchedWall) << where;
+                    ASSERT_EQ(e.states.size(), f.states.size()) << where;
+                    for (size_t j = 0; j < f.states.size(); ++j)
+                        ASSERT_LE(b2Distance(e.states[j].position, f.states[j].position),
+                                  FlightEstimate::kError)
+                            << where << ", step " << j;
+                }
+    }
+    EXPECT_TRUE(sawClear && sawHit) << "the places tried never gave both kinds";
+}
