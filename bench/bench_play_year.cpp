@@ -14,6 +14,7 @@
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/director/Director.h"
 #include "engine/host/RecordingHostChannel.h"
+#include "engine/render/TextureCache.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/SimDriver.h"
 #include "engine/sim/SimOptions.h"
@@ -92,6 +93,7 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
         engine::SettingsStore::openShared(options.store);
         engine::sdl::SdlImageDecoder::install();
         engine::sdl::TtfRasterizer::install();
+        engine::TextureCache::instance().setDecodeOnUse(true);
         engine::HostChannel::setCurrent(std::make_unique<engine::RecordingHostChannel>(nullptr));
         driver.setAutoplayer(&player);
         GameApp app;
@@ -137,6 +139,7 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
     year.flings = player.player.flings();
     year.simulated = player.player.simulatedFlights();
     year.playerSeconds = player.seconds;
+    engine::TextureCache::instance().setDecodeOnUse(false);
     engine::sdl::TtfRasterizer::uninstall();
     engine::sdl::SdlImageDecoder::uninstall();
     fs::remove(store);

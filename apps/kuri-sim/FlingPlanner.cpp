@@ -139,6 +139,7 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
         }
     }
     if (out.states.size() == static_cast<size_t>(kMaxSteps) + 1) ended = true;
+    out.complete = ended;
     out.clear = clear && ended && !out.hits;
     return out;
 }

@@ -30,6 +30,9 @@ struct FlightEstimate {
     bool clear = false;
     /// The free fall runs deep into a wall: the real flight surely touches one.
     bool hits = false;
+    /// `states` follow the free fall to the flight's end: a real flight that
+    /// touches no wall is within kError of them (a clear one surely does not).
+    bool complete = false;
     /// How far (metres) the real flight may be from `states` when `clear`.
     static constexpr float kError = 1e-3f;
 };

@@ -309,6 +309,21 @@ KuriAutoplayer::Choices& KuriAutoplayer::choicesFor(size_t index, b2Vec2 start) 
         for (const Option& o : options())
             c.estimates.push_back(planner_.estimate(start, o.velocity));
         c.flights.assign(options().size(), Flight{});
+        // Off the middle where the estimate first comes below the ground line.
+        const float centre = (left_ + right_) / 2;
+        std::vector<float> off;
+        for (const FlightEstimate& e : c.estimates) {
+            auto landed = std::find_if(e.states.begin(), e.states.end(), [](const FlightState& s) {
+                return PlayRules::hasLanded(s.position);
+            });
+            off.push_back(landed == e.states.end() ? std::numeric_limits<float>::infinity()
+                                                   : std::abs(landed->position.x - centre));
+        }
+        c.order.resize(off.size());
+        for (size_t o = 0; o < off.size(); ++o)
+            c.order[o] = o;
+        std::stable_sort(c.order.begin(), c.order.end(),
+                         [&off](size_t a, size_t b) { return off[a] < off[b]; });
     }
     return c;
 }
@@ -417,8 +432,11 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
                 if (best.clean != clean) return best.clean;
                 return best.offCentre < offCentre;
             };
-            if (e.hits) return beaten(false, -std::numeric_limits<float>::infinity());
-            if (!e.clear) return false;
+            // A throw that touches a wall is not clean, whatever its landing.
+            const bool beatenTouching = beaten(false, -std::numeric_limits<float>::infinity());
+            if (e.hits) return beatenTouching;
+            // Otherwise, unless it touches one, it lands as the estimate does.
+            if (!e.complete || (!e.clear && !beatenTouching)) return false;
             const float error = FlightEstimate::kError;
             Landing early = landingOf(e.states, origin, firstCheck, 1, error);
             Landing late = landingOf(e.states, origin, firstCheck, 0, error);
@@ -431,7 +449,8 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
             return beaten(true,
                           std::max(std::abs(early.x - centre), std::abs(late.x - centre)) - error);
         };
-        for (size_t o = 0; o < table.size(); ++o) {
+        for (size_t k = 0; k < table.size(); ++k) {
+            const size_t o = exhaustive_ ? k : choices.order[k];
             Vec2 up;
             bool reachable = false;
             for (Vec2 drag : table[o].drags) {
@@ -470,7 +489,11 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
             p.origin = origin;
             p.lastCheck = last;
             p.start = start;
-            if (!better(p, best)) continue;
+            // Of two equal throws of one chestnut the one earlier in the
+            // table is taken, in whatever order they were judged.
+            const bool earlierTwin =
+                p.index == best.index && p.option < best.option && !better(best, p);
+            if (!better(p, best) && !earlierTwin) continue;
             if (!apartFromOthers(flight, origin, last)) continue;
             best = p;
         }

@@ -82,6 +82,9 @@ private:
         b2Vec2 start{-1000, -1000};
         std::vector<FlightEstimate> estimates;
         std::vector<Flight> flights;
+        // The options, those whose estimate lands nearest the basket's middle
+        // first: the best throw is found early and rules out the rest.
+        std::vector<size_t> order;
     };
     struct Touch {
         enum class Phase { Down, Move, Up } phase;

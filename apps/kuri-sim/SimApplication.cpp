@@ -7,6 +7,7 @@
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/platform/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/SimDriver.h"
 
@@ -15,6 +16,8 @@ std::unique_ptr<engine::Application> makeSimApplication(engine::headless::SimDri
     engine::SettingsStore::openShared(driver.options().store);
     engine::sdl::SdlImageDecoder::install();
     engine::sdl::TtfRasterizer::install();
+    // Without a window a picture is drawn only for a screenshot.
+    engine::TextureCache::instance().setDecodeOnUse(true);
     // Every host call becomes a trace event; the script answers dialogs.
     auto channel = std::make_unique<engine::RecordingHostChannel>(nullptr);
     engine::RecordingHostChannel* recording = channel.get();

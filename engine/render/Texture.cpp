@@ -54,6 +54,29 @@ RefPtr<Texture> Texture::createFromFile(const std::string& path, const std::stri
     return createFromImage(std::move(image), name.empty() ? path : name);
 }
 
+RefPtr<Texture> Texture::createDecodedOnUse(int width, int height, std::string file,
+                                            std::string path) {
+    if (width < 0 || height < 0 || file.empty()) return nullptr;
+    auto texture = RefPtr<Texture>::adopt(new Texture(width, height, {}, std::move(path)));
+    texture->pendingFile_ = std::move(file);
+    return texture;
+}
+
+void Texture::decodePending() const {
+    std::string file = std::move(pendingFile_);
+    pendingFile_.clear();
+    DecodedImage image;
+    std::string error;
+    if (decodeImageFile(file, image, error) && (image.width != width_ || image.height != height_))
+        error = "its size differs from its header";
+    if (!error.empty()) {
+        logTag("texture", "cannot load picture %s: %s", path_.c_str(), error.c_str());
+        pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+        return;
+    }
+    pixels_ = std::move(image.rgba);
+}
+
 RefPtr<Texture> Texture::createFromImage(DecodedImage image, std::string path) {
     return createFromPixels(image.width, image.height, std::move(image.rgba), std::move(path));
 }
@@ -70,6 +93,7 @@ void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    pendingFile_.clear();
     ++version_;
 }
 

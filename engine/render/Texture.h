@@ -25,6 +25,12 @@ public:
     /// Takes the given pixels (width * height * 4 bytes).
     static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
                                             std::string path = {});
+    /// A picture of the size its file's header gives whose pixels are decoded
+    /// from `file` the first time they are read: for a run that never shows
+    /// most pictures. One that then fails to decode stays transparent (and a
+    /// line is logged). `path` is what path() reports.
+    static RefPtr<Texture> createDecodedOnUse(int width, int height, std::string file,
+                                              std::string path);
     /// A solid-colour picture (tests and placeholders).
     static RefPtr<Texture> createSolid(int width, int height, Color4B color);
 
@@ -32,7 +38,12 @@ public:
     int pixelHeight() const { return height_; }
     /// Size in design units: pixels divided by the content scale.
     Size contentSize() const;
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (!pendingFile_.empty()) decodePending();
+        return pixels_;
+    }
+    /// Made by createDecodedOnUse and not read yet: no pixels in memory.
+    bool pixelsPending() const { return !pendingFile_.empty(); }
     /// The path it was loaded from, as asked for ("" for generated pictures).
     const std::string& path() const { return path_; }
     /// Unique for the life of the process; backends key their uploads on it.
@@ -50,9 +61,12 @@ public:
 private:
     Texture(int width, int height, std::vector<uint8_t> rgba, std::string path);
     ~Texture() override;
+    void decodePending() const;
 
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    // Filled from pendingFile_ on first read when that is set.
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::string pendingFile_;
     std::string path_;
     uint64_t id_;
     uint32_t version_ = 1;

@@ -134,6 +134,15 @@ Texture* TextureCache::addImage(const std::string& name) {
         logWarning("texture", "picture not found: %s", name.c_str());
         return nullptr;
     }
+    if (decodeOnUse_) {
+        int width = 0, height = 0;
+        if (readImageSize(full, width, height) && int64_t{width} * height <= kMaxBackgroundPixels)
+            if (RefPtr<Texture> texture = Texture::createDecodedOnUse(width, height, full, name)) {
+                Texture* raw = texture.get();
+                textures_.emplace(name, std::move(texture));
+                return raw;
+            }
+    }
     if (background_ > 0)
         if (Texture* texture = startLoad(name, full)) return texture;
     RefPtr<Texture> texture = Texture::createFromFile(full, name);

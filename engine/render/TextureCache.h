@@ -54,6 +54,13 @@ public:
     /// loop, shutdown).
     void finishLoads();
 
+    /// When on, a picture not cached yet gets the size its file's header
+    /// gives and is decoded only when its pixels are first read
+    /// (Texture::createDecodedOnUse): for the simulator, which draws a
+    /// picture only for a screenshot. One whose header does not tell the
+    /// size decodes at once.
+    void setDecodeOnUse(bool on) { decodeOnUse_ = on; }
+
     /// While one is alive, addImage loads pictures in the background: for a
     /// screen built behind a transition, whose pictures are not seen before
     /// their pixels arrive. Frame-loop thread; scopes may nest.
@@ -83,6 +90,7 @@ private:
     std::unordered_set<std::string> failed_;
     uint64_t nextLoad_ = 1;
     int background_ = 0;
+    bool decodeOnUse_ = false;
 };
 
 } // namespace engine

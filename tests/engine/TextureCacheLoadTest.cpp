@@ -8,6 +8,7 @@
 #include "PictureFiles.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/ImageSize.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
@@ -222,3 +223,53 @@ TEST_F(TextureCacheLoad, AScreenEnteringBehindATransitionLoadsItsPicturesInTheBa
 }
 
 } // namespace
+
+// Decoded on first use (the simulator): a picture is cached at its header's
+// size with no pixels in memory, and the first read of its pixels gives what
+// the decoder makes of the file; one that then fails stays transparent at
+// that size, with one log line. Without a size in the header it decodes at
+// once, as ever.
+TEST_F(TextureCacheLoad, DecodedOnUseThePixelsComeWithTheirFirstRead) {
+    std::string whole = files.picture("whole.png", 40, 30);
+    ASSERT_FALSE(whole.empty()) << IMG_GetError();
+    struct Case {
+        const char* what;
+        std::string path;
+        bool decodes;
+    } cases[] = {
+        {"png", whole, true},
+        {"jpeg", files.picture("whole.jpg", 12, 5), true},
+        {"cut after its header", files.truncated("cut.png", whole, 60), false},
+    };
+    TextureCache& cache = this->cache();
+    cache.setDecodeOnUse(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log("texture");
+        Texture* texture = cache.addImage(c.path);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->pixelsPending());
+        EXPECT_EQ(cache.loading(), 0u);
+        int width = 0, height = 0;
+        ASSERT_TRUE(readImageSize(c.path, width, height));
+        EXPECT_EQ(texture->pixelWidth(), width);
+        EXPECT_EQ(texture->pixelHeight(), height);
+        EXPECT_TRUE(log.lines().empty());
+
+        DecodedImage image;
+        std::string error;
+        const bool ok = decodeImageFile(c.path, image, error);
+        EXPECT_EQ(ok, c.decodes);
+        const std::vector<uint8_t> expected =
+            ok ? image.rgba : std::vector<uint8_t>(static_cast<size_t>(width) * height * 4);
+        EXPECT_EQ(texture->pixels(), expected);
+        EXPECT_FALSE(texture->pixelsPending());
+        EXPECT_EQ(log.lines().size(), c.decodes ? 0u : 1u);
+        EXPECT_EQ(cache.addImage(c.path), texture);
+    }
+    // Not a picture: no size to go by, so it is decoded (and fails) at once.
+    LogCapture log("texture");
+    EXPECT_EQ(cache.addImage(files.file("words.png", "only words in here")), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    cache.setDecodeOnUse(false);
+}
