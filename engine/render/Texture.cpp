@@ -51,13 +51,16 @@ RefPtr<Texture> Texture::createFromFile(const std::string& path, const std::stri
         logTag("texture", "cannot load picture %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    return createFromImage(std::move(image), name.empty() ? path : name);
+    RefPtr<Texture> texture = createFromImage(std::move(image), name.empty() ? path : name);
+    if (texture) texture->file_ = path;
+    return texture;
 }
 
 RefPtr<Texture> Texture::createDecodedOnUse(int width, int height, std::string file,
                                             std::string path) {
     if (width < 0 || height < 0 || file.empty()) return nullptr;
     auto texture = RefPtr<Texture>::adopt(new Texture(width, height, {}, std::move(path)));
+    texture->file_ = file;
     texture->pendingFile_ = std::move(file);
     return texture;
 }
@@ -86,7 +89,13 @@ Size Texture::contentSize() const {
     return {static_cast<float>(width_) / s, static_cast<float>(height_) / s};
 }
 
-void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
+void Texture::releasePixels() {
+    if (file_.empty() || !pendingFile_.empty()) return;
+    std::vector<uint8_t>().swap(pixels_);
+    pendingFile_ = file_;
+}
+
+void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba, std::string file) {
     if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return;
     // Quads of other nodes showing this picture were mapped by its size.
     if (width != width_ || height != height_) DrawList::invalidateRanges();
@@ -94,6 +103,7 @@ void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
     height_ = height;
     pixels_ = std::move(rgba);
     pendingFile_.clear();
+    file_ = std::move(file);
     ++version_;
 }
 

@@ -51,8 +51,13 @@ public:
     /// Bumped on every change of the pixels.
     uint32_t version() const { return version_; }
 
-    /// Replaces the pixels (labels re-rasterising); bumps version().
-    void replacePixels(int width, int height, std::vector<uint8_t> rgba);
+    /// Replaces the pixels (labels re-rasterising); bumps version(). `file`
+    /// is where the same pixels can be decoded again (empty: nowhere).
+    void replacePixels(int width, int height, std::vector<uint8_t> rgba, std::string file = {});
+    /// Lets go of the pixels of a picture read from a file, for a backend
+    /// that holds its own copy: they are decoded from the file again if
+    /// read later. Nothing for other textures.
+    void releasePixels();
 
     /// Number of textures alive (tests: a removed cache entry keeps its texture
     /// alive while a sprite holds it).
@@ -67,6 +72,8 @@ private:
     // Filled from pendingFile_ on first read when that is set.
     mutable std::vector<uint8_t> pixels_;
     mutable std::string pendingFile_;
+    // The file the pixels were decoded from (empty: made otherwise).
+    std::string file_;
     std::string path_;
     uint64_t id_;
     uint32_t version_ = 1;

@@ -172,7 +172,7 @@ Texture* TextureCache::startLoad(const std::string& name, const std::string& pat
     Texture* raw = texture.get();
     textures_.emplace(name, std::move(texture));
     uint64_t id = nextLoad_++;
-    loads_.emplace(id, Load{name, WeakRef<Texture>(raw)});
+    loads_.emplace(id, Load{name, path, WeakRef<Texture>(raw)});
     Loader::instance().start(id, path);
     return raw;
 }
@@ -207,7 +207,15 @@ void TextureCache::finishLoad(uint64_t id, DecodedImage image, bool ok, const st
         failed_.insert(load.name);
         return;
     }
-    texture->replacePixels(image.width, image.height, std::move(image.rgba));
+    texture->replacePixels(image.width, image.height, std::move(image.rgba), load.path);
+}
+
+std::vector<std::string> TextureCache::names() const {
+    std::vector<std::string> out;
+    out.reserve(textures_.size());
+    for (const auto& entry : textures_)
+        out.push_back(entry.first);
+    return out;
 }
 
 Texture* TextureCache::textureForKey(const std::string& name) const {

@@ -44,6 +44,9 @@ public:
     /// Whether the picture named `name` failed to decode.
     bool hasFailed(const std::string& name) const { return failed_.contains(name); }
     size_t size() const { return textures_.size(); }
+    /// The names of the cached pictures, in no order (benchmarks: what a
+    /// screen loaded).
+    std::vector<std::string> names() const;
     /// Background loads whose pixels have not arrived yet.
     size_t loading() const { return loads_.size(); }
     /// Frame-loop thread: puts in the pixels the loader has decoded so far
@@ -75,6 +78,7 @@ public:
 private:
     struct Load {
         std::string name;
+        std::string path;
         WeakRef<Texture> texture;
     };
 

@@ -1,6 +1,9 @@
 #include "engine/backends/sdl/WindowRenderer.h"
 
+#include "PictureFiles.h"
+#include "engine/backends/sdl/SdlImageDecoder.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -29,6 +32,45 @@ TEST(WindowRendererTest, FollowsTheWindowSize) {
         EXPECT_TRUE(r->present(list));
         EXPECT_EQ(r->viewport(), Rect(0, 88, 640, 960));
     }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The window's renderer holds a copy of every picture it drew: one read from
+// a file lets go of its own pixels once uploaded, and reads them from the
+// file again if asked; a picture made otherwise (a label, a solid) keeps
+// them.
+TEST(WindowRendererTest, APictureFromAFileLetsGoOfItsPixelsOnceDrawn) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 320, 480, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    sdl::SdlImageDecoder::install();
+    {
+        PictureFiles files;
+        const std::string path = files.picture("drawn.png", 8, 4);
+        ASSERT_FALSE(path.empty()) << IMG_GetError();
+        RefPtr<Texture> picture = Texture::createFromFile(path);
+        RefPtr<Texture> solid = Texture::createSolid(4, 4, {1, 2, 3, 255});
+        ASSERT_TRUE(picture && solid);
+        const std::vector<uint8_t> pixels = picture->pixels();
+
+        auto r = sdl::WindowRenderer::create(window);
+        ASSERT_TRUE(r);
+        DrawList list;
+        list.addRect(Affine::identity(), {0, 0, 8, 4}, picture.get(), 0, 0, 1, 1,
+                     {255, 255, 255, 255});
+        list.addRect(Affine::identity(), {0, 8, 4, 4}, solid.get(), 0, 0, 1, 1,
+                     {255, 255, 255, 255});
+        EXPECT_TRUE(r->present(list));
+        EXPECT_TRUE(picture->pixelsPending());
+        EXPECT_FALSE(solid->pixelsPending());
+        EXPECT_TRUE(r->present(list));
+        EXPECT_TRUE(picture->pixelsPending()) << "drawn again without a new upload";
+        EXPECT_EQ(picture->pixels(), pixels);
+        EXPECT_EQ(solid->pixels().size(), 4u * 4 * 4);
+    }
+    sdl::SdlImageDecoder::uninstall();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

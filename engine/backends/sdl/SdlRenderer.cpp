@@ -68,6 +68,7 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture) {
     }
     up.version = texture.version();
     ++uploadCount_;
+    if (releaseUploaded_) const_cast<Texture&>(texture).releasePixels();
     return up.texture;
 }
 

@@ -39,6 +39,9 @@ public:
     size_t uploadedCount() const { return uploads_.size(); }
     /// Uploads made so far (first uploads and re-uploads).
     int64_t uploadCount() const { return uploadCount_; }
+    /// When on, a picture read from a file lets go of its pixels once they
+    /// are uploaded (Texture::releasePixels): the renderer holds them.
+    void setReleaseUploadedPictures(bool on) { releaseUploaded_ = on; }
 
 private:
     struct Upload {
@@ -68,6 +71,7 @@ private:
     int64_t draws_ = 0;
     bool failed_ = false; // one log line for a run of failures
     bool software_ = false;
+    bool releaseUploaded_ = false;
 };
 
 } // namespace engine::sdl

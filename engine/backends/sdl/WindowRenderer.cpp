@@ -33,7 +33,10 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window) {
 }
 
 WindowRenderer::WindowRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), drawer_(std::make_unique<SdlRenderer>(renderer)) {}
+    : renderer_(renderer), drawer_(std::make_unique<SdlRenderer>(renderer)) {
+    // The window's renderer keeps its own copy of every picture.
+    drawer_->setReleaseUploadedPictures(true);
+}
 
 WindowRenderer::~WindowRenderer() {
     drawer_.reset(); // its textures belong to the renderer

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kuri::bench {
+
+/// How a program run as a child process went.
+struct ChildRun {
+    /// It ran and exited with status 0.
+    bool ok = false;
+    /// Its peak resident memory, in KiB.
+    long peakKiB = 0;
+    /// What it wrote on its standard output and error.
+    std::string output;
+};
+
+/// Runs `argv` (argv[0] a path) to its end.
+ChildRun runChild(const std::vector<std::string>& argv);
+
+} // namespace kuri::bench
