@@ -48,8 +48,8 @@ constexpr double kSimLimitMb = 50;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                     values.end());
+    std::nth_element(values.begin(),
+                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
     return values[values.size() / 2];
 }
 
@@ -58,7 +58,10 @@ double mb(long kib) {
 }
 
 std::string tempPath(const char* what) {
-    return "/tmp/kuri-bench-memory-" + std::to_string(getpid()) + "-" + what;
+    return std::string("/tmp/kuri-bench-memory-")
+        .append(std::to_string(getpid()))
+        .append("-")
+        .append(what);
 }
 
 /// The files of the pictures the play screen holds after kFrames frames.
@@ -100,7 +103,7 @@ void BM_SimPlayMemory(benchmark::State& state) {
         kuri::bench::ChildRun run =
             kuri::bench::runChild({KURI_SIM, "--date", "2027-03-01", "--seed", "1", script});
         if (!run.ok) {
-            state.SkipWithError(("kuri-sim failed: " + run.output).c_str());
+            state.SkipWithError(std::string("kuri-sim failed: ").append(run.output).c_str());
             break;
         }
         peaks.push_back(mb(run.peakKiB));
@@ -129,7 +132,7 @@ void BM_GameMemory(benchmark::State& state) {
         kuri::bench::runChild({KURI_SIM, "--store", seen, "--set", "init_play=true", quit});
     std::remove(quit.c_str());
     if (!made.ok) {
-        state.SkipWithError(("kuri-sim failed: " + made.output).c_str());
+        state.SkipWithError(std::string("kuri-sim failed: ").append(made.output).c_str());
         return;
     }
     std::vector<double> game, plain, ratios;
@@ -140,7 +143,8 @@ void BM_GameMemory(benchmark::State& state) {
             kuri::bench::runChild({KURI_GAME, "--start", "FallLayer", "--quit-after-frames",
                                    std::to_string(kFrames), "--store", store});
         if (!b.ok || !g.ok) {
-            state.SkipWithError((b.ok ? "kuri failed: " + g.output : "bare_pictures failed: " + b.output)
+            state.SkipWithError((b.ok ? std::string("kuri failed: ").append(g.output)
+                                      : std::string("bare_pictures failed: ").append(b.output))
                                     .c_str());
             break;
         }

@@ -86,10 +86,14 @@ std::string firstDifference(const SimRun& a, const SimRun& b) {
     const size_t n = std::min(a.events.size(), b.events.size());
     for (size_t i = 0; i < n; ++i)
         if (a.events[i] != b.events[i])
-            return "line " + std::to_string(i + 1) + ": " + a.events[i].dump() + " / " +
-                   b.events[i].dump();
+            return std::string("line ")
+                .append(std::to_string(i + 1))
+                .append(": ")
+                .append(a.events[i].dump())
+                .append(" / ")
+                .append(b.events[i].dump());
     if (a.events.size() != b.events.size())
-        return "one trace ends at line " + std::to_string(n + 1);
+        return std::string("one trace ends at line ").append(std::to_string(n + 1));
     return {};
 }
 
