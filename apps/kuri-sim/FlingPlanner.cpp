@@ -200,6 +200,10 @@ Flight FlingPlanner::run(const FlightState& start, b2Vec2 velocity, float spin, 
     return flight;
 }
 
+bool FlingPlanner::isPast(const FlightState& state) {
+    return state.position.y < kFloor;
+}
+
 bool FlingPlanner::apart(const FlightState& a, const FlightState& b, float margin) {
     if (b2Distance(a.position, b.position) > 2 * kReach + margin) return true;
     static const b2PolygonShape box = chestnutBox();

@@ -63,6 +63,9 @@ public:
     /// The rest of the flight of a body already in the air.
     Flight resume(const FlightState& now, b2Vec2 velocity, float spin) const;
 
+    /// True when a body at `state` is where every predicted flight ends:
+    /// far enough below the ground line that nothing is left to judge.
+    static bool isPast(const FlightState& state);
     /// True when two chestnut bodies are at least `margin` metres apart.
     static bool apart(const FlightState& a, const FlightState& b, float margin);
 

@@ -274,6 +274,9 @@ void KuriAutoplayer::trackFlights(const PlayView& play, int64_t now) {
         if (t.body != body.id) return true;
         size_t j = static_cast<size_t>(now - t.origin);
         if (j >= t.flight.states.size()) {
+            // Past the end of every flight: a new prediction would end at
+            // once, and no throw can meet the body any more.
+            if (!exhaustive_ && FlingPlanner::isPast({body.position, body.angle})) return false;
             repredict(t, body);
             return false;
         }

@@ -164,6 +164,41 @@ TEST_F(LabelTest, HorizontalAlignmentMovesTheInk) {
     EXPECT_GT(firstLineStart[2], 120) << "right-aligned text ends near the box's right edge";
 }
 
+// A text drawn again (a day number coming back) comes out as it did the
+// first time, after others and past the texts the rasteriser keeps; the same
+// text at another size, in a box or cut by one is a picture of its own.
+TEST_F(LabelTest, TextDrawnAgainComesOutTheSame) {
+    sdl::TtfRasterizer r;
+    LabelStyle style;
+    style.font = "Arial";
+    style.fontSize = 20;
+    style.systemFont = true;
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        bool operator==(const Picture&) const = default;
+    };
+    auto draw = [&r](const std::string& text, const LabelStyle& s) {
+        Picture p;
+        EXPECT_TRUE(r.rasterize(text, s, 2, p.width, p.height, p.rgba)) << text;
+        return p;
+    };
+    const Picture first = draw("12", style);
+    ASSERT_GT(first.width, 0);
+    EXPECT_EQ(draw("12", style), first);
+    for (int i = 0; i < 100; ++i)
+        draw(std::to_string(i + 100), style);
+    EXPECT_EQ(draw("12", style), first);
+
+    LabelStyle larger = style;
+    larger.fontSize = 30;
+    EXPECT_GT(draw("12", larger).height, first.height);
+    LabelStyle cut = style;
+    cut.box = {100, 5};
+    EXPECT_EQ(draw("12", cut).height, 10);
+    EXPECT_EQ(draw("12", style), first);
+}
+
 TEST_F(LabelTest, BoxWidthWrapsLongText) {
     Label* wide = show(Label::createWithSystemFont("one two three four five six", "Arial", 20));
     Label* boxed =

@@ -16,6 +16,8 @@ namespace {
 
 // Fonts asked for at ever new sizes are closed in bulk past this many.
 constexpr size_t kMaxOpenFonts = 48;
+// Texts kept as drawn; the one used longest ago goes first.
+constexpr size_t kMaxDrawnTexts = 64;
 
 std::unique_ptr<TtfRasterizer> gInstalled;
 
@@ -81,8 +83,7 @@ std::string TtfRasterizer::systemFontPath() {
     return {};
 }
 
-TTF_Font* TtfRasterizer::font(const LabelStyle& style, int pixels) {
-    std::string path = style.systemFont ? systemFontPath() : fontFilePath(style.font);
+TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, int pixels) {
     if (path.empty()) {
         if (reported_.insert(style.font).second)
             logWarning("text", "font not found: %s", style.font.c_str());
@@ -112,11 +113,26 @@ bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, fl
     if (text.empty()) return true;
     if (!TTF_WasInit()) return false;
     int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
-    TTF_Font* f = font(style, pixels);
+    const std::string path = style.systemFont ? systemFontPath() : fontFilePath(style.font);
+    TTF_Font* f = font(style, path, pixels);
     if (!f) return false;
 
     int wrap =
         style.box.width > 0 ? static_cast<int>(std::lround(style.box.width * pixelScale)) : 0;
+    int maxRows =
+        style.box.height > 0 ? static_cast<int>(std::lround(style.box.height * pixelScale)) : -1;
+    key_.clear();
+    for (int n : {pixels, TTF_GetFontStyle(f), wrap, maxRows, static_cast<int>(style.hAlign)})
+        key_.append(std::to_string(n)).push_back(' ');
+    key_.append(path).push_back('\0');
+    key_.append(text);
+    if (auto it = drawn_.find(key_); it != drawn_.end()) {
+        it->second.lastUse = ++uses_;
+        width = it->second.width;
+        height = it->second.height;
+        rgba = it->second.rgba;
+        return true;
+    }
     TTF_SetFontWrappedAlign(f, wrappedAlign(style.hAlign));
     text_.assign(text);
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), {255, 255, 255, 255},
@@ -135,8 +151,7 @@ bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, fl
     }
     // Lines past the bottom of a box are cut off.
     int rows = converted->h;
-    if (style.box.height > 0)
-        rows = std::min(rows, static_cast<int>(std::lround(style.box.height * pixelScale)));
+    if (maxRows >= 0) rows = std::min(rows, maxRows);
     width = converted->w;
     height = rows;
     rgba.resize(static_cast<size_t>(width) * height * 4);
@@ -149,6 +164,13 @@ bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, fl
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
     if (height == 0) width = 0;
+    if (drawn_.size() >= kMaxDrawnTexts) {
+        auto oldest = drawn_.begin();
+        for (auto it = drawn_.begin(); it != drawn_.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        drawn_.erase(oldest);
+    }
+    drawn_[key_] = {width, height, rgba, ++uses_};
     return true;
 }
 

@@ -2,10 +2,12 @@
 
 #include "engine/text/TextRasterizer.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -16,7 +18,8 @@ namespace engine::sdl {
 /// found through the search paths (or under "fonts/"); system-font labels
 /// use one default face that covers Chinese and Japanese, whatever name they
 /// ask for ("Bold" in the name makes it bold). Open fonts are kept per file,
-/// pixel size and style.
+/// pixel size and style, and the last few dozen texts drawn are kept as
+/// drawn: a label showing a value again (a day, a count) is not drawn anew.
 class TtfRasterizer : public TextRasterizer {
 public:
     /// Starts SDL2_ttf once and installs the process-wide rasteriser with
@@ -42,11 +45,21 @@ public:
     size_t openFontCount() const { return fonts_.size(); }
 
 private:
-    /// The open font for `style` at `pixels`, or nullptr (logged once per name).
-    TTF_Font* font(const LabelStyle& style, int pixels);
+    /// The open font for `style` at `pixels`, or nullptr (logged once per
+    /// name); `path` is its file, as found (empty: none).
+    TTF_Font* font(const LabelStyle& style, const std::string& path, int pixels);
     void closeAll();
 
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    // A text as drawn, keyed by font file, sizes, alignment and text.
+    struct Drawn {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::string, Drawn> drawn_;
+    uint64_t uses_ = 0;
+    std::string key_;
     std::set<std::string> reported_; // font names already logged as unusable
     std::string text_;               // NUL-terminated copy for SDL2_ttf
 };
