@@ -322,11 +322,24 @@ KuriAutoplayer::Choices& KuriAutoplayer::choicesFor(size_t index, b2Vec2 start) 
             off.push_back(landed == e.states.end() ? std::numeric_limits<float>::infinity()
                                                    : std::abs(landed->position.x - centre));
         }
+        // Clear throws first, those that may touch a wall next, those that
+        // surely do last: a clean best rules out every throw that touches.
+        auto rank = [&c](size_t o) {
+            const FlightEstimate& e = c.estimates[o];
+            return e.clear ? 0 : e.hits ? 2 : 1;
+        };
         c.order.resize(off.size());
         for (size_t o = 0; o < off.size(); ++o)
             c.order[o] = o;
-        std::stable_sort(c.order.begin(), c.order.end(),
-                         [&off](size_t a, size_t b) { return off[a] < off[b]; });
+        c.awayOrder = c.order;
+        std::stable_sort(c.order.begin(), c.order.end(), [&](size_t a, size_t b) {
+            return rank(a) != rank(b) ? rank(a) < rank(b) : off[a] < off[b];
+        });
+        // Those that never come down (infinitely off) last here too.
+        auto far = [&off](size_t o) { return std::isinf(off[o]) ? -1.0f : off[o]; };
+        std::stable_sort(c.awayOrder.begin(), c.awayOrder.end(), [&](size_t a, size_t b) {
+            return rank(a) != rank(b) ? rank(a) < rank(b) : far(a) > far(b);
+        });
     }
     return c;
 }
@@ -444,16 +457,20 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
             Landing early = landingOf(e.states, origin, firstCheck, 1, error);
             Landing late = landingOf(e.states, origin, firstCheck, 0, error);
             if (!early.sure || !late.sure || !early.found || !late.found) return false;
-            auto out = [&](float x) {
-                return x <= left_ + kWindowMargin - error || x >= right_ - kWindowMargin + error;
+            // Surely not where it has to land (see `safe` below), or too late.
+            auto unsafe = [&](float x) {
+                return away ? x >= left_ - kAwayMargin + error && x <= right_ + kAwayMargin - error
+                            : x <= left_ + kWindowMargin - error ||
+                                  x >= right_ - kWindowMargin + error;
             };
-            if (out(early.x) || out(late.x)) return true;
-            if (std::max(early.frame, late.frame) >= monthEnd) return true;
-            return beaten(true,
-                          std::max(std::abs(early.x - centre), std::abs(late.x - centre)) - error);
+            if (unsafe(early.x) || unsafe(late.x)) return true;
+            if (!away && std::max(early.frame, late.frame) >= monthEnd) return true;
+            const float offEarly = std::abs(early.x - centre), offLate = std::abs(late.x - centre);
+            return beaten(
+                true, (away ? -std::min(offEarly, offLate) : std::max(offEarly, offLate)) - error);
         };
         for (size_t k = 0; k < table.size(); ++k) {
-            const size_t o = exhaustive_ ? k : choices.order[k];
+            const size_t o = exhaustive_ ? k : (away ? choices.awayOrder : choices.order)[k];
             Vec2 up;
             bool reachable = false;
             for (Vec2 drag : table[o].drags) {

@@ -83,8 +83,9 @@ private:
         std::vector<FlightEstimate> estimates;
         std::vector<Flight> flights;
         // The options, those whose estimate lands nearest the basket's middle
-        // first: the best throw is found early and rules out the rest.
-        std::vector<size_t> order;
+        // first (`order`) or furthest from it first (`awayOrder`, for a throw
+        // away): the best throw is found early and rules out the rest.
+        std::vector<size_t> order, awayOrder;
     };
     struct Touch {
         enum class Phase { Down, Move, Up } phase;
