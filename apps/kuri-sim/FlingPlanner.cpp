@@ -129,7 +129,10 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
             if (at.x + near < w.box.lowerBound.x || at.x - near > w.box.upperBound.x ||
                 at.y + near < w.box.lowerBound.y || at.y - near > w.box.upperBound.y)
                 continue;
-            if (clear && gapTo(w.shape, at) <= kClearGap + move.Length()) clear = false;
+            if (clear && gapTo(w.shape, at) <= kClearGap + move.Length()) {
+                clear = false;
+                out.exact = out.states.size() - 1;
+            }
             // Deep in a wall with the real flight not over yet: it touched.
             if (!out.hits && deepIn(w.shape, at)) out.hits = true;
         }
@@ -141,6 +144,7 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
     if (out.states.size() == static_cast<size_t>(kMaxSteps) + 1) ended = true;
     out.complete = ended;
     out.clear = clear && ended && !out.hits;
+    if (clear) out.exact = out.states.size();
     return out;
 }
 

@@ -30,6 +30,9 @@ struct FlightEstimate {
     bool clear = false;
     /// The free fall runs deep into a wall: the real flight surely touches one.
     bool hits = false;
+    /// The first this many states are within kError of the real flight's,
+    /// touch or not (all of them when `clear`).
+    size_t exact = 0;
     /// `states` follow the free fall to the flight's end: a real flight that
     /// touches no wall is within kError of them (a clear one surely does not).
     bool complete = false;

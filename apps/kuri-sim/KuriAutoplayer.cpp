@@ -401,6 +401,24 @@ bool KuriAutoplayer::apartFromOthers(const Flight& flight, int64_t origin,
     return true;
 }
 
+bool KuriAutoplayer::surelyMeetsOthers(const FlightEstimate& estimate, int64_t origin) const {
+    const float error = FlightEstimate::kError;
+    // While it is surely above the ground line the fling has not been judged,
+    // so apartFromOthers looks at every one of these frames.
+    size_t aloft = 0;
+    while (aloft < estimate.exact && estimate.states[aloft].position.y > error)
+        ++aloft;
+    for (const Tracked& t : tracked_) {
+        for (int64_t when = std::max(origin, t.origin); when <= t.lastCheck + 1; ++when) {
+            size_t a = static_cast<size_t>(when - origin), b = static_cast<size_t>(when - t.origin);
+            if (a >= aloft || b >= t.flight.states.size()) break;
+            if (!FlingPlanner::apart(estimate.states[a], t.flight.states[b], kFlightGap - error))
+                return true;
+        }
+    }
+    return false;
+}
+
 KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
     Pick best;
     // The calendar: the frame whose day step ends the month. A chestnut
@@ -437,8 +455,9 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
         const b2Vec2 start = PlayRules::bodyStart(kuri.hang);
         Choices& choices = choicesFor(i, start);
         // True when the estimate alone shows that the throw cannot be the
-        // pick, so that it need not be simulated.
-        auto ruledOut = [&](const FlightEstimate& e) {
+        // pick, so that it need not be simulated: by where and when it lands,
+        // or by a flight in the air it would surely meet.
+        auto landsWrong = [&](const FlightEstimate& e) {
             // The best so far is surely better than a throw that is `clean`
             // and at least `offCentre` off.
             auto beaten = [&](bool clean, float offCentre) {
@@ -482,7 +501,9 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
                 }
             }
             if (!reachable) continue;
-            if (!exhaustive_ && choices.flights[o].states.empty() && ruledOut(choices.estimates[o]))
+            if (!exhaustive_ && choices.flights[o].states.empty() &&
+                (landsWrong(choices.estimates[o]) ||
+                 surelyMeetsOthers(choices.estimates[o], origin)))
                 continue;
             const Flight& flight = flightOf(choices, o);
             Landing early = landingOf(flight, origin, firstCheck, 1);

@@ -121,6 +121,10 @@ private:
     // A point of the chestnut's hit box that no earlier pickable chestnut covers.
     bool touchPoint(const PlayView& play, size_t index, engine::Vec2& point) const;
     bool apartFromOthers(const Flight& flight, int64_t origin, int64_t lastCheck) const;
+    // True when a fling lifted at `origin` surely comes too near a flight in
+    // the air (apartFromOthers would say no), judged on the part of its
+    // estimate that is sure, before it comes down.
+    bool surelyMeetsOthers(const FlightEstimate& estimate, int64_t origin) const;
     void reset(engine::Node* screen, const PlayView* play);
 
     // The screen showing the play, to notice a new one at the same address.
