@@ -209,7 +209,22 @@ bool FlingPlanner::isPast(const FlightState& state) {
 }
 
 bool FlingPlanner::apart(const FlightState& a, const FlightState& b, float margin) {
-    if (b2Distance(a.position, b.position) > 2 * kReach + margin) return true;
+    const float centres = b2Distance(a.position, b.position);
+    if (centres > 2 * kReach + margin) return true;
+    // Bounds on the gap that settle most pairs without the distance
+    // algorithm, and only where they are far enough from `margin` that its
+    // rounding could not have said otherwise: the boxes' inscribed circles
+    // (the gap is at most the one between them) and their extents along
+    // the line through the centres (the gap is at least what is left of it).
+    constexpr float kRadii = 2 * b2_polygonRadius, kSure = 1e-3f;
+    const float half = PlayRules::kBodyHalfSize;
+    if (centres - 2 * half - kRadii < margin - kSure) return false;
+    const b2Vec2 d = (1.0f / centres) * (b.position - a.position);
+    auto extent = [&d, half](float angle) {
+        const float c = std::cos(angle), s = std::sin(angle);
+        return half * (std::abs(d.x * c + d.y * s) + std::abs(d.y * c - d.x * s));
+    };
+    if (centres - extent(a.angle) - extent(b.angle) - kRadii > margin + kSure) return true;
     static const b2PolygonShape box = chestnutBox();
     b2DistanceInput input;
     input.proxyA.Set(&box, 0);
