@@ -5,7 +5,10 @@
 // and their ratio (times_real_time), frames per second, the share of the
 // time the player spends predicting, the flights it simulated, and heap
 // allocations per frame of the game alone (the player's own are counted
-// apart).
+// apart). As in kuri-sim, frames do not build the draw list (nothing shows
+// them; a screenshot or tree dump builds it when it reads it): what is
+// measured is the game's update and the player, not drawing, which
+// bench_play_frame measures.
 
 #include "App/GameApp.h"
 #include "KuriAutoplayer.h"

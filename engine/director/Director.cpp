@@ -51,7 +51,7 @@ void Director::mainLoop() {
         if (transitionElapsed_ >= kTransitionTicks) finishTransition();
     }
     applyPendingScene();
-    buildDrawList();
+    if (drawsEveryFrame_) buildDrawList();
 }
 
 void Director::runWithScene(RefPtr<Scene> scene) {
@@ -185,6 +185,7 @@ void Director::reset() {
     touch_->reset();
     drawList_.clear();
     animating_ = true;
+    drawsEveryFrame_ = true;
     frameInterval_ = kTicksPerSecond / 60;
     // A fresh run counts its frames from zero (the simulator's trace does).
     frame_ = 0;

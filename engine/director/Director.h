@@ -86,10 +86,18 @@ public:
     bool isEntryFinished() const { return running_ && !outgoing_ && !pending_; }
 
     // --- drawing ---------------------------------------------------------------
-    /// The draw list of the last frame.
+    /// The draw list of the last frame (of the last buildDrawList() when
+    /// frames do not draw).
     const DrawList& drawList() const { return drawList_; }
     /// Rebuilds the draw list from the current scene graph.
     void buildDrawList();
+    /// Whether every frame ends by building the draw list (the default, and
+    /// what a window needs). A headless run that reads the list only now
+    /// and then turns it off and builds the list when it reads it: what a
+    /// node changed meanwhile is drawn afresh then, as after any frame.
+    /// reset() turns it back on.
+    void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
+    bool drawsEveryFrame() const { return drawsEveryFrame_; }
 
     /// Drops cached data that can be reloaded (texture cache entries).
     void purgeCachedData();
@@ -113,6 +121,7 @@ private:
     bool displayStats_ = false;
     Ticks frameInterval_ = kTicksPerSecond / 60;
     bool animating_ = true;
+    bool drawsEveryFrame_ = true;
     int64_t frame_ = 0;
 
     RefPtr<Scene> running_;

@@ -64,6 +64,9 @@ bool SimDriver::open(std::string& error) {
 bool SimDriver::launch(Application& app, std::string& error) {
     auto& director = Director::instance();
     director.reset();
+    // Nothing shows the frames: the draw list is built when a screenshot or
+    // a tree dump reads it.
+    director.setDrawsEveryFrame(false);
     MainThreadQueue::instance().reset();
 
     const std::time_t start = options_.startTime;
