@@ -189,7 +189,8 @@ struct Change {
 } // namespace
 
 // After a few steady frames (where quads are handed on), each change shows
-// on the very next frame exactly as in a tree built with it from the start.
+// on the very next frame exactly as in a tree built with it from the start,
+// and so it does in the next list built after frames that built none.
 TEST_F(DrawReuse, AChangeAfterSteadyFramesDrawsAsAFreshTree) {
     const Change changes[] = {
         {"parent moved", [](Tree& t) { t.holder->setPosition(60, 70); }},
@@ -255,10 +256,24 @@ TEST_F(DrawReuse, AChangeAfterSteadyFramesDrawsAsAFreshTree) {
         frames(2); // and it stays so once handed on
         expectSame(shownNow(), afterChange, std::string(c.what) + ", frames later");
 
+        // Frames that build no list (a headless run's) leave the change to
+        // the next list built, drawn as after any frame.
+        Tree undrawn = build();
+        frames(3);
+        Director::instance().setDrawsEveryFrame(false);
+        std::vector<Shown> beforeUndrawn = shownNow();
+        c.apply(undrawn);
+        frames(3);
+        expectSame(shownNow(), beforeUndrawn, std::string(c.what) + ", not drawn yet");
+        Director::instance().buildDrawList();
+        Director::instance().setDrawsEveryFrame(true);
+        std::vector<Shown> afterUndrawn = shownNow();
+
         Tree fresh = build();
         c.apply(fresh);
         frames(1);
         expectSame(afterChange, shownNow(), c.what);
+        expectSame(afterUndrawn, shownNow(), std::string(c.what) + ", frames not drawn");
     }
 }
 
