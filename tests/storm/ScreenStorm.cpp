@@ -97,6 +97,9 @@ ScreenStorm::Outcome ScreenStorm::run(const Settings& s) {
         if (!driver.open(error)) return fail(error);
         std::unique_ptr<engine::Application> app = makeSimApplication(driver, player);
         if (!driver.launch(*app, error)) return fail("launch: " + error);
+        // Every frame is drawn, as in the window: a fault in drawing is
+        // found in the frame that has it.
+        engine::Director::instance().setDrawsEveryFrame(true);
         out.reached.insert(currentScreen());
         sim::InputStorm storm(driver, s.seed);
         storm.setAutoplay(s.autoplay);
