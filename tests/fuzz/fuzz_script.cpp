@@ -68,11 +68,14 @@ public:
     void applicationWillEnterForeground() override { logTag("test", "foreground"); }
 };
 
-// The trace but its tree dumps: those are looks the record does not keep.
+// The trace but its tree dumps (looks the record does not keep) and its
+// process figures (resident memory differs from run to run).
 struct Lines : trace::Sink {
     std::vector<std::string> lines;
     void writeLine(std::string_view line) override {
-        if (line.find(R"("ev":"tree")") == std::string_view::npos) lines.emplace_back(line);
+        if (line.find(R"("ev":"tree")") == std::string_view::npos &&
+            line.find(R"("ev":"stats")") == std::string_view::npos)
+            lines.emplace_back(line);
     }
 };
 
