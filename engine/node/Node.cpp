@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 constexpr std::string_view kUpdateName = "__update";
-}
+// A node holding fewer children draws them all at each visit.
+constexpr size_t kPatchedChildren = 8;
+} // namespace
 
 RefPtr<Node> Node::create() {
     return RefPtr<Node>::adopt(new Node());
@@ -31,6 +33,7 @@ Node::~Node() {
     director.touchDispatcher().removeListenersFor(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
+        child->listed_ = false;
         child->parentChanged();
         child->release();
     }
@@ -45,6 +48,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->zOrder_ = zOrder;
     if (tag != -1) child->tag_ = tag;
     child->arrival_ = nextArrival_++;
+    child->listed_ = false;
     children_.push_back(child);
     markOrderDirty();
     markDrawDirty();
@@ -82,6 +86,10 @@ void Node::detachChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         children_.erase(it);
+        if (child->listed_) {
+            changed_.erase(std::find(changed_.begin(), changed_.end(), child));
+            child->listed_ = false;
+        }
         child->parent_ = nullptr;
         markOrderDirty();
         markDrawDirty();
@@ -171,7 +179,10 @@ bool Node::isVisibleInTree() const {
 
 Affine Node::nodeToParentTransform() const {
     ownTransformUsed_ = true;
-    if (!transformDirty_) return transform_;
+    return ownTransform();
+}
+
+void Node::composeTransform() const {
     Vec2 anchor = anchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos = pos + anchor;
@@ -190,7 +201,6 @@ Affine Node::nodeToParentTransform() const {
     t.tx = pos.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = pos.y - (t.b * anchor.x + t.d * anchor.y);
     transformDirty_ = false;
-    return t;
 }
 
 Affine Node::nodeToWorldTransform() const {
@@ -337,12 +347,18 @@ void Node::removeTouchListeners() {
 // --- drawing -----------------------------------------------------------------------
 
 void Node::markDrawDirty() {
-    // Every ancestor hands on its quads only while nothing below changed.
-    for (Node* n = this; n; n = n->parent_)
-        n->drawDirty_ = true;
+    selfDirty_ = true;
+    drawDirty_ = true;
+    // Every ancestor hands on its quads only while nothing below changed,
+    // and learns which child the change lies under.
+    for (Node* n = this; n->parent_; n = n->parent_) {
+        n->parent_->drawDirty_ = true;
+        n->parent_->listChanged(n);
+    }
 }
 
-inline bool Node::visitChild(Node* child, DrawList& list, const Affine& world, float opacity) {
+[[gnu::always_inline]] inline bool Node::visitChild(Node* child, DrawList& list,
+                                                    const Affine& world, float opacity) {
     if (!child->visible_) return false;
     // An unchanged child hands on its quads without a call; what a subclass
     // does before drawing (a label's rasterising) waits on a change too.
@@ -360,11 +376,17 @@ void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity)
     // Fully transparent, and so is everything it holds: nothing can show.
     if (opacity_ == 0 && (cascadesOpacity_ || parentOpacity == 0)) return;
     if (!drawDirty_ && list.reuse(drawn_, parentWorld, parentOpacity)) return;
-    ownTransformUsed_ = false;
-    Affine local = nodeToParentTransform();
     // A subclass placing the node by other means (a body) can move it
     // without a setter: such a node, and all that holds it, draws afresh.
-    bool changeable = !ownTransformUsed_;
+    bool placedBySetters = true;
+    Affine local;
+    if (placedByOverride_) {
+        ownTransformUsed_ = false;
+        local = nodeToParentTransform();
+        placedBySetters = ownTransformUsed_;
+    } else {
+        local = ownTransform();
+    }
     // Scaled to nothing (as a popping-in picture starts): no area is left
     // to it or to anything it holds.
     if (local.a * local.d - local.b * local.c == 0) return;
@@ -372,18 +394,114 @@ void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity)
     float opacity = parentOpacity * opacityFraction_;
     float passed = cascadesOpacity_ ? opacity : parentOpacity;
     Affine world = parentWorld * local;
-    const auto& kids = orderDirty_ ? sortedChildren() : sorted_;
-    size_t i = 0, n = kids.size();
-    for (; i < n && kids[i]->zOrder_ < 0; ++i)
-        changeable |= visitChild(kids[i], list, world, passed);
-    list.setDrawingNode(this);
-    draw(list, world, opacity);
-    list.setDrawingNode(nullptr);
-    for (; i < n; ++i)
-        changeable |= visitChild(kids[i], list, world, passed);
+    bool changeable;
+    if (children_.empty()) {
+        list.setDrawingNode(this);
+        draw(list, world, opacity);
+        list.setDrawingNode(nullptr);
+        changeable = false;
+    } else
+        // Only some children changed, and the rest lie as they did in the last
+        // frame: those are drawn again and the rest handed on between them.
+        changeable = !selfDirty_ && children_.size() >= kPatchedChildren && placedBySetters &&
+                             children_.size() >= 8 && slotEnds_.size() == children_.size() + 1 &&
+                             list.reusable(drawn_, parentWorld, parentOpacity)
+                         ? visitChanged(list, world, passed, begin)
+                         : visitAll(list, world, opacity, passed, begin);
+    changeable |= !placedBySetters;
     list.record(drawn_, begin, parentWorld, parentOpacity);
     drewChangeable_ = changeable;
     drawDirty_ = changeable;
+    selfDirty_ = false;
+}
+
+bool Node::visitAll(DrawList& list, const Affine& world, float opacity, float passed,
+                    size_t begin) {
+    const auto& kids = orderDirty_ ? sortedChildren() : sorted_;
+    size_t n = kids.size();
+    bool changeable = false;
+    size_t i = 0;
+    if (n < kPatchedChildren) {
+        // Too few to pick out the changed ones: all draw every time.
+        slotEnds_.clear();
+        for (; i < n && kids[i]->zOrder_ < 0; ++i)
+            changeable |= visitChild(kids[i], list, world, passed);
+        list.setDrawingNode(this);
+        draw(list, world, opacity);
+        list.setDrawingNode(nullptr);
+        for (; i < n; ++i)
+            changeable |= visitChild(kids[i], list, world, passed);
+        return changeable;
+    }
+    for (Node* child : changed_)
+        child->listed_ = false;
+    changed_.clear();
+    slotEnds_.resize(n + 1);
+    uint32_t slot = 0;
+    auto visitOne = [&](Node* child) {
+        child->slot_ = slot;
+        // One that may change unseen is drawn again at every visit.
+        if (visitChild(child, list, world, passed)) {
+            changeable = true;
+            listChanged(child);
+        }
+        slotEnds_[slot++] = static_cast<uint32_t>(list.size() - begin);
+    };
+    for (; i < n && kids[i]->zOrder_ < 0; ++i)
+        visitOne(kids[i]);
+    list.setDrawingNode(this);
+    draw(list, world, opacity);
+    list.setDrawingNode(nullptr);
+    slotEnds_[slot++] = static_cast<uint32_t>(list.size() - begin);
+    for (; i < n; ++i)
+        visitOne(kids[i]);
+    return changeable;
+}
+
+bool Node::visitChanged(DrawList& list, const Affine& world, float passed, size_t begin) {
+    // In drawing order; a child listed again while it draws waits for the
+    // next visit.
+    size_t count = changed_.size();
+    auto first = changed_.begin(), last = first + static_cast<std::ptrdiff_t>(count);
+    for (auto it = first; it != last; ++it)
+        for (auto j = it; j != first && (*(j - 1))->slot_ > (*j)->slot_; --j)
+            std::iter_swap(j - 1, j);
+    uint32_t from = drawn_.begin; // this node's quads in the last frame
+    uint32_t handled = 0;         // of those, up to here copied or redrawn
+    uint32_t next = 0;            // the first slot whose end is not yet moved
+    int64_t shift = 0;            // where quads now lie, less where they lay
+    bool changeable = false;
+    auto moveEnds = [&](uint32_t upTo) {
+        if (shift != 0)
+            for (uint32_t s = next; s < upTo; ++s)
+                slotEnds_[s] = static_cast<uint32_t>(slotEnds_[s] + shift);
+        next = upTo;
+    };
+    for (size_t k = 0; k < count; ++k) {
+        Node* child = changed_[k];
+        uint32_t slot = child->slot_;
+        uint32_t start = slot == next ? handled : slotEnds_[slot - 1];
+        list.copyPrevious(from + handled, from + start);
+        moveEnds(slot);
+        uint32_t oldEnd = slotEnds_[slot];
+        if (visitChild(child, list, world, passed)) {
+            changeable = true;
+            child->listed_ = false;
+            listChanged(child);
+        } else {
+            child->listed_ = false;
+        }
+        auto end = static_cast<uint32_t>(list.size() - begin);
+        shift = static_cast<int64_t>(end) - oldEnd;
+        slotEnds_[slot] = end;
+        handled = oldEnd;
+        next = slot + 1;
+    }
+    auto slots = static_cast<uint32_t>(slotEnds_.size());
+    list.copyPrevious(from + handled, from + (next < slots ? slotEnds_.back() : handled));
+    moveEnds(slots);
+    changed_.erase(changed_.begin(), changed_.begin() + static_cast<std::ptrdiff_t>(count));
+    return changeable;
 }
 
 void Node::draw(DrawList&, const Affine&, float) {}

@@ -119,7 +119,8 @@ public:
     /// Parent-space transform built from position, anchor, scale and
     /// rotation, kept from one call to the next until one of them (or the
     /// content size) changes. Subclasses may replace it (a sprite following
-    /// a body); drawing asks for it on every frame.
+    /// a body) and say so with placedByOverride(); drawing asks the
+    /// override of such a node on every frame.
     virtual Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
     Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
@@ -196,6 +197,8 @@ public:
 protected:
     Node();
     ~Node() override;
+    /// For a subclass whose nodeToParentTransform() override places it.
+    void placedByOverride() { placedByOverride_ = true; }
     /// Called right after the node joined a parent or left one (parent()
     /// tells which); for relations a node keeps with its parent.
     virtual void parentChanged() {}
@@ -205,6 +208,18 @@ private:
     void markOrderDirty() { orderDirty_ = true; }
     /// Visits a child; true when what it drew can change unseen.
     static inline bool visitChild(Node* child, DrawList& list, const Affine& world, float opacity);
+    const Affine& ownTransform() const {
+        if (transformDirty_) composeTransform();
+        return transform_;
+    }
+    void composeTransform() const;
+    bool visitAll(DrawList& list, const Affine& world, float opacity, float passed, size_t begin);
+    bool visitChanged(DrawList& list, const Affine& world, float passed, size_t begin);
+    void listChanged(Node* child) {
+        if (child->listed_) return;
+        child->listed_ = true;
+        changed_.push_back(child);
+    }
     void markTransformDirty() {
         transformDirty_ = true;
         markDrawDirty();
@@ -219,10 +234,22 @@ private:
     mutable bool orderDirty_ = false;
     mutable bool transformDirty_ = true;
     mutable bool ownTransformUsed_ = false; // nodeToParentTransform reached the base
+    bool placedByOverride_ = false;
     int zOrder_ = 0;
     float opacityFraction_ = 1; // opacity_ / 255, kept for drawing
     DrawnRange drawn_;          // this subtree's quads of the last visit
-    mutable Affine transform_;  // parent-space transform while not dirty
+    // What it draws itself changed (not only what a child draws), or which
+    // children it holds or their order did: its next visit draws them all.
+    bool selfDirty_ = true;
+    bool listed_ = false; // in the parent's changed_
+    uint32_t slot_ = 0;   // its place in the parent's slotEnds_
+    // Children whose drawing changed since the last visit (or may change
+    // unseen), so that a visit redraws those and hands on the rest.
+    std::vector<Node*> changed_;
+    // Where each child's quads and its own ended, from the start of its
+    // range, in drawing order: children below it, its own, children above.
+    std::vector<uint32_t> slotEnds_;
+    mutable Affine transform_; // parent-space transform while not dirty
     mutable std::vector<Node*> sorted_;
 
     Node* parent_ = nullptr;

@@ -34,15 +34,6 @@ void DrawList::clear() {
     frame_ = gFrames.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void DrawList::copyFromPrevious(DrawnRange& range) {
-    size_t begin = quads_.size();
-    for (uint32_t i = range.begin; i < range.end && i < previous_.size(); ++i)
-        quads_.push_back(previous_[i]);
-    range.frame = frame_;
-    range.begin = static_cast<uint32_t>(begin);
-    range.end = static_cast<uint32_t>(quads_.size());
-}
-
 void DrawList::invalidateRanges() {
     revision_.fetch_add(1, std::memory_order_relaxed);
 }

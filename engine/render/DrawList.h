@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -87,15 +88,31 @@ public:
     /// and nothing they were made from changed everywhere since; then
     /// `range` names the new copies. False (and nothing added) otherwise.
     bool reuse(DrawnRange& range, const Affine& parentWorld, float parentOpacity) {
-        // Bit for bit: a world that merely compares equal (a zero's sign)
-        // may still round differently.
-        if (range.list != this || range.frame != previousFrame_ || range.revision != revision() ||
-            std::memcmp(&range.parentOpacity, &parentOpacity, sizeof parentOpacity) != 0 ||
-            std::memcmp(&range.parentWorld, &parentWorld, sizeof parentWorld) != 0)
-            return false;
+        if (!reusable(range, parentWorld, parentOpacity)) return false;
         copyFromPrevious(range);
         return true;
     }
+    /// Appends, unchanged, the last frame's quads from index `begin` to
+    /// `end`: a part of a range `reusable` said may be handed on.
+    void copyPrevious(uint32_t begin, uint32_t end) {
+        end = std::min(end, static_cast<uint32_t>(previous_.size()));
+        for (const DrawQuad *q = previous_.data() + std::min(begin, end),
+                            *last = previous_.data() + end;
+             q < last; ++q)
+            quads_.push_back(*q);
+    }
+    /// Whether `range` was recorded in this list in the last frame from the
+    /// same parent world and opacity, with nothing changed everywhere since,
+    /// so that its quads (or any part of them) may be handed on.
+    bool reusable(const DrawnRange& range, const Affine& parentWorld, float parentOpacity) const {
+        // Bit for bit: a world that merely compares equal (a zero's sign)
+        // may still round differently.
+        return range.list == this && range.frame == previousFrame_ &&
+               range.revision == revision() &&
+               std::memcmp(&range.parentOpacity, &parentOpacity, sizeof parentOpacity) == 0 &&
+               std::memcmp(&range.parentWorld, &parentWorld, sizeof parentWorld) == 0;
+    }
+
     /// Records in `range` the quads added from index `begin` on, drawn from
     /// `parentWorld` and `parentOpacity`.
     void record(DrawnRange& range, size_t begin, const Affine& parentWorld,
@@ -114,7 +131,18 @@ public:
 
 private:
     static uint64_t revision() { return revision_.load(std::memory_order_relaxed); }
-    void copyFromPrevious(DrawnRange& range);
+    void copyFromPrevious(DrawnRange& range) {
+        auto begin = static_cast<uint32_t>(quads_.size());
+        // Bounded by the last frame's quads, where such a range always lies.
+        uint32_t end = std::min(range.end, static_cast<uint32_t>(previous_.size()));
+        uint32_t from = std::min(range.begin, end);
+        for (const DrawQuad *q = previous_.data() + from, *last = previous_.data() + end; q < last;
+             ++q)
+            quads_.push_back(*q);
+        range.frame = frame_;
+        range.begin = begin;
+        range.end = begin + (end - from);
+    }
 
     static inline std::atomic<uint64_t> revision_{1};
 

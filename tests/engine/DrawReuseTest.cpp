@@ -45,8 +45,9 @@ public:
     Affine nodeToParentTransform() const override { return {1, 0, 0, 1, *x_, 10}; }
 
 private:
-    FollowingSprite(Texture* texture, const float* x)
-        : Sprite(texture, {0, 0, 8, 8}, true), x_(x) {}
+    FollowingSprite(Texture* texture, const float* x) : Sprite(texture, {0, 0, 8, 8}, true), x_(x) {
+        placedByOverride();
+    }
     const float* x_;
 };
 
@@ -114,6 +115,11 @@ struct Tree {
     Sprite* spareToo = nullptr;
     Label* label = nullptr;
     LayerColor* layer = nullptr;
+    // Enough children in one node (and in the scene) that a visit redraws
+    // only the changed ones and hands on the rest between them.
+    Node* rowHolder = nullptr;
+    std::vector<Sprite*> row;
+    Sprite* backdrop = nullptr;
 };
 
 class DrawReuse : public EngineFixture {
@@ -163,8 +169,22 @@ protected:
         auto layer = LayerColor::create({10, 20, 30, 128}, {50, 40});
         layer->setPosition(5, 300);
         t.layer = layer.get();
+        auto rowHolder = Node::create();
+        rowHolder->setPosition(20, 200);
+        t.rowHolder = rowHolder.get();
+        for (int k = 0; k < 8; ++k) {
+            auto cell = Sprite::createWithTexture(k % 2 ? red_.get() : blue_.get());
+            cell->setPosition(static_cast<float>(12 * k), static_cast<float>(k));
+            t.row.push_back(cell.get());
+            rowHolder->addChild(cell);
+        }
+        auto backdrop = Sprite::createWithTexture(otherSheet_.get());
+        backdrop->setPosition(160, 240);
+        t.backdrop = backdrop.get();
         for (Node* parent : std::initializer_list<Node*>{scene_, holder.get(), batch.get()})
             parent->addChild(FollowingSprite::create(red_.get(), &pinnedAt_));
+        scene_->addChild(backdrop);
+        scene_->addChild(rowHolder);
         scene_->addChild(holder);
         scene_->addChild(batch);
         scene_->addChild(other);
@@ -246,6 +266,22 @@ TEST_F(DrawReuse, AChangeAfterSteadyFramesDrawsAsAFreshTree) {
          }},
         {"layer turns opaque", [](Tree& t) { t.layer->setOpacity(255); }},
         {"layer shown through its fade", [](Tree& t) { t.layer->setCascadesOpacity(true); }},
+        {"one of many turned", [](Tree& t) { t.row[3]->setRotation(20); }},
+        {"several of many turned",
+         [](Tree& t) {
+             for (size_t k : {1, 4, 6})
+                 t.row[k]->setRotation(static_cast<float>(k) * 5);
+         }},
+        {"one of many hidden", [](Tree& t) { t.row[5]->setVisible(false); }},
+        {"one of many gains a child",
+         [this](Tree& t) { t.row[2]->addChild(Sprite::createWithTexture(red_.get())); }},
+        {"first of many removed", [](Tree& t) { t.row[0]->removeFromParent(); }},
+        {"last of many goes behind its parent", [](Tree& t) { t.row[7]->setLocalZOrder(-1); }},
+        {"one of many and the scene's backdrop change",
+         [](Tree& t) {
+             t.row[6]->setOpacity(90);
+             t.backdrop->setPosition(150, 230);
+         }},
     };
     for (const Change& c : changes) {
         Tree changed = build();
@@ -274,6 +310,38 @@ TEST_F(DrawReuse, AChangeAfterSteadyFramesDrawsAsAFreshTree) {
         frames(1);
         expectSame(afterChange, shownNow(), c.what);
         expectSame(afterUndrawn, shownNow(), std::string(c.what) + ", frames not drawn");
+    }
+}
+
+// Children of one node changing on frame after frame (as chestnuts shake
+// on the tree): each frame's list is the one a fresh tree in the same state
+// draws, also when a change adds or drops quads in the middle.
+TEST_F(DrawReuse, ManyChildrenChangingFrameAfterFrameDrawAsAFreshTree) {
+    // The state of frame f, set on a tree whatever state it is in.
+    auto apply = [this](Tree& t, int f) {
+        for (size_t k = 1; k < t.row.size(); ++k)
+            t.row[k]->setRotation(static_cast<float>((f + static_cast<int>(k)) % 3) * 10);
+        t.row[2]->setVisible(f < 5 || f >= 9);
+        bool grown = f >= 12;
+        if (grown && t.row[4]->children().empty())
+            t.row[4]->addChild(Sprite::createWithTexture(red_.get()));
+        if (!grown) t.row[4]->removeAllChildren();
+        if (f >= 15 && t.row[0]->parent()) t.row[0]->removeFromParent();
+        pinnedAt_ = static_cast<float>(f);
+    };
+    Tree running = build();
+    frames(3);
+    std::vector<std::vector<Shown>> shown;
+    for (int f = 0; f < 20; ++f) {
+        apply(running, f);
+        frames(1);
+        shown.push_back(shownNow());
+    }
+    for (int f = 0; f < 20; ++f) {
+        Tree fresh = build();
+        apply(fresh, f);
+        frames(1);
+        expectSame(shown[static_cast<size_t>(f)], shownNow(), "frame " + std::to_string(f));
     }
 }
 

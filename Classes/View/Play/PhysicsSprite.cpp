@@ -8,7 +8,9 @@ engine::RefPtr<PhysicsSprite> PhysicsSprite::createWithTexture(engine::Texture* 
 }
 
 PhysicsSprite::PhysicsSprite(engine::Texture* texture, engine::Rect rect)
-    : Sprite(texture, rect, true) {}
+    : Sprite(texture, rect, true) {
+    placedByOverride();
+}
 
 void PhysicsSprite::setAwake(bool awake) {
     if (body_) body_->SetAwake(awake);
