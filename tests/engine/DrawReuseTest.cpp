@@ -326,7 +326,10 @@ TEST_F(DrawReuse, ManyChildrenChangingFrameAfterFrameDrawAsAFreshTree) {
         if (grown && t.row[4]->children().empty())
             t.row[4]->addChild(Sprite::createWithTexture(red_.get()));
         if (!grown) t.row[4]->removeAllChildren();
-        if (f >= 15 && t.row[0]->parent()) t.row[0]->removeFromParent();
+        if (f >= 15 && t.row[0]) {
+            t.row[0]->removeFromParent(); // and gone: only its parent held it
+            t.row[0] = nullptr;
+        }
         pinnedAt_ = static_cast<float>(f);
     };
     Tree running = build();
