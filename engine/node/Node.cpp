@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine {
 
 namespace {
 constexpr std::string_view kUpdateName = "__update";
+
 // A node holding fewer children draws them all at each visit.
 constexpr size_t kPatchedChildren = 8;
 } // namespace
@@ -137,9 +139,6 @@ void Node::setAnchorPoint(Vec2 anchor) {
     if (anchor == anchor_) return;
     anchor_ = anchor;
     markTransformDirty();
-}
-Vec2 Node::anchorPointInPoints() const {
-    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     if (ignore == ignoreAnchor_) return;

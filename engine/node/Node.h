@@ -64,7 +64,9 @@ public:
     void setAnchorPoint(Vec2 anchor);
     Vec2 anchorPoint() const { return anchor_; }
     /// The anchor point in design units of the unscaled content.
-    Vec2 anchorPointInPoints() const;
+    Vec2 anchorPointInPoints() const {
+        return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    }
     /// When true the position refers to the bottom-left corner instead of
     /// the anchor point (which still is the centre of scale and rotation).
     void setIgnoreAnchorPointForPosition(bool ignore);

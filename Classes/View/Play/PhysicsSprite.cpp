@@ -1,7 +1,5 @@
 #include "View/Play/PhysicsSprite.h"
 
-#include <cmath>
-
 engine::RefPtr<PhysicsSprite> PhysicsSprite::createWithTexture(engine::Texture* texture,
                                                                engine::Rect rect) {
     return engine::RefPtr<PhysicsSprite>::adopt(new PhysicsSprite(texture, rect));
@@ -34,13 +32,9 @@ engine::Affine PhysicsSprite::nodeToParentTransform() const {
         x += anchor.x;
         y += anchor.y;
     }
-    float angle = body_->GetAngle();
-    // A body that has not turned (most flights) needs no trigonometry.
-    float c = 1, s = 0;
-    if (angle != 0) {
-        c = std::cos(angle);
-        s = std::sin(angle);
-    }
+    // The body keeps its turn as a cosine and a sine already.
+    const b2Rot& turn = body_->GetTransform().q;
+    float c = turn.c, s = turn.s;
     if (anchor.x != 0 || anchor.y != 0) {
         // Keeps the anchor point on the body's position.
         x += -c * anchor.x + s * anchor.y;
