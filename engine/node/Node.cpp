@@ -8,14 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace engine {
 
 namespace {
 constexpr std::string_view kUpdateName = "__update";
-
 // A node holding fewer children draws them all at each visit.
 constexpr size_t kPatchedChildren = 8;
 } // namespace

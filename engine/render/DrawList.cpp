@@ -38,24 +38,6 @@ void DrawList::invalidateRanges() {
     revision_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void DrawList::addRect(const Affine& world, Rect local, const Texture* texture, float u0, float v0,
-                       float u1, float v1, Color4B color) {
-    if (color.a == 0 || local.size.width == 0 || local.size.height == 0) return;
-    if (world.a * world.d - world.b * world.c == 0) return;
-    DrawQuad& q = quads_.emplace_back();
-    q.texture = texture;
-    q.corners[0] = world.apply({local.minX(), local.minY()});
-    q.corners[1] = world.apply({local.maxX(), local.minY()});
-    q.corners[2] = world.apply({local.maxX(), local.maxY()});
-    q.corners[3] = world.apply({local.minX(), local.maxY()});
-    q.u0 = u0;
-    q.v0 = v0;
-    q.u1 = u1;
-    q.v1 = v1;
-    q.color = color;
-    q.node = drawing_;
-}
-
 bool DrawList::clipX(size_t first, float minX, float maxX) {
     cut_ = true;
     bool exact = true;

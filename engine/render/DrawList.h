@@ -73,7 +73,22 @@ public:
     /// the drawing node. A quad nothing of which can show (fully transparent,
     /// or of no area once transformed) is left out.
     void addRect(const Affine& world, Rect local, const Texture* texture, float u0, float v0,
-                 float u1, float v1, Color4B color);
+                 float u1, float v1, Color4B color) {
+        if (color.a == 0 || local.size.width == 0 || local.size.height == 0) return;
+        if (world.a * world.d - world.b * world.c == 0) return;
+        DrawQuad& q = quads_.emplace_back();
+        q.texture = texture;
+        q.corners[0] = world.apply({local.minX(), local.minY()});
+        q.corners[1] = world.apply({local.maxX(), local.minY()});
+        q.corners[2] = world.apply({local.maxX(), local.maxY()});
+        q.corners[3] = world.apply({local.minX(), local.maxY()});
+        q.u0 = u0;
+        q.v0 = v0;
+        q.u1 = u1;
+        q.v1 = v1;
+        q.color = color;
+        q.node = drawing_;
+    }
 
     /// Cuts the quads from index `first` on to the band minX..maxX: a quad
     /// with no width inside it goes (one without any width stays where it
