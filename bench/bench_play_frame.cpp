@@ -119,12 +119,15 @@ void BM_PlayFrame(benchmark::State& state) {
         director.mainLoop();
     }
 
-    // The bare program gets the same bodies in the same state.
+    // The bare program gets the same bodies in the same state: where they
+    // are, how they are turned, how fast they fly and spin (one that struck
+    // a wall keeps spinning through every lift).
     kuri::bench::BarePlayWorld bare(static_cast<int>(director.drawList().size()));
     for (int i = 0; i < kFlying; ++i) {
         b2Body* body = Peer::chestnut(play, static_cast<size_t>(i))->physicsSprite->getBody();
-        bare.addFlyingBody(body->GetPosition().x, body->GetPosition().y,
-                           body->GetLinearVelocity().x, body->GetLinearVelocity().y);
+        bare.addFlyingBody(body->GetPosition().x, body->GetPosition().y, body->GetAngle(),
+                           body->GetLinearVelocity().x, body->GetLinearVelocity().y,
+                           body->GetAngularVelocity());
     }
     for (int i = 0; i < 600; ++i)
         bare.frame();

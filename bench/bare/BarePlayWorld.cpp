@@ -35,11 +35,12 @@ BarePlayWorld::BarePlayWorld(int quads)
                                           0.01f * static_cast<float>(i)};
 }
 
-void BarePlayWorld::addFlyingBody(float x, float y, float vx, float vy) {
+void BarePlayWorld::addFlyingBody(float x, float y, float angle, float vx, float vy, float spin) {
     if (bodyCount_ == kMaxBodies) return;
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position.Set(x, y);
+    def.angle = angle;
     b2Body* body = world_->CreateBody(&def);
     b2PolygonShape box;
     box.SetAsBox(0.5f, 0.5f);
@@ -50,6 +51,7 @@ void BarePlayWorld::addFlyingBody(float x, float y, float vx, float vy) {
     fixture.restitution = 0.5f;
     body->CreateFixture(&fixture);
     body->SetLinearVelocity(b2Vec2(vx, vy));
+    body->SetAngularVelocity(spin);
     bodies_[static_cast<size_t>(bodyCount_++)] = body;
 }
 

@@ -27,8 +27,9 @@ public:
     /// `quads` quads a frame (at most kMaxQuads).
     explicit BarePlayWorld(int quads);
 
-    /// Adds a flying 1 m box body at (x, y) metres moving at (vx, vy).
-    void addFlyingBody(float x, float y, float vx, float vy);
+    /// Adds a flying 1 m box body at (x, y) metres turned by `angle`
+    /// radians, moving at (vx, vy) and turning at `spin` radians a second.
+    void addFlyingBody(float x, float y, float angle, float vx, float vy, float spin);
 
     /// One frame: lifts fallen bodies back up as the play benchmark does,
     /// steps the world by 1/60 s, then writes every quad.
