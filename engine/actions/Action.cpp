@@ -4,12 +4,11 @@ namespace engine {
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
-    done_ = false;
-    stopped_ = false;
+    state_ = 0;
 }
 
 void Action::stop() {
-    stopped_ = true;
+    state_ |= kStopped;
 }
 
 Ticks FiniteTimeAction::ticksForSeconds(float seconds) {
@@ -22,7 +21,7 @@ void IntervalAction::startWithTarget(Node* target) {
 }
 
 Ticks IntervalAction::step(Ticks dt) {
-    if (isDone() || isStopped()) return dt;
+    if (isOver()) return dt;
     elapsed_ += dt;
     if (elapsed_ >= duration_) {
         Ticks left = elapsed_ - duration_;

@@ -4,6 +4,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Ticks.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Node;
@@ -22,22 +24,26 @@ public:
     /// or by its owner; after stop() the action does nothing more.
     virtual void stop();
 
-    bool isDone() const { return done_; }
-    bool isStopped() const { return stopped_; }
+    bool isDone() const { return (state_ & kDone) != 0; }
+    bool isStopped() const { return (state_ & kStopped) != 0; }
+    /// Done or stopped: a step does nothing more (one test where a step
+    /// would make two).
+    bool isOver() const { return state_ != 0; }
     Node* target() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
 
 protected:
     Action() = default;
-    void markDone() { done_ = true; }
+    void markDone() { state_ |= kDone; }
 
     Node* target_ = nullptr;
 
 private:
+    static constexpr uint8_t kDone = 1;
+    static constexpr uint8_t kStopped = 2;
     int tag_ = -1;
-    bool done_ = false;
-    bool stopped_ = false;
+    uint8_t state_ = 0;
 };
 
 /// An action with a fixed duration in ticks.

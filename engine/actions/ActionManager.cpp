@@ -58,9 +58,10 @@ void ActionManager::update(Ticks dt) {
         if (entries_[i].removed || entries_[i].addedFrame >= frame_) continue;
         if (!entries_[i].target->isRunning()) continue;
         // The step may start or stop actions (growing the vector) or remove
-        // the node; hold the action and re-index afterwards.
-        RefPtr<Action> action = entries_[i].action;
-        Ticks left = action->step(dt);
+        // the node: re-index afterwards. While updating, removal only marks
+        // entries, so the entry's reference keeps the action alive until the
+        // compact() below.
+        Ticks left = entries_[i].action->step(dt);
         if (left >= 0 && !entries_[i].removed) {
             entries_[i].removed = needsCompact_ = true;
         }

@@ -7,7 +7,7 @@ RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) {
 }
 
 Ticks CallFunc::step(Ticks dt) {
-    if (isDone() || isStopped()) return dt;
+    if (isOver()) return dt;
     // Marked done first, so nothing the function does can make it run twice.
     markDone();
     execute();

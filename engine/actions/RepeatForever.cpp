@@ -20,7 +20,7 @@ Ticks RepeatForever::step(Ticks dt) {
     for (;;) {
         Ticks left = body_->step(dt);
         // A call in the body may have stopped this action or removed the target.
-        if (isStopped() || left < 0) return -1;
+        if (left < 0 || isStopped()) return -1;
         body_->startWithTarget(target_);
         // Without this a body that takes no time would loop within one step.
         if (body_->duration() == 0) return -1;

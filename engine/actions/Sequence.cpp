@@ -22,7 +22,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 Ticks Sequence::step(Ticks dt) {
-    if (isDone() || isStopped()) return dt;
+    if (isOver()) return dt;
     while (current_ < steps_.size()) {
         Ticks left = steps_[current_]->step(dt);
         // A call may have stopped this sequence or removed (and released)

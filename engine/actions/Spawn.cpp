@@ -23,7 +23,7 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 Ticks Spawn::step(Ticks dt) {
-    if (isDone() || isStopped()) return dt;
+    if (isOver()) return dt;
     elapsed_ += dt;
     for (auto& p : parts_) {
         if (p->isDone()) continue;

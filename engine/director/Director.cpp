@@ -39,18 +39,19 @@ void Director::mainLoop() {
     trace::setFrame(frame_);
     if (!animating_) return;
     // The drain below runs only what was posted before this frame's input.
-    MainThreadQueue::instance().cut();
+    MainThreadQueue& queue = MainThreadQueue::instance();
+    queue.cut();
     scheduler_.beginFrame(frame_);
     actions_.beginFrame(frame_);
-    touch_->dispatchQueued(running_.get(), isInTransition() || pending_);
-    MainThreadQueue::instance().drain();
+    if (touch_->hasQueued()) touch_->dispatchQueued(running_.get(), isInTransition() || pending_);
+    queue.drain();
     scheduler_.update(frameInterval_);
     actions_.update(frameInterval_);
     if (outgoing_ && transitionStartFrame_ < frame_) {
         transitionElapsed_ += frameInterval_;
         if (transitionElapsed_ >= kTransitionTicks) finishTransition();
     }
-    applyPendingScene();
+    if (pending_) applyPendingScene();
     if (drawsEveryFrame_) buildDrawList();
 }
 

@@ -13,15 +13,18 @@ MainThreadQueue& MainThreadQueue::instance() {
 void MainThreadQueue::post(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(work));
+    size_.store(queue_.size(), std::memory_order_release);
 }
 
 void MainThreadQueue::drain() {
+    // Only this thread takes work out, so what was first at the cut is first
+    // still, and a count of none needs no lock: work posted after the count
+    // was read is work posted after this drain began.
+    size_t n = cut_ ? cutSize_ : size_.load(std::memory_order_acquire);
+    cut_ = false;
+    if (n == 0) return;
     {
         std::lock_guard lock(mutex_);
-        // Only this thread takes work out, so what was first at the cut is first still.
-        size_t n = cut_ ? cutSize_ : queue_.size();
-        cut_ = false;
-        if (n == 0) return;
         if (n == queue_.size()) {
             running_.swap(queue_);
         } else {
@@ -29,6 +32,7 @@ void MainThreadQueue::drain() {
                             std::make_move_iterator(queue_.begin() + static_cast<ptrdiff_t>(n)));
             queue_.erase(queue_.begin(), queue_.begin() + static_cast<ptrdiff_t>(n));
         }
+        size_.store(queue_.size(), std::memory_order_release);
     }
     for (auto& work : running_)
         work();
@@ -36,8 +40,7 @@ void MainThreadQueue::drain() {
 }
 
 void MainThreadQueue::cut() {
-    std::lock_guard lock(mutex_);
-    cutSize_ = queue_.size();
+    cutSize_ = size_.load(std::memory_order_acquire);
     cut_ = true;
 }
 
@@ -69,6 +72,7 @@ void MainThreadQueue::reset() {
     {
         std::lock_guard lock(mutex_);
         queue_.clear();
+        size_.store(0, std::memory_order_release);
         pending_ = 0;
         cut_ = false;
     }

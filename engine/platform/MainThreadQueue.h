@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -45,7 +46,7 @@ public:
     /// posted), or until `timeout` has passed. False on timeout.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
 
-    /// Drops queued work and the pending count (tests).
+    /// Drops queued work and the pending count (tests; frame-loop thread).
     void reset();
 
 private:
@@ -54,7 +55,11 @@ private:
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> running_;
     int pending_ = 0;
-    // Work of queue_ that the next drain runs, when a cut was made.
+    // queue_.size(), stored under the mutex: cut() and an empty drain() read
+    // it without taking the lock, which is most frames.
+    std::atomic<size_t> size_{0};
+    // Work of queue_ that the next drain runs, when a cut was made; the
+    // frame-loop thread's own.
     size_t cutSize_ = 0;
     bool cut_ = false;
 };

@@ -21,7 +21,8 @@ void Scheduler::schedule(Node* target, std::string_view name, Callback callback,
         needsCompact_ = true;
     }
     timers_.push_back(std::make_unique<Timer>(
-        Timer{target, std::string(name), std::move(callback), interval, 0, frame_, once}));
+        Timer{target, std::string(name), std::move(callback), interval,
+              static_cast<float>(ticksToSeconds(interval)), 0, frame_, once}));
     if (!updating_) compact();
 }
 
@@ -53,6 +54,7 @@ size_t Scheduler::size() const {
 
 void Scheduler::update(Ticks dt) {
     const int64_t frame = frame_;
+    const auto frameSeconds = static_cast<float>(ticksToSeconds(dt));
     updating_ = true;
     // Timers appended during the loop are not reached this frame (their
     // addedFrame is this frame anyway); index-based because the vector grows.
@@ -62,7 +64,7 @@ void Scheduler::update(Ticks dt) {
         if (t->removed || t->addedFrame >= frame || !t->target->isRunning()) continue;
         if (t->interval == 0) {
             if (t->once) t->removed = needsCompact_ = true;
-            t->callback(static_cast<float>(ticksToSeconds(dt)));
+            t->callback(frameSeconds);
             continue;
         }
         t->elapsed += dt;
@@ -71,7 +73,7 @@ void Scheduler::update(Ticks dt) {
         while (!t->removed && t->elapsed >= t->interval) {
             t->elapsed -= t->interval;
             if (t->once) t->removed = needsCompact_ = true;
-            t->callback(static_cast<float>(ticksToSeconds(t->interval)));
+            t->callback(t->intervalSeconds);
         }
     }
     updating_ = false;

@@ -46,6 +46,8 @@ private:
         std::string name;
         Callback callback;
         Ticks interval;
+        // What each call of an interval timer is handed.
+        float intervalSeconds;
         Ticks elapsed = 0;
         int64_t addedFrame;
         bool once;

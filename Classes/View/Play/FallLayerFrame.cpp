@@ -36,7 +36,7 @@ void FallLayer::showMoney(engine::Label* label, int32_t value, int32_t& shown) {
 void FallLayer::nextFrame(float) {
     // Money display and quota check.
     showMoney(quotaLabel_, quota_, shownQuota_);
-    int price = app->monthResultData->getResultForMonth(month_).price;
+    int price = app->monthResultData->priceForMonth(month_);
     showMoney(priceLabel_, price, shownPrice_);
     if (price < quota_) {
         priceLabel_->setColor(kBelowQuota);

@@ -14,7 +14,7 @@ bool FallLayer::isMonthRunning() const {
 }
 
 int FallLayer::monthMoney() const {
-    return app && app->monthResultData ? app->monthResultData->getResultForMonth(month_).price : 0;
+    return app && app->monthResultData ? app->monthResultData->priceForMonth(month_) : 0;
 }
 
 bool FallLayer::usesLargeBasket() const {

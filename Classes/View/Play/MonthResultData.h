@@ -17,6 +17,11 @@ public:
     void increment(const KuriSprite* kuri, int month, int combo);
     /// A copy of the record of `month` (all zero outside 1 to 12).
     ResultData getResultForMonth(int month) const;
+    /// The money of `month` alone (0 outside 1 to 12): the play screen reads
+    /// it every frame.
+    int32_t priceForMonth(int month) const {
+        return month < 1 || month > 12 ? 0 : months[static_cast<size_t>(month - 1)].price;
+    }
     /// Empties the record of `month`; the total is kept.
     void monthClear(int month);
 
