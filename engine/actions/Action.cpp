@@ -21,17 +21,7 @@ void IntervalAction::startWithTarget(Node* target) {
 }
 
 Ticks IntervalAction::step(Ticks dt) {
-    if (isOver()) return dt;
-    elapsed_ += dt;
-    if (elapsed_ >= duration_) {
-        Ticks left = elapsed_ - duration_;
-        elapsed_ = duration_;
-        markDone();
-        update(1.0);
-        return left;
-    }
-    update(static_cast<double>(elapsed_) / static_cast<double>(duration_));
-    return -1;
+    return advance(dt);
 }
 
 } // namespace engine

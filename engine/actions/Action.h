@@ -46,6 +46,8 @@ private:
     uint8_t state_ = 0;
 };
 
+class IntervalAction;
+
 /// An action with a fixed duration in ticks.
 class FiniteTimeAction : public Action {
 public:
@@ -55,9 +57,17 @@ public:
     /// become 0, endless ones a century.
     static Ticks ticksForSeconds(float seconds);
 
+    /// step() as a part of a composite action runs it: an interval action's
+    /// step is final, so it is reached without a virtual call.
+    inline Ticks stepPart(Ticks dt);
+
 protected:
     explicit FiniteTimeAction(Ticks duration) : duration_(duration < 0 ? 0 : duration) {}
     Ticks duration_;
+
+private:
+    friend class IntervalAction;
+    bool isInterval_ = false;
 };
 
 /// An action that interpolates over its duration: update(t) receives the
@@ -65,15 +75,36 @@ protected:
 class IntervalAction : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    Ticks step(Ticks dt) override;
+    Ticks step(Ticks dt) final;
     Ticks elapsed() const { return elapsed_; }
 
 protected:
-    explicit IntervalAction(Ticks duration) : FiniteTimeAction(duration) {}
+    explicit IntervalAction(Ticks duration) : FiniteTimeAction(duration) { isInterval_ = true; }
     virtual void update(double t) = 0;
 
 private:
+    friend class FiniteTimeAction;
+    /// step(), for composites to call without a virtual call.
+    Ticks advance(Ticks dt) {
+        if (isOver()) return dt;
+        elapsed_ += dt;
+        if (elapsed_ >= duration_) {
+            Ticks left = elapsed_ - duration_;
+            elapsed_ = duration_;
+            markDone();
+            update(1.0);
+            return left;
+        }
+        update(static_cast<double>(elapsed_) / static_cast<double>(duration_));
+        return -1;
+    }
+
     Ticks elapsed_ = 0;
 };
+
+Ticks FiniteTimeAction::stepPart(Ticks dt) {
+    if (isInterval_) return static_cast<IntervalAction*>(this)->advance(dt);
+    return step(dt);
+}
 
 } // namespace engine

@@ -24,7 +24,7 @@ void Sequence::startWithTarget(Node* target) {
 Ticks Sequence::step(Ticks dt) {
     if (isOver()) return dt;
     while (current_ < steps_.size()) {
-        Ticks left = steps_[current_]->step(dt);
+        Ticks left = steps_[current_]->stepPart(dt);
         // A call may have stopped this sequence or removed (and released)
         // the target; then nothing more may be touched.
         if (isStopped()) return -1;

@@ -27,7 +27,7 @@ Ticks Spawn::step(Ticks dt) {
     elapsed_ += dt;
     for (auto& p : parts_) {
         if (p->isDone()) continue;
-        p->step(dt);
+        p->stepPart(dt);
         // A call may have stopped this spawn or removed the target.
         if (isStopped()) return -1;
     }

@@ -11,13 +11,15 @@
 
 namespace engine {
 
-Director& Director::instance() {
+Director& Director::create() {
     // Never destroyed: nodes released during process exit still reach it.
     static Director* director = new Director();
+    instance_.store(director, std::memory_order_release);
     return *director;
 }
 
-Director::Director() : touch_(std::make_unique<TouchDispatcher>()) {}
+Director::Director()
+    : queue_(MainThreadQueue::instance()), touch_(std::make_unique<TouchDispatcher>()) {}
 
 void Director::setView(RefPtr<View> view) {
     view_ = std::move(view);
@@ -39,12 +41,11 @@ void Director::mainLoop() {
     trace::setFrame(frame_);
     if (!animating_) return;
     // The drain below runs only what was posted before this frame's input.
-    MainThreadQueue& queue = MainThreadQueue::instance();
-    queue.cut();
+    queue_.cut();
     scheduler_.beginFrame(frame_);
     actions_.beginFrame(frame_);
     if (touch_->hasQueued()) touch_->dispatchQueued(running_.get(), isInTransition() || pending_);
-    queue.drain();
+    queue_.drain();
     scheduler_.update(frameInterval_);
     actions_.update(frameInterval_);
     if (outgoing_ && transitionStartFrame_ < frame_) {

@@ -9,10 +9,12 @@
 #include "engine/render/DrawList.h"
 #include "engine/scheduler/Scheduler.h"
 
+#include <atomic>
 #include <memory>
 
 namespace engine {
 
+class MainThreadQueue;
 class TouchDispatcher;
 
 enum class TransitionKind {
@@ -41,7 +43,10 @@ enum class TransitionKind {
 /// the transition finishes (with its callbacks), then the new change begins.
 class Director {
 public:
-    static Director& instance();
+    static Director& instance() {
+        Director* d = instance_.load(std::memory_order_acquire);
+        return d ? *d : create();
+    }
 
     Scheduler& scheduler() { return scheduler_; }
     ActionManager& actionManager() { return actions_; }
@@ -108,10 +113,15 @@ public:
 
 private:
     Director();
+    static Director& create();
     void applyPendingScene();
     void finishTransition();
     void drawTransition();
 
+    // Set once the director exists: drawing asks for it many times a frame.
+    static inline std::atomic<Director*> instance_{nullptr};
+
+    MainThreadQueue& queue_;
     Scheduler scheduler_;
     ActionManager actions_;
     std::unique_ptr<TouchDispatcher> touch_;

@@ -16,13 +16,7 @@ void MainThreadQueue::post(std::function<void()> work) {
     size_.store(queue_.size(), std::memory_order_release);
 }
 
-void MainThreadQueue::drain() {
-    // Only this thread takes work out, so what was first at the cut is first
-    // still, and a count of none needs no lock: work posted after the count
-    // was read is work posted after this drain began.
-    size_t n = cut_ ? cutSize_ : size_.load(std::memory_order_acquire);
-    cut_ = false;
-    if (n == 0) return;
+void MainThreadQueue::run(size_t n) {
     {
         std::lock_guard lock(mutex_);
         if (n == queue_.size()) {
@@ -37,11 +31,6 @@ void MainThreadQueue::drain() {
     for (auto& work : running_)
         work();
     running_.clear();
-}
-
-void MainThreadQueue::cut() {
-    cutSize_ = size_.load(std::memory_order_acquire);
-    cut_ = true;
 }
 
 void MainThreadQueue::beginPending() {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -27,12 +28,22 @@ public:
     /// Frame-loop thread only: runs the work posted before the last cut(),
     /// or, when there was no cut since the last drain, everything posted so
     /// far. Work posted by the work itself waits for the next drain.
-    void drain();
+    void drain() {
+        // Only this thread takes work out, so what was first at the cut is
+        // first still, and a count of none needs no lock: work posted after
+        // the count was read is work posted after this drain began.
+        size_t n = cut_ ? cutSize_ : size_.load(std::memory_order_acquire);
+        cut_ = false;
+        if (n != 0) run(n);
+    }
     /// Frame-loop thread only: what has been posted so far is what the next
     /// drain runs. The director cuts at the start of a frame, before input,
     /// so work that the frame's input starts never lands in that frame's
     /// drain, however fast its thread: it always arrives on a later frame.
-    void cut();
+    void cut() {
+        cutSize_ = size_.load(std::memory_order_acquire);
+        cut_ = true;
+    }
 
     /// Counts one piece of asynchronous work that will post a result later.
     void beginPending();
@@ -50,6 +61,9 @@ public:
     void reset();
 
 private:
+    /// Runs the first `n` pieces of work (there are at least `n`).
+    void run(size_t n);
+
     mutable std::mutex mutex_;
     std::condition_variable idle_;
     std::vector<std::function<void()>> queue_;
