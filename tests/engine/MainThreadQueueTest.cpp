@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "engine/touch/Touch.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -46,6 +47,30 @@ TEST_F(MainThreadQueueOrder, ADrainRunsWhatCameBeforeTheCutThenTheRest) {
     // Without a cut, a drain runs everything posted so far.
     queue.drain();
     EXPECT_EQ(ran, (std::vector<std::string>{"before", "after"}));
+}
+
+// A worker posts while frames run, so cuts and drains meet an empty queue,
+// a queue growing under them, and a full one: every piece runs once, in
+// posting order, and none is left behind.
+TEST_F(MainThreadQueueOrder, WorkPostedWhileFramesRunArrivesOnceInOrder) {
+    constexpr int kPieces = 3000;
+    std::vector<int> ran;
+    std::atomic<bool> posted{false};
+    std::thread worker([&] {
+        for (int i = 0; i < kPieces; ++i) {
+            MainThreadQueue::instance().post([&ran, i] { ran.push_back(i); });
+            if (i % 50 == 0) std::this_thread::yield();
+        }
+        posted = true;
+    });
+    while (!posted)
+        frames(1);
+    worker.join();
+    frames(1);
+    ASSERT_EQ(ran.size(), static_cast<size_t>(kPieces));
+    for (int i = 0; i < kPieces; ++i)
+        ASSERT_EQ(ran[static_cast<size_t>(i)], i);
+    EXPECT_EQ(MainThreadQueue::instance().pending(), 0);
 }
 
 } // namespace

@@ -86,16 +86,16 @@ void FallLayer::nextFrame(float) {
     // Speech lines; the tree is angry while any of them shows.
     bool angry = false;
     for (size_t i = 0; i < serifSprites_.size(); ++i) {
-        if (!serifActive_[i]) continue;
-        if (++serifTimers_[i] <= kSerifFrames) {
-            angry = true;
-        } else {
-            serifTimers_[i] = 0;
-            serifActive_[i] = false;
+        if (serifActive_[i]) {
+            if (++serifTimers_[i] <= kSerifFrames) {
+                angry = true;
+            } else {
+                serifTimers_[i] = 0;
+                serifActive_[i] = false;
+            }
         }
-    }
-    for (size_t i = 0; i < serifSprites_.size(); ++i)
         serifSprites_[i]->setVisible(serifActive_[i]);
+    }
     treeAngry_->setVisible(angry);
     treeNormal_->setVisible(!angry);
 }

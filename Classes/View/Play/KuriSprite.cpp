@@ -144,8 +144,7 @@ void KuriSprite::endScale(engine::Node*, void*) {
     })));
 }
 
-void KuriSprite::ripen() {
-    if (isDummy || isReleased || stage == 0) return;
+void KuriSprite::grow() {
     ++ripenTicks;
     if (ripenTicks > ripenTiming && stage != 3) {
         ++stage;

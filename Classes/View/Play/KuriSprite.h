@@ -31,8 +31,12 @@ public:
     /// Ticks the current stage lasts: 20 while popping in or young, else
     /// 128 to 147.
     void changeRipenTiming();
-    /// One growth tick.
-    void ripen();
+    /// One growth tick; most chestnuts of a frame (dummies, fallen or flung
+    /// ones, ones still popping in) do not grow.
+    void ripen() {
+        if (isDummy || isReleased || stage == 0) return;
+        grow();
+    }
     /// A flying sprite and a sleeping body at the hanging place; false (as
     /// callers ignore it).
     bool createPsp(b2World* world);
@@ -74,6 +78,8 @@ public:
 
 private:
     KuriSprite() = default;
+    /// ripen() of a chestnut that grows.
+    void grow();
     void showPicture();
     /// Resolves every look's file name once, so a change of stage during
     /// play looks its texture up without building a string.
