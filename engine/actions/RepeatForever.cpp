@@ -18,7 +18,7 @@ Ticks RepeatForever::step(Ticks dt) {
         return dt;
     }
     for (;;) {
-        Ticks left = body_->stepPart(dt);
+        Ticks left = body_->step(dt);
         // A call in the body may have stopped this action or removed the target.
         if (left < 0 || isStopped()) return -1;
         body_->startWithTarget(target_);
