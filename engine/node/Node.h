@@ -184,7 +184,9 @@ public:
     /// z, the node's own draw(), then the rest. Invisible nodes draw nothing,
     /// nor do fully transparent ones or ones scaled to nothing. A node none
     /// of whose drawing changed since the last frame (as its setters tell,
-    /// nor its parent's world and opacity) hands on its quads of that frame.
+    /// nor its parent's world and opacity) hands on its quads of that frame;
+    /// one of many children that itself did not change draws again only the
+    /// children that did and hands on the rest of its quads between them.
     virtual void visit(DrawList& list, const Affine& parentWorld, float parentOpacity);
     /// Says that what the node draws changed in a way its own setters cannot
     /// see, so the next frame draws it afresh. A subclass whose draw() or
