@@ -391,20 +391,20 @@ void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity)
     float opacity = parentOpacity * opacityFraction_;
     float passed = cascadesOpacity_ ? opacity : parentOpacity;
     Affine world = parentWorld * local;
-    bool changeable;
+    bool changeable = false;
     if (children_.empty()) {
         list.setDrawingNode(this);
         draw(list, world, opacity);
         list.setDrawingNode(nullptr);
-        changeable = false;
-    } else
-        // Only some children changed, and the rest lie as they did in the last
-        // frame: those are drawn again and the rest handed on between them.
-        changeable = !selfDirty_ && children_.size() >= kPatchedChildren && placedBySetters &&
-                             children_.size() >= 8 && slotEnds_.size() == children_.size() + 1 &&
-                             list.reusable(drawn_, parentWorld, parentOpacity)
-                         ? visitChanged(list, world, passed, begin)
-                         : visitAll(list, world, opacity, passed, begin);
+    } else if (!selfDirty_ && placedBySetters && children_.size() >= kPatchedChildren &&
+               slotEnds_.size() == children_.size() + 1 &&
+               list.reusable(drawn_, parentWorld, parentOpacity)) {
+        // Only some children changed, and the rest lie as they did in the
+        // last frame: those are drawn again and the rest handed on between.
+        changeable = visitChanged(list, world, passed, begin);
+    } else {
+        changeable = visitAll(list, world, opacity, passed, begin);
+    }
     changeable |= !placedBySetters;
     list.record(drawn_, begin, parentWorld, parentOpacity);
     drewChangeable_ = changeable;
@@ -481,12 +481,12 @@ bool Node::visitChanged(DrawList& list, const Affine& world, float passed, size_
         list.copyPrevious(from + handled, from + start);
         moveEnds(slot);
         uint32_t oldEnd = slotEnds_[slot];
-        if (visitChild(child, list, world, passed)) {
+        bool again = visitChild(child, list, world, passed);
+        child->listed_ = false;
+        if (again) {
+            // One that may change unseen is drawn again at every visit.
             changeable = true;
-            child->listed_ = false;
             listChanged(child);
-        } else {
-            child->listed_ = false;
         }
         auto end = static_cast<uint32_t>(list.size() - begin);
         shift = static_cast<int64_t>(end) - oldEnd;
