@@ -45,17 +45,6 @@ float gapTo(const b2PolygonShape& wall, b2Vec2 at) {
     return output.distance;
 }
 
-// The chestnut's fixture, as the play gives its body.
-void addChestnutFixture(b2Body* body) {
-    b2PolygonShape box = chestnutBox();
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.density = PlayRules::kBodyDensity;
-    fixture.friction = PlayRules::kBodyFriction;
-    fixture.restitution = PlayRules::kBodyRestitution;
-    body->CreateFixture(&fixture);
-}
-
 // The chestnut body's mass and centre as the world works them out.
 struct BodyMass {
     float mass;
@@ -67,7 +56,7 @@ const BodyMass& chestnutMass() {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         b2Body* body = world.CreateBody(&def);
-        addChestnutFixture(body);
+        PlayRules::addBodyFixture(body);
         return BodyMass{body->GetMass(), body->GetLocalCenter()};
     }();
     return measured;
@@ -187,7 +176,7 @@ Flight FlingPlanner::run(const FlightState& start, b2Vec2 velocity, float spin, 
     def.awake = false;
     def.allowSleep = true;
     b2Body* body = world.CreateBody(&def);
-    addChestnutFixture(body);
+    PlayRules::addBodyFixture(body);
     body->SetAwake(true);
     body->SetLinearVelocity(velocity);
     if (!fresh) body->SetAngularVelocity(spin);

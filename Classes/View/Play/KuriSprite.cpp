@@ -172,14 +172,7 @@ bool KuriSprite::createPsp(b2World* world) {
     def.awake = false;
     def.allowSleep = true;
     b2Body* body = world->CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(PlayRules::kBodyHalfSize, PlayRules::kBodyHalfSize);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.density = PlayRules::kBodyDensity;
-    fixture.friction = PlayRules::kBodyFriction;
-    fixture.restitution = PlayRules::kBodyRestitution;
-    body->CreateFixture(&fixture);
+    PlayRules::addBodyFixture(body);
     physicsSprite->setPhysicsBody(body);
     return false;
 }

@@ -87,4 +87,15 @@ b2Vec2 bodyStart(engine::Vec2 hang) {
     return b2Vec2(hang.x / PTM_RATIO, (hang.y - kChestnutSize / 2) / PTM_RATIO);
 }
 
+void addBodyFixture(b2Body* body) {
+    b2PolygonShape box;
+    box.SetAsBox(kBodyHalfSize, kBodyHalfSize);
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.density = kBodyDensity;
+    fixture.friction = kBodyFriction;
+    fixture.restitution = kBodyRestitution;
+    body->CreateFixture(&fixture);
+}
+
 } // namespace PlayRules

@@ -104,5 +104,7 @@ inline constexpr float kBodyRestitution = 0.5f;
 /// Where the body of a chestnut hanging at `hang` (design units) starts:
 /// the middle of its picture, in metres.
 b2Vec2 bodyStart(engine::Vec2 hang);
+/// Gives a chestnut's body its box of the size and matter above.
+void addBodyFixture(b2Body* body);
 
 } // namespace PlayRules
