@@ -11,60 +11,33 @@
 //     'build/apps/kuri/kuri --verbose --quit-after-frames 1 --store /tmp/kuri-ff.sqlite'
 //   (one line, under xvfb-run -a when there is no display)
 
+#include "support/ChildRun.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-// Seconds from spawning `argv` to the line "first frame presented" on its
-// standard output, or a negative number when it could not run, never said
+using kuri::bench::ChildRun;
+using kuri::bench::runChild;
+
+// Seconds from spawning `argv` to the line "first frame presented" in its
+// output, or a negative number when it could not run, never said
 // so or failed.
-double secondsToFirstFrame(std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (auto& a : argv)
-        args.push_back(a.data());
-    args.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return -1;
-    }
+double secondsToFirstFrame(const std::vector<std::string>& argv) {
     double seconds = -1;
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<size_t>(n));
-        if (seconds < 0 && text.find("first frame presented") != std::string::npos)
+    auto start = std::chrono::steady_clock::now();
+    ChildRun run = runChild(argv, [&](const std::string& output) {
+        if (seconds < 0 && output.find("first frame presented") != std::string::npos)
             seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    close(out[0]);
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return seconds;
+    });
+    return run.ok ? seconds : -1;
 }
 
 void BM_FirstFrame(benchmark::State& state) {

@@ -9,7 +9,8 @@ extern char** environ;
 
 namespace kuri::bench {
 
-ChildRun runChild(const std::vector<std::string>& argv) {
+ChildRun runChild(const std::vector<std::string>& argv,
+                  const std::function<void(const std::string& output)>& onOutput) {
     ChildRun run;
     std::vector<std::string> copy = argv;
     std::vector<char*> args;
@@ -33,8 +34,10 @@ ChildRun runChild(const std::vector<std::string>& argv) {
     }
     char buffer[4096];
     ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
         run.output.append(buffer, static_cast<size_t>(n));
+        if (onOutput) onOutput(run.output);
+    }
     close(out[0]);
     int status = 0;
     rusage usage{};

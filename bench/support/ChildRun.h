@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ struct ChildRun {
     std::string output;
 };
 
-/// Runs `argv` (argv[0] a path) to its end.
-ChildRun runChild(const std::vector<std::string>& argv);
+/// Runs `argv` (argv[0] a path) to its end; `onOutput`, when given, is told
+/// all the output so far each time more of it arrives.
+ChildRun runChild(const std::vector<std::string>& argv,
+                  const std::function<void(const std::string& output)>& onOutput = {});
 
 } // namespace kuri::bench
