@@ -108,7 +108,8 @@ public:
         return true;
     }
     /// Appends, unchanged, the last frame's quads from index `begin` to
-    /// `end`: a part of a range `reusable` said may be handed on.
+    /// `end` (bounded by them): a part of a range `reusable` said may be
+    /// handed on.
     void copyPrevious(uint32_t begin, uint32_t end) {
         end = std::min(end, static_cast<uint32_t>(previous_.size()));
         for (const DrawQuad *q = previous_.data() + std::min(begin, end),
@@ -148,15 +149,10 @@ private:
     static uint64_t revision() { return revision_.load(std::memory_order_relaxed); }
     void copyFromPrevious(DrawnRange& range) {
         auto begin = static_cast<uint32_t>(quads_.size());
-        // Bounded by the last frame's quads, where such a range always lies.
-        uint32_t end = std::min(range.end, static_cast<uint32_t>(previous_.size()));
-        uint32_t from = std::min(range.begin, end);
-        for (const DrawQuad *q = previous_.data() + from, *last = previous_.data() + end; q < last;
-             ++q)
-            quads_.push_back(*q);
+        copyPrevious(range.begin, range.end);
         range.frame = frame_;
         range.begin = begin;
-        range.end = begin + (end - from);
+        range.end = static_cast<uint32_t>(quads_.size());
     }
 
     static inline std::atomic<uint64_t> revision_{1};
