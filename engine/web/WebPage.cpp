@@ -19,15 +19,28 @@ bool isSpace(char c) {
 
 // --- nesting scan ------------------------------------------------------------
 
-// Elements that never stay open, and elements that a new one of their kind
-// (or their parent's end) closes; neither deepens the tree in HTML content.
-// Inside a drawing (svg, math) every element counts.
+// Elements that never stay open, and elements that cannot nest in HTML
+// content without a counted element between them (a new p closes the open
+// one unless a counted boundary such as a button stands between; the parts of
+// a table stay a few deep within its counted table), so the scan leaves both
+// uncounted. Inside a drawing (svg, math) every element counts.
 constexpr std::array<std::string_view, 19> kVoid = {
     "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
     "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
-constexpr std::array<std::string_view, 17> kOptionalEnd = {
-    "p",     "li",    "dt",    "dd",       "option",  "optgroup", "tr",   "td",  "th",
-    "tbody", "thead", "tfoot", "colgroup", "caption", "html",     "head", "body"};
+constexpr std::array<std::string_view, 13> kOptionalEnd = {
+    "p",     "option",   "tr",      "td",   "th",   "tbody", "thead",
+    "tfoot", "colgroup", "caption", "html", "head", "body"};
+// List items count: an li closes an open li only when nothing special stands
+// between them, and a dd or dt is special, so "<li><dd><li><dd>" nests
+// without end. A new item closes the innermost counted one of its kind, and
+// an end tag closes an item left open directly above the element it names.
+// An optgroup counts too: outside a select one nests in another.
+bool isListItem(std::string_view name) {
+    return name == "li" || name == "dd" || name == "dt";
+}
+bool closesItem(std::string_view item, std::string_view open) {
+    return item == "li" ? open == "li" : open == "dd" || open == "dt";
+}
 // In a drawing, these end it: the parser goes back to HTML.
 constexpr std::array<std::string_view, 44> kLeavesDrawing = {
     "b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
@@ -233,8 +246,9 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
         Content content;
     };
     // The elements counted open, innermost last. An end tag closes only the
-    // innermost one, and only when it names it: the parser may ignore other
-    // end tags, and the count must never fall below the parser's depth.
+    // innermost one, and only when it names it (or names the one under a
+    // list item left open): the parser may ignore other end tags, and the
+    // count must never fall below the parser's depth.
     std::vector<Open> open;
     auto reading = [&] { return open.empty() ? Content::Html : open.back().content; };
     size_t i = 0;
@@ -256,6 +270,9 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
             size_t n = lt + 2;
             if (n < s.size() && std::isalpha(static_cast<unsigned char>(s[n]))) {
                 std::string name = lowerName(s, n);
+                size_t k = open.size();
+                if (k >= 2 && isListItem(open.back().name) && open[k - 2].name == name)
+                    open.pop_back();
                 if (!open.empty() && open.back().name == name) open.pop_back();
             }
             i = skipTag(s, n, selfClosing);
@@ -272,6 +289,8 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
                 if (name == "plaintext") return s.size(); // the rest is text
                 // "<x/>" opens x all the same in HTML: it counts as open.
                 if (among(kVoid, name) || among(kOptionalEnd, name)) continue;
+                if (isListItem(name) && !open.empty() && closesItem(name, open.back().name))
+                    open.pop_back();
             }
             if (mode == Content::Drawing && selfClosing) continue;
             if (static_cast<int>(open.size()) >= maxDepth) return lt;

@@ -65,7 +65,8 @@ TEST(WebPage, KeepsAtMostSoManyLinksAndPictures) {
 TEST(WebPage, DeepNestingIsReadUpToTheLimit) {
     // Far deeper than the parser handles quickly; and the text of a link
     // nested that deep is read without recursion.
-    for (std::string_view open : {"<div>", "<b>", "<b><i>x</b>", "<a href=x><span>"}) {
+    for (std::string_view open :
+         {"<div>", "<b>", "<b><i>x</b>", "<a href=x><span>", "<li><dd>", "<optgroup>"}) {
         std::string html = "<title>Deep</title><a href=\"/first\">First</a>" +
                            repeat(open, 200000) + "<a href=\"/last\">Last</a>";
         WebPage page = WebPage::parse(html, "http://h/");
@@ -88,7 +89,17 @@ TEST(WebPage, NestingScanCountsWhatStaysOpen) {
     } cases[] = {
         {"<div><div><div></div></div></div><div><div><div>", false},
         {"<div><div><div><div>", true},
-        {"<div><div><div><br><img src=x><p>a<p>b<li>c<hr/>", false}, // void or self-ending
+        {"<div><div><div><br><img src=x><p>a<p>b<option>c<hr/>", false}, // void or self-ending
+        // List items count; a new item closes the open one of its kind, and an
+        // end tag the item left open above the element it names.
+        {"<ul><li>a<li>b<li>c</ul><ul><li>d</ul><dl><dt>e<dd>f<dt>g</dl>", false},
+        {"<div><ul><li>a<li>b</ul></div><div><div><div>", false},
+        {"<li><dd><li>", false},
+        {"<li><dd><li><dd>", true}, // neither item closes the other kind
+        {"<dd><li><dt>", false},
+        {"<ul><li><div><li>", true},           // the item under the div stays counted
+        {"<ul><li><li></ol><div><div>", true}, // an end tag naming no open list
+        {"<optgroup><optgroup><optgroup><optgroup>", true},
         {"<div><div><!-- <div><div> --><script>'<div><div>'</script>", false},
         {"<div><div><div><div/>", true}, // "/>" does not close a div
         {"<div><div><div title='<div>' data-x=\"<div>\">", false},
