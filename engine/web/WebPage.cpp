@@ -33,10 +33,14 @@ constexpr std::array<std::string_view, 13> kOptionalEnd = {
 // List items count: an li closes an open li only when nothing special stands
 // between them, and a dd or dt is special, so "<li><dd><li><dd>" nests
 // without end. A new item closes the innermost counted one of its kind, and
-// an end tag closes an item left open directly above the element it names.
-// An optgroup counts too: outside a select one nests in another.
+// an end tag closes an item (or a ruby's text) left open directly above the
+// element it names. An optgroup counts too: outside a select one nests in
+// another.
 bool isListItem(std::string_view name) {
     return name == "li" || name == "dd" || name == "dt";
+}
+bool endsWithItsParent(std::string_view name) {
+    return isListItem(name) || name == "rt" || name == "rp" || name == "rb" || name == "rtc";
 }
 bool closesItem(std::string_view item, std::string_view open) {
     return item == "li" ? open == "li" : open == "dd" || open == "dt";
@@ -271,7 +275,7 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
             if (n < s.size() && std::isalpha(static_cast<unsigned char>(s[n]))) {
                 std::string name = lowerName(s, n);
                 size_t k = open.size();
-                if (k >= 2 && isListItem(open.back().name) && open[k - 2].name == name)
+                if (k >= 2 && endsWithItsParent(open.back().name) && open[k - 2].name == name)
                     open.pop_back();
                 if (!open.empty() && open.back().name == name) open.pop_back();
             }

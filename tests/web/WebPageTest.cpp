@@ -100,6 +100,8 @@ TEST(WebPage, NestingScanCountsWhatStaysOpen) {
         {"<ul><li><div><li>", true},           // the item under the div stays counted
         {"<ul><li><li></ol><div><div>", true}, // an end tag naming no open list
         {"<optgroup><optgroup><optgroup><optgroup>", true},
+        {"<ruby>a<rt>b</ruby><ruby>c<rp>(</rp><rt>d</ruby><div><div><div>", false},
+        {"<rt><rt><rt><rt>", true}, // outside a ruby one nests in another
         {"<div><div><!-- <div><div> --><script>'<div><div>'</script>", false},
         {"<div><div><div><div/>", true}, // "/>" does not close a div
         {"<div><div><div title='<div>' data-x=\"<div>\">", false},
