@@ -255,6 +255,13 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
     // count must never fall below the parser's depth.
     std::vector<Open> open;
     auto reading = [&] { return open.empty() ? Content::Html : open.back().content; };
+    // In a select or a frameset the parser ignores most start tags, those of
+    // text-only elements too; the scan then reads what follows as markup.
+    auto ignoringText = [&] {
+        return std::any_of(open.begin(), open.end(), [](const Open& o) {
+            return o.name == "select" || o.name == "frameset";
+        });
+    };
     size_t i = 0;
     while (true) {
         size_t lt = s.find('<', i);
@@ -290,7 +297,7 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
                     it->content = Content::Html; // still counted, read as HTML now
             Content mode = reading();
             if (mode == Content::Html) {
-                if (name == "plaintext") return s.size(); // the rest is text
+                if (name == "plaintext" && !ignoringText()) return s.size(); // the rest is text
                 // "<x/>" opens x all the same in HTML: it counts as open.
                 if (among(kVoid, name) || among(kOptionalEnd, name)) continue;
                 if (isListItem(name) && !open.empty() && closesItem(name, open.back().name))
@@ -303,7 +310,7 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
                 inner = Content::Drawing;
             else if (mode == Content::Drawing && among(kHtmlInsideDrawing, name))
                 inner = Content::Unsure;
-            bool raw = mode == Content::Html && among(kRawText, name);
+            bool raw = mode == Content::Html && among(kRawText, name) && !ignoringText();
             open.push_back({std::move(name), inner});
             if (raw) i = rawTextEnd(s, i, open.back().name);
         } else {

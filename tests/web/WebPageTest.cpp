@@ -110,8 +110,13 @@ TEST(WebPage, NestingScanCountsWhatStaysOpen) {
         {"<DIV><Div><div></DIV></dIv></div><div>", false},
         {"<div><div><textarea></div><div><div></textarea>", false},
         {"<div><div><plaintext><div><div><div>", false}, // all text from there
-        {"<div></x><div></x><div></x><div>", true},      // ignored end tags close nothing
-        {"<div><span></div><div><span></div>", true},    // nor do end tags out of order
+        // A select or a frameset ignores text-only elements: what follows is markup.
+        {"<select><style><li><dd></style>", true},
+        {"<select><plaintext><li><dd>", true},
+        {"<frameset><noframes><frameset><frameset></noframes>", true},
+        {"<select></select><style><li><dd><li></style>", false},
+        {"<div></x><div></x><div></x><div>", true},   // ignored end tags close nothing
+        {"<div><span></div><div><span></div>", true}, // nor do end tags out of order
         // Drawings: their own rules, and ways back into HTML.
         {"<svg><path/><path/><path/><path/></svg><div><div>", false},
         {"<svg><tr><tr><tr>", true},          // no HTML element rules in a drawing
