@@ -64,9 +64,10 @@ template <size_t N> bool among(const std::array<std::string_view, N>& names, std
 }
 
 // Skips a tag's attributes the way the HTML tokenizer reads them (a quote
-// opens a value only after '='); returns the index after its '>' and tells
-// whether the tag ended in "/>".
-size_t skipTag(std::string_view s, size_t i, bool& selfClosing) {
+// opens a value only after '='); returns the index after its '>', tells
+// whether the tag ended in "/>" and hands each attribute's name to `onName`.
+template <typename OnName>
+size_t skipTag(std::string_view s, size_t i, bool& selfClosing, OnName onName) {
     selfClosing = false;
     while (i < s.size()) {
         char c = s[i];
@@ -80,9 +81,10 @@ size_t skipTag(std::string_view s, size_t i, bool& selfClosing) {
             continue;
         }
         // Attribute name: a quote here is part of the name.
-        ++i; // the first character may be '='
+        size_t start = i++; // the first character may be '='
         while (i < s.size() && !isSpace(s[i]) && s[i] != '/' && s[i] != '>' && s[i] != '=')
             ++i;
+        onName(s.substr(start, i - start));
         while (i < s.size() && isSpace(s[i]))
             ++i;
         if (i >= s.size() || s[i] != '=') continue;
@@ -286,12 +288,19 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
                     open.pop_back();
                 if (!open.empty() && open.back().name == name) open.pop_back();
             }
-            i = skipTag(s, n, selfClosing);
+            i = skipTag(s, n, selfClosing, [](std::string_view) {});
         } else if (std::isalpha(static_cast<unsigned char>(next))) {
             size_t n = lt + 1;
             std::string name = lowerName(s, n);
-            i = skipTag(s, n, selfClosing);
-            if (reading() == Content::Drawing && (among(kLeavesDrawing, name) || name == "font"))
+            // A font leaves a drawing only when it sets a colour, face or size.
+            bool styledFont = false;
+            i = skipTag(s, n, selfClosing, [&](std::string_view attribute) {
+                for (std::string_view style : {"color", "face", "size"})
+                    styledFont = styledFont || (attribute.size() == style.size() &&
+                                                startsWithNoCase(attribute, style));
+            });
+            if (reading() == Content::Drawing &&
+                (among(kLeavesDrawing, name) || (name == "font" && styledFont)))
                 for (auto it = open.rbegin(); it != open.rend() && it->content == Content::Drawing;
                      ++it)
                     it->content = Content::Html; // still counted, read as HTML now

@@ -124,6 +124,9 @@ TEST(WebPage, NestingScanCountsWhatStaysOpen) {
         {"<svg><p><div/><div/><div/>", true}, // back in HTML, "/>" opens
         {"<svg><desc><div/><div/>", true},
         {"<svg><desc><input><input>", true},
+        {"<svg><font><td><td>", true}, // a plain font stays in the drawing
+        {"<svg><font SIZE=2><td><td><td>", false},
+        {"<svg><font color=red face=x><option><option><p><p>", false},
     };
     for (const auto& c : cases) {
         size_t length = nestingLimitedLength(c.html, 3);
