@@ -275,19 +275,20 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
             size_t end = std::min(s.find("-->", lt + 2), s.find("--!>", lt + 4));
             if (end == std::string_view::npos) return s.size();
             i = s.find('>', end) + 1;
-        } else if (next == '!' || next == '?') {
+        } else if (next == '!' || next == '?' ||
+                   (next == '/' &&
+                    (lt + 2 >= s.size() || !std::isalpha(static_cast<unsigned char>(s[lt + 2]))))) {
+            // Up to the first '>', quotes or not: a bogus comment ("</>" too).
             size_t end = s.find('>', lt);
             if (end == std::string_view::npos) return s.size();
             i = end + 1;
         } else if (next == '/') {
             size_t n = lt + 2;
-            if (n < s.size() && std::isalpha(static_cast<unsigned char>(s[n]))) {
-                std::string name = lowerName(s, n);
-                size_t k = open.size();
-                if (k >= 2 && endsWithItsParent(open.back().name) && open[k - 2].name == name)
-                    open.pop_back();
-                if (!open.empty() && open.back().name == name) open.pop_back();
-            }
+            std::string name = lowerName(s, n);
+            size_t k = open.size();
+            if (k >= 2 && endsWithItsParent(open.back().name) && open[k - 2].name == name)
+                open.pop_back();
+            if (!open.empty() && open.back().name == name) open.pop_back();
             i = skipTag(s, n, selfClosing, [](std::string_view) {});
         } else if (std::isalpha(static_cast<unsigned char>(next))) {
             size_t n = lt + 1;

@@ -107,6 +107,8 @@ TEST(WebPage, NestingScanCountsWhatStaysOpen) {
         {"<div><div><div title='<div>' data-x=\"<div>\">", false},
         {"<div><div><div a\"><div>...<div a\">", true}, // a quote in a name opens nothing
         {"<div><div><!--><div><div>-->", true},         // "<!-->" is a whole comment
+        {"<div><div></ a='>'<div><div>", true}, // "</" and no letter: a comment to the first '>'
+        {"<div><div></><div><? x='>'<div>", true},
         {"<DIV><Div><div></DIV></dIv></div><div>", false},
         {"<div><div><textarea></div><div><div></textarea>", false},
         {"<div><div><plaintext><div><div><div>", false}, // all text from there
