@@ -123,6 +123,95 @@ size_t rawTextEnd(std::string_view s, size_t i, std::string_view name) {
     }
 }
 
+// The elements a page holds open at once, counted from its tags as the HTML
+// parser's tree builder would open and close them, never fewer: where the
+// scan cannot tell what the parser does, it counts the element open.
+class NestingScan {
+public:
+    enum class Next { Markup, RawText, AllText, TooDeep };
+
+    // A start tag read as markup; what the text after it is.
+    Next startTag(std::string name, bool selfClosing, bool styledFont, int maxDepth) {
+        if (reading() == Content::Drawing &&
+            (among(kLeavesDrawing, name) || (name == "font" && styledFont)))
+            for (auto it = open_.rbegin(); it != open_.rend() && it->content == Content::Drawing;
+                 ++it) {
+                it->content = Content::Html; // still counted, read as HTML now
+                it->foreign = false;
+            }
+        Content mode = reading();
+        if (mode == Content::Html) {
+            if (name == "plaintext" && !ignoringText()) return Next::AllText;
+            // "<x/>" opens x all the same in HTML: it counts as open.
+            if (among(kVoid, name) || among(kOptionalEnd, name)) return Next::Markup;
+            if (isListItem(name) && !open_.empty() && closesItem(name, open_.back().name))
+                open_.pop_back();
+        }
+        if (mode == Content::Drawing && selfClosing) return Next::Markup;
+        if (static_cast<int>(open_.size()) >= maxDepth) return Next::TooDeep;
+        Content inner = mode;
+        bool drawing = name == "svg" || name == "math";
+        if (drawing)
+            inner = Content::Drawing;
+        else if (mode == Content::Drawing && among(kHtmlInsideDrawing, name))
+            inner = Content::Unsure;
+        bool raw = mode == Content::Html && among(kRawText, name) && !ignoringText();
+        open_.push_back({std::move(name), inner, drawing || mode == Content::Drawing});
+        return raw ? Next::RawText : Next::Markup;
+    }
+
+    // A start tag in text that is a CDATA section if the parser is in a
+    // drawing, and markup if not: it counts, holding anything.
+    bool unsureStart(std::string name, int maxDepth) {
+        if (static_cast<int>(open_.size()) >= maxDepth) return false;
+        open_.push_back({std::move(name), Content::Unsure, false});
+        return true;
+    }
+
+    void endTag(const std::string& name) {
+        size_t k = open_.size();
+        if (k > 0 && open_.back().foreign) {
+            // In a drawing an end tag closes the nearest element it names
+            // among the drawing's, or else the element holding the drawing.
+            size_t j = k;
+            while (j > 0 && open_[j - 1].foreign && open_[j - 1].name != name)
+                --j;
+            if (j > 0 && open_[j - 1].name == name) open_.resize(j - 1);
+            return;
+        }
+        if (k >= 2 && endsWithItsParent(open_.back().name) && open_[k - 2].name == name)
+            open_.pop_back();
+        if (!open_.empty() && open_.back().name == name) open_.pop_back();
+    }
+
+    const std::string& innermost() const { return open_.back().name; }
+
+private:
+    // How the parser reads what an open element holds. Where it is not sure
+    // which, the scan counts every element.
+    enum class Content { Html, Drawing, Unsure };
+    struct Open {
+        std::string name;
+        Content content;
+        bool foreign; // an element of a drawing: end tags follow the drawing's rules
+    };
+
+    Content reading() const { return open_.empty() ? Content::Html : open_.back().content; }
+    // In a select or a frameset the parser ignores most start tags, those of
+    // text-only elements too; the scan then reads what follows as markup.
+    bool ignoringText() const {
+        return std::any_of(open_.begin(), open_.end(), [](const Open& o) {
+            return o.name == "select" || o.name == "frameset";
+        });
+    }
+
+    // Innermost last. Outside a drawing an end tag closes only the innermost
+    // one, and only when it names it (or names the one under a list item left
+    // open): the parser may ignore other end tags, and the count must never
+    // fall below the parser's depth.
+    std::vector<Open> open_;
+};
+
 // --- tree walk ---------------------------------------------------------------
 
 const GumboNode* child(const GumboVector& v, unsigned i) {
@@ -244,33 +333,28 @@ bool isHierarchical(std::string_view url) {
 } // namespace
 
 size_t nestingLimitedLength(std::string_view s, int maxDepth) {
-    // How the parser reads what an open element holds. Where it is not sure
-    // which, the scan counts every element.
-    enum class Content { Html, Drawing, Unsure };
-    struct Open {
-        std::string name;
-        Content content;
-    };
-    // The elements counted open, innermost last. An end tag closes only the
-    // innermost one, and only when it names it (or names the one under a
-    // list item left open): the parser may ignore other end tags, and the
-    // count must never fall below the parser's depth.
-    std::vector<Open> open;
-    auto reading = [&] { return open.empty() ? Content::Html : open.back().content; };
-    // In a select or a frameset the parser ignores most start tags, those of
-    // text-only elements too; the scan then reads what follows as markup.
-    auto ignoringText = [&] {
-        return std::any_of(open.begin(), open.end(), [](const Open& o) {
-            return o.name == "select" || o.name == "frameset";
-        });
-    };
+    NestingScan scan;
+    // Up to here the text may be a CDATA section or markup (see NestingScan).
+    size_t unsureUntil = 0;
     size_t i = 0;
     while (true) {
         size_t lt = s.find('<', i);
         if (lt == std::string_view::npos || lt + 1 >= s.size()) return s.size();
         char next = s[lt + 1];
         bool selfClosing = false;
-        if (s.substr(lt, 4) == "<!--") {
+        if (lt < unsureUntil) {
+            // Start tags count, cut at the section's end; nothing closes.
+            i = lt + 1;
+            if (!std::isalpha(static_cast<unsigned char>(next))) continue;
+            size_t n = lt + 1;
+            std::string name = lowerName(s.substr(0, unsureUntil), n);
+            i = skipTag(s.substr(0, unsureUntil), n, selfClosing, [](std::string_view) {});
+            if (!scan.unsureStart(std::move(name), maxDepth)) return lt;
+        } else if (s.substr(lt, 9) == "<![CDATA[") {
+            size_t end = s.find("]]>", lt + 9);
+            unsureUntil = end == std::string_view::npos ? s.size() : end + 3;
+            i = lt + 9;
+        } else if (s.substr(lt, 4) == "<!--") {
             // A comment ends at the first "-->" ("<!-->" included) or "--!>".
             size_t end = std::min(s.find("-->", lt + 2), s.find("--!>", lt + 4));
             if (end == std::string_view::npos) return s.size();
@@ -284,11 +368,7 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
             i = end + 1;
         } else if (next == '/') {
             size_t n = lt + 2;
-            std::string name = lowerName(s, n);
-            size_t k = open.size();
-            if (k >= 2 && endsWithItsParent(open.back().name) && open[k - 2].name == name)
-                open.pop_back();
-            if (!open.empty() && open.back().name == name) open.pop_back();
+            scan.endTag(lowerName(s, n));
             i = skipTag(s, n, selfClosing, [](std::string_view) {});
         } else if (std::isalpha(static_cast<unsigned char>(next))) {
             size_t n = lt + 1;
@@ -300,29 +380,17 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
                     styledFont = styledFont || (attribute.size() == style.size() &&
                                                 startsWithNoCase(attribute, style));
             });
-            if (reading() == Content::Drawing &&
-                (among(kLeavesDrawing, name) || (name == "font" && styledFont)))
-                for (auto it = open.rbegin(); it != open.rend() && it->content == Content::Drawing;
-                     ++it)
-                    it->content = Content::Html; // still counted, read as HTML now
-            Content mode = reading();
-            if (mode == Content::Html) {
-                if (name == "plaintext" && !ignoringText()) return s.size(); // the rest is text
-                // "<x/>" opens x all the same in HTML: it counts as open.
-                if (among(kVoid, name) || among(kOptionalEnd, name)) continue;
-                if (isListItem(name) && !open.empty() && closesItem(name, open.back().name))
-                    open.pop_back();
+            switch (scan.startTag(std::move(name), selfClosing, styledFont, maxDepth)) {
+            case NestingScan::Next::Markup:
+                break;
+            case NestingScan::Next::RawText:
+                i = rawTextEnd(s, i, scan.innermost());
+                break;
+            case NestingScan::Next::AllText:
+                return s.size();
+            case NestingScan::Next::TooDeep:
+                return lt;
             }
-            if (mode == Content::Drawing && selfClosing) continue;
-            if (static_cast<int>(open.size()) >= maxDepth) return lt;
-            Content inner = mode;
-            if (name == "svg" || name == "math")
-                inner = Content::Drawing;
-            else if (mode == Content::Drawing && among(kHtmlInsideDrawing, name))
-                inner = Content::Unsure;
-            bool raw = mode == Content::Html && among(kRawText, name) && !ignoringText();
-            open.push_back({std::move(name), inner});
-            if (raw) i = rawTextEnd(s, i, open.back().name);
         } else {
             i = lt + 1;
         }

@@ -127,6 +127,14 @@ TEST(WebPage, NestingScanCountsWhatStaysOpen) {
         {"<svg><desc><div/><div/>", true},
         {"<svg><desc><input><input>", true},
         {"<svg><font><td><td>", true}, // a plain font stays in the drawing
+        // In a drawing an end tag closes what lies above the element it names.
+        {"<svg><g><g></svg><div><div><div>", false},
+        {"<svg><g></svg><section/><section/><section/><section/>", true},
+        {"<div><svg><g></div><div><div>", false},
+        // A CDATA section (or, outside a drawing, markup): its tags count, none closes.
+        {"<svg><g><![CDATA[></g>]]><g><g>", true},
+        {"<svg><![CDATA[<div>]]><td><td><td>", true},
+        {"<svg><![CDATA[ x > y ]]></svg><div><div><div>", false},
         {"<svg><font SIZE=2><td><td><td>", false},
         {"<svg><font color=red face=x><option><option><p><p>", false},
     };
