@@ -60,8 +60,4 @@ std::string resolveUrl(const std::string& base, std::string_view reference);
 /// True for http:// and https:// URLs.
 bool isWebUrl(std::string_view url);
 
-/// How many bytes of `html` to parse so that no more than `maxDepth`
-/// elements are open at once, as a quick scan of its tags counts them.
-size_t nestingLimitedLength(std::string_view html, int maxDepth);
-
 } // namespace engine

@@ -4,6 +4,7 @@
 // and the nesting scan never lets the parser build a tree much deeper than
 // the limit.
 
+#include "engine/web/NestingScan.h"
 #include "engine/web/WebPage.h"
 
 #include <algorithm>
