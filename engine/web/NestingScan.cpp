@@ -44,6 +44,11 @@ constexpr std::array<std::string_view, 44> kLeavesDrawing = {
     "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
     "nobr",   "ol",   "p",          "pre",   "ruby", "s",      "small",   "span", "strong",
     "strike", "sub",  "sup",        "table", "tt",   "u",      "ul",      "var"};
+// Neither special nor a boundary of any scope: an end tag of an element
+// they are in closes them.
+constexpr std::array<std::string_view, 15> kPhrasing = {"a",    "b",      "big",    "code", "em",
+                                                        "font", "i",      "nobr",   "s",    "small",
+                                                        "span", "strike", "strong", "tt",   "u"};
 // In a drawing, their content may be read as HTML.
 constexpr std::array<std::string_view, 9> kHtmlInsideDrawing = {
     "foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"};
@@ -164,9 +169,13 @@ public:
         size_t k = open_.size();
         if (k > 0 && open_.back().foreign) {
             // In a drawing an end tag closes the nearest element it names
-            // among the drawing's, or else the element holding the drawing.
+            // among the drawing's, or else the HTML element holding the
+            // drawing, through phrasing elements that are no boundary.
             size_t j = k;
             while (j > 0 && open_[j - 1].foreign && open_[j - 1].name != name)
+                --j;
+            while (j > 0 && !open_[j - 1].foreign && open_[j - 1].name != name &&
+                   among(kPhrasing, open_[j - 1].name))
                 --j;
             if (j > 0 && open_[j - 1].name == name) open_.resize(j - 1);
             return;

@@ -54,6 +54,8 @@ TEST(NestingScan, CountsWhatStaysOpen) {
         {"<svg><g><g></svg><div><div><div>", false},
         {"<svg><g></svg><section/><section/><section/><section/>", true},
         {"<div><svg><g></div><div><div>", false},
+        {"<div><b><svg><g></div><section/><section/><section/><section/>", true},
+        {"<span><div><svg></span><div>", true}, // past a div "</span>" closes nothing
         // A CDATA section (or, outside a drawing, markup): its tags count, none closes.
         {"<svg><g><![CDATA[></g>]]><g><g>", true},
         {"<svg><![CDATA[<div>]]><td><td><td>", true},
