@@ -170,14 +170,22 @@ public:
         if (k > 0 && open_.back().foreign) {
             // In a drawing an end tag closes the nearest element it names
             // among the drawing's, or else the HTML element holding the
-            // drawing, through phrasing elements that are no boundary.
+            // drawing, through phrasing elements that are no boundary, unless
+            // the drawing holds a boundary of its own (a desc, say).
             size_t j = k;
-            while (j > 0 && open_[j - 1].foreign && open_[j - 1].name != name)
+            bool boundary = false;
+            while (j > 0 && open_[j - 1].foreign && open_[j - 1].name != name) {
+                boundary = boundary || among(kHtmlInsideDrawing, open_[j - 1].name);
                 --j;
-            while (j > 0 && !open_[j - 1].foreign && open_[j - 1].name != name &&
+            }
+            if (j > 0 && open_[j - 1].foreign) {
+                open_.resize(j - 1);
+                return;
+            }
+            while (!boundary && j > 0 && open_[j - 1].name != name &&
                    among(kPhrasing, open_[j - 1].name))
                 --j;
-            if (j > 0 && open_[j - 1].name == name) open_.resize(j - 1);
+            if (!boundary && j > 0 && open_[j - 1].name == name) open_.resize(j - 1);
             return;
         }
         if (k >= 2 && endsWithItsParent(open_.back().name) && open_[k - 2].name == name)

@@ -56,6 +56,7 @@ TEST(NestingScan, CountsWhatStaysOpen) {
         {"<div><svg><g></div><div><div>", false},
         {"<div><b><svg><g></div><section/><section/><section/><section/>", true},
         {"<span><div><svg></span><div>", true}, // past a div "</span>" closes nothing
+        {"<div><svg><desc></div><div>", true},  // nor past a desc
         // A CDATA section (or, outside a drawing, markup): its tags count, none closes.
         {"<svg><g><![CDATA[></g>]]><g><g>", true},
         {"<svg><![CDATA[<div>]]><td><td><td>", true},
