@@ -25,15 +25,17 @@ constexpr std::array<std::string_view, 13> kOptionalEnd = {
 // List items count: an li closes an open li only when nothing special stands
 // between them, and a dd or dt is special, so "<li><dd><li><dd>" nests
 // without end. A new item closes the innermost counted one of its kind, and
-// an end tag closes an item (or a ruby's text) left open directly above the
-// element it names. An optgroup counts too: outside a select one nests in
-// another.
+// the end tag of a block closes an item left open directly above it (as the
+// end of a ruby closes its text); the end of a phrasing element does not.
+// An optgroup counts too: outside a select one nests in another.
 bool isListItem(std::string_view name) {
     return name == "li" || name == "dd" || name == "dt";
 }
-bool endsWithItsParent(std::string_view name) {
-    return isListItem(name) || name == "rt" || name == "rp" || name == "rb" || name == "rtc";
-}
+constexpr std::array<std::string_view, 29> kClosesItems = {
+    "address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
+    "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
+    "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "section",
+    "summary", "ul",      "li",    "dd",         "dt"};
 bool closesItem(std::string_view item, std::string_view open) {
     return item == "li" ? open == "li" : open == "dd" || open == "dt";
 }
@@ -58,6 +60,13 @@ constexpr std::array<std::string_view, 8> kRawText = {"script", "style",  "texta
 
 template <size_t N> bool among(const std::array<std::string_view, N>& names, std::string_view n) {
     return std::find(names.begin(), names.end(), n) != names.end();
+}
+
+// Whether the end tag `end` closes `item`, left open directly above it.
+bool closesLeftOpen(std::string_view end, std::string_view item) {
+    if (isListItem(item)) return among(kClosesItems, end);
+    bool rubyText = item == "rt" || item == "rp" || item == "rb" || item == "rtc";
+    return rubyText && (end == "ruby" || end == "rtc");
 }
 
 // Skips a tag's attributes the way the HTML tokenizer reads them (a quote
@@ -188,7 +197,7 @@ public:
             if (!boundary && j > 0 && open_[j - 1].name == name) open_.resize(j - 1);
             return;
         }
-        if (k >= 2 && endsWithItsParent(open_.back().name) && open_[k - 2].name == name)
+        if (k >= 2 && closesLeftOpen(name, open_.back().name) && open_[k - 2].name == name)
             open_.pop_back();
         if (!open_.empty() && open_.back().name == name) open_.pop_back();
     }

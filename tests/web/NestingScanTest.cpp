@@ -22,6 +22,7 @@ TEST(NestingScan, CountsWhatStaysOpen) {
         {"<dd><li><dt>", false},
         {"<ul><li><div><li>", true},           // the item under the div stays counted
         {"<ul><li><li></ol><div><div>", true}, // an end tag naming no open list
+        {"<li><b><dd></b><li>", true},         // nor the end of a phrasing element
         {"<optgroup><optgroup><optgroup><optgroup>", true},
         {"<ruby>a<rt>b</ruby><ruby>c<rp>(</rp><rt>d</ruby><div><div><div>", false},
         {"<rt><rt><rt><rt>", true}, // outside a ruby one nests in another
