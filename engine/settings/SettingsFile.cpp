@@ -433,8 +433,11 @@ Outcome tryOpen(const std::string& path, Harvest& harvest, std::string& reason, 
     if (!ours) return Outcome::NotOurs;
 
     // Nothing is changed in the file before it has proved to be ours and whole.
+    // The full check, for the few pages a store holds: a quick one misses
+    // rows out of key order, where a write would land beside the row it
+    // replaces and the old value come back on the next open.
     std::string check;
-    if ((rc = queryOne(c.db, "PRAGMA quick_check", &check, nullptr)) != SQLITE_OK)
+    if ((rc = queryOne(c.db, "PRAGMA integrity_check", &check, nullptr)) != SQLITE_OK)
         return failed("checking it");
     if (check != "ok") {
         reason = "damaged: " + firstProblem(check);

@@ -256,6 +256,32 @@ TEST_F(Foreign, ARowWithABrokenRecordCostsItAndItsNeighboursOnly) {
     EXPECT_EQ(countContaining(log.lines(), "set aside"), 1u);
 }
 
+TEST_F(Foreign, RowsOutOfKeyOrderAreSetAsideSoThatAWriteIsNotLost) {
+    // Rename key_15 to a second key_05, out of key order: a write to key_05
+    // may then update one of the two, and the other come back on reopening.
+    makeStore(path_);
+    {
+        std::string bytes = readAll(path_);
+        size_t at = bytes.find("key_15int");
+        ASSERT_NE(at, std::string::npos);
+        std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at + 4));
+        f.put('0');
+    }
+    {
+        LogCapture log("settings");
+        SettingsStore store(path_);
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_EQ(countContaining(log.lines(), "set aside"), 1u);
+        store.setInt("key_05", 7);
+        store.setInt("key_15", 8);
+    }
+    SettingsStore again(path_);
+    EXPECT_EQ(again.getInt("key_05", 0), 7);
+    EXPECT_EQ(again.getInt("key_15", 0), 8);
+    EXPECT_EQ(again.getInt("key_19", 0), 1019);
+}
+
 TEST_F(Foreign, NoticesReachStandardErrorWhileTheLogIsNotEchoed) {
     makeStore(path_);
     ::chmod(path_.c_str(), 0400);
