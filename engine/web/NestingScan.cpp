@@ -31,6 +31,7 @@ constexpr std::array<std::string_view, 13> kOptionalEnd = {
 bool isListItem(std::string_view name) {
     return name == "li" || name == "dd" || name == "dt";
 }
+// Blocks (and items) whose end tag closes the items left open in them.
 constexpr std::array<std::string_view, 29> kClosesItems = {
     "address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
     "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
