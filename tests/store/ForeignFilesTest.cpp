@@ -76,6 +76,16 @@ std::string key(int i) {
     return k;
 }
 
+// Overwrites the byte `offset` from where `marker` first stands in the file,
+// as a bad disk could.
+void patchByte(const std::string& path, const std::string& marker, int offset, char byte) {
+    size_t at = readAll(path).find(marker);
+    ASSERT_NE(at, std::string::npos) << marker;
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at) + offset);
+    f.put(byte);
+}
+
 // A process id that no process has (one that just ended).
 pid_t deadPid() {
     pid_t child = ::fork();
@@ -234,15 +244,8 @@ TEST_F(Foreign, ARowThatCannotBeReadIsDroppedAndTheRestKept) {
 
 TEST_F(Foreign, ARowWithABrokenRecordCostsItAndItsNeighboursOnly) {
     makeStore(path_);
-    {
-        // Give key_07's value a serial type whose size does not fit the record.
-        std::string bytes = readAll(path_);
-        size_t at = bytes.find("key_07int");
-        ASSERT_NE(at, std::string::npos);
-        std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(at - 1));
-        f.put('\x0c');
-    }
+    // Give key_07's value a serial type whose size does not fit the record.
+    patchByte(path_, "key_07int", -1, '\x0c');
     LogCapture log("settings");
     SettingsStore store(path_);
     EXPECT_TRUE(store.isPersistent());
@@ -260,14 +263,7 @@ TEST_F(Foreign, RowsOutOfKeyOrderAreSetAsideSoThatAWriteIsNotLost) {
     // Rename key_15 to a second key_05, out of key order: a write to key_05
     // may then update one of the two, and the other come back on reopening.
     makeStore(path_);
-    {
-        std::string bytes = readAll(path_);
-        size_t at = bytes.find("key_15int");
-        ASSERT_NE(at, std::string::npos);
-        std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(at + 4));
-        f.put('0');
-    }
+    patchByte(path_, "key_15int", 4, '0');
     {
         LogCapture log("settings");
         SettingsStore store(path_);
