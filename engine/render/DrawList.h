@@ -112,10 +112,8 @@ public:
     /// handed on.
     void copyPrevious(uint32_t begin, uint32_t end) {
         end = std::min(end, static_cast<uint32_t>(previous_.size()));
-        for (const DrawQuad *q = previous_.data() + std::min(begin, end),
-                            *last = previous_.data() + end;
-             q < last; ++q)
-            quads_.push_back(*q);
+        quads_.insert(quads_.end(), previous_.begin() + std::min(begin, end),
+                      previous_.begin() + end);
     }
     /// Whether `range` was recorded in this list in the last frame from the
     /// same parent world and opacity, with nothing changed everywhere since,
