@@ -109,6 +109,11 @@ size_t skipTag(std::string_view s, size_t i, bool& selfClosing, OnName onName) {
     return s.size();
 }
 
+// A letter starts a tag's name.
+bool isLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
 std::string lowerName(std::string_view s, size_t& i) {
     std::string name;
     while (i < s.size() && !isHtmlSpace(s[i]) && s[i] != '/' && s[i] != '>')
@@ -137,10 +142,10 @@ class NestingScan {
 public:
     enum class Next { Markup, RawText, AllText, TooDeep };
 
-    // A start tag read as markup; what the text after it is.
+    // A start tag read as markup (`styledFont`: a font that sets a colour,
+    // face or size); what the text after it is.
     Next startTag(std::string name, bool selfClosing, bool styledFont, int maxDepth) {
-        if (reading() == Content::Drawing &&
-            (among(kLeavesDrawing, name) || (name == "font" && styledFont)))
+        if (reading() == Content::Drawing && (among(kLeavesDrawing, name) || styledFont))
             for (auto it = open_.rbegin(); it != open_.rend() && it->content == Content::Drawing;
                  ++it) {
                 it->content = Content::Html; // still counted, read as HTML now
@@ -246,7 +251,7 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
         if (lt < unsureUntil) {
             // Start tags count, cut at the section's end; nothing closes.
             i = lt + 1;
-            if (!std::isalpha(static_cast<unsigned char>(next))) continue;
+            if (!isLetter(next)) continue;
             size_t n = lt + 1;
             std::string name = lowerName(s.substr(0, unsureUntil), n);
             i = skipTag(s.substr(0, unsureUntil), n, selfClosing, [](std::string_view) {});
@@ -261,8 +266,7 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
             if (end == std::string_view::npos) return s.size();
             i = s.find('>', end) + 1;
         } else if (next == '!' || next == '?' ||
-                   (next == '/' &&
-                    (lt + 2 >= s.size() || !std::isalpha(static_cast<unsigned char>(s[lt + 2]))))) {
+                   (next == '/' && (lt + 2 >= s.size() || !isLetter(s[lt + 2])))) {
             // Up to the first '>', quotes or not: a bogus comment ("</>" too).
             size_t end = s.find('>', lt);
             if (end == std::string_view::npos) return s.size();
@@ -271,14 +275,14 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
             size_t n = lt + 2;
             scan.endTag(lowerName(s, n));
             i = skipTag(s, n, selfClosing, [](std::string_view) {});
-        } else if (std::isalpha(static_cast<unsigned char>(next))) {
+        } else if (isLetter(next)) {
             size_t n = lt + 1;
             std::string name = lowerName(s, n);
             // A font leaves a drawing only when it sets a colour, face or size.
-            bool styledFont = false;
+            bool font = name == "font", styledFont = false;
             i = skipTag(s, n, selfClosing, [&](std::string_view attribute) {
                 for (std::string_view style : {"color", "face", "size"})
-                    styledFont = styledFont || (attribute.size() == style.size() &&
+                    styledFont = styledFont || (font && attribute.size() == style.size() &&
                                                 startsWithNoCase(attribute, style));
             });
             switch (scan.startTag(std::move(name), selfClosing, styledFont, maxDepth)) {
