@@ -42,8 +42,15 @@ struct FallLayerTestPeer {
     static KuriSprite* chestnut(FallLayer* play, size_t index) {
         return play->arrKuris_.at(index).get();
     }
-    static b2World* world(FallLayer* play) { return play->world_.get(); }
-    static void holdDay(FallLayer* play, int dayFrames) { play->dayFrameCount_ = dayFrames; }
+    static void holdDay(FallLayer* play, int dayFrames) { play->model_->holdDay(dayFrames); }
+    static void fling(FallLayer* play, size_t index, double angle) {
+        PlayModel& model = *play->model_;
+        model.kuri(index).stage = 2;
+        model.fling(index, angle);
+        KuriSprite* kuri = chestnut(play, index);
+        kuri->createPsp();
+        kuri->move();
+    }
 };
 
 namespace {
@@ -108,10 +115,7 @@ void BM_PlayFrame(benchmark::State& state) {
     for (int i = 0; i < 252 + 8 * 30; ++i)
         director.mainLoop();
     for (int i = 0; i < kFlying; ++i) {
-        KuriSprite* kuri = Peer::chestnut(play, static_cast<size_t>(i));
-        kuri->stage = 2;
-        kuri->createPsp(Peer::world(play));
-        kuri->move(90);
+        Peer::fling(play, static_cast<size_t>(i), 90);
     }
     // Warm up: every container reaches its steady size.
     for (int i = 0; i < 600; ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "View/Play/MonthResultData.h"
+#include "Model/MonthResultData.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/Application.h"

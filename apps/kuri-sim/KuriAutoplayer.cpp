@@ -1,7 +1,7 @@
 #include "KuriAutoplayer.h"
 
-#include "View/Play/MonthResultData.h"
-#include "View/Play/PlayRules.h"
+#include "Model/MonthResultData.h"
+#include "Model/PlayRules.h"
 #include "engine/director/Director.h"
 #include "engine/sim/AutoplayInput.h"
 

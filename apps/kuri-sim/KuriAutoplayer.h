@@ -2,7 +2,7 @@
 
 #include "FlingPlanner.h"
 #include "KuriNavigator.h"
-#include "View/Play/PlayView.h"
+#include "Model/PlayView.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/node/Node.h"

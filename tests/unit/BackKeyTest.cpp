@@ -94,7 +94,7 @@ TEST_F(BackKey, DoesNothingWhereThePauseButtonWouldNot) {
 
     frames(kOpeningFrames);
     app->monthResultData->months[2].price = 2000;
-    while (play->isPlaying())
+    while (play->model()->isPlaying())
         frames(1);
     back();
     EXPECT_EQ(popup(play), nullptr) << "month end";

@@ -40,7 +40,7 @@ void FallLayer::showOyaji(Completion completion, float duration) {
 }
 
 void FallLayer::_seOyaji() {
-    playSoundEffect(0);
+    playSoundEffect(PlaySound::Voice);
 }
 
 void FallLayer::hideOyaji(Completion completion) {
@@ -60,7 +60,7 @@ void FallLayer::endShowOyaji0(engine::Node*, void*) {
         engine::ScaleTo::create(0.1f, 1.0f),
         engine::CallFuncN::create([this](engine::Node* n) { endSlideStart(n, nullptr); }),
     }));
-    playSoundEffect(1);
+    playSoundEffect(PlaySound::Start);
 }
 
 void FallLayer::endSlideStart(engine::Node*, void*) {
@@ -97,41 +97,28 @@ void FallLayer::endHideOyaji(engine::Node*, void*) {
 
 // --- month end ------------------------------------------------------------------------
 
-void FallLayer::monthEnd(int price) {
-    isPlaying_ = false;
+void FallLayer::monthEnd(bool cleared) {
     unscheduleNextFrame();
     stopTimer();
-    selectedIndex_ = -1;
     treeAngry_->setVisible(false);
     treeNormal_->setVisible(true);
     for (engine::Sprite* line : serifSprites_)
         line->setVisible(false);
+    // A missed quota: the model lets every chestnut go and the ending follows.
+    if (!cleared) return;
 
-    if (price < quota_) {
-        doEnd(false);
-        return;
-    }
-
-    // Chestnuts still in the air belong to the month that has ended.
-    for (auto& kuri : arrKuris_)
-        kuri->isFlung = false;
-    isQuotaReached_ = false;
-    quota_ = PlayRules::nextQuota(quota_);
-
-    int newMonth = gameDate_.tm_mon + 1;
+    const int newMonth = model_->month();
     char name[40];
     std::snprintf(name, sizeof name, "res/play/f_ok_%d.png", newMonth);
     fukidashiSprite_->setTexture(picture(name));
-    fukidashiLabel_->setString(FormatWithCommas(quota_));
+    fukidashiLabel_->setString(FormatWithCommas(model_->quota()));
     if (newMonth % 3 == 0) background_->setTexture(picture(seasonPicture(newMonth)));
-    month_ = newMonth;
-    app->monthResultData->monthClear(month_);
 
     oyajiSprite_->setTexture(picture(getOyajiUrl(2)));
     showOyaji(&FallLayer::showFukidashiMonth, 0.3f);
-    playSoundEffect(3);
-    setLabelNumber(monthLabel_, month_);
-    setLabelNumber(dayLabel_, gameDate_.tm_mday);
+    playSoundEffect(PlaySound::MonthCleared);
+    setLabelNumber(monthLabel_, newMonth);
+    setLabelNumber(dayLabel_, model_->gameDate().tm_mday);
 }
 
 void FallLayer::showFukidashiMonth(engine::Node*, void*) {
@@ -152,7 +139,7 @@ void FallLayer::_didShowFukidashiMonth() {
 }
 
 void FallLayer::endHideOyajiMonth(engine::Node*, void*) {
-    isPlaying_ = true;
+    model_->resumeMonth();
     treeNormal_->setTexture(picture("res/play/tree_normal.png"));
     scheduleNextFrame();
     startTimer();
@@ -162,15 +149,14 @@ void FallLayer::endHideOyajiMonth(engine::Node*, void*) {
 
 void FallLayer::doEnd(bool) {
     engine::log("doEnd");
-    isEnded_ = true;
     unscheduleNextFrame();
     stopTimer();
-    // Whatever still hangs on the tree drops.
+    // The model has let every chestnut go, each with a new body.
     for (auto& kuri : arrKuris_) {
-        kuri->createPsp(world_.get());
+        kuri->createPsp();
         kuri->fall();
     }
-    playSoundEffect(13);
+    playSoundEffect(PlaySound::MonthFailed);
     oyajiSprite_->setTexture(picture(getOyajiUrl(1)));
     fukidashiSprite_->setTexture(picture("res/play/f_angry.png"));
     fukidashiSprite_->setPosition(kEndBalloonAt);
@@ -179,7 +165,7 @@ void FallLayer::doEnd(bool) {
 }
 
 void FallLayer::_doEnd() {
-    playSoundEffect(14);
+    playSoundEffect(PlaySound::EndVoice);
     showOyaji(&FallLayer::showFukidashiEnd, 0.5f);
     // Pictures on screen keep theirs; the rest of the cache goes.
     engine::Director::instance().purgeCachedData();
@@ -215,11 +201,47 @@ void FallLayer::endHideOyajiEnd(engine::Node*, void*) {
         engine::MoveTo::create(1.0f, kKuriEndTarget),
         engine::CallFunc::create([this] { handOver(); }),
     }));
-    playSoundEffect(15);
+    playSoundEffect(PlaySound::EndChestnut);
 }
 
 void FallLayer::handOver() {
     unscheduleUpdate();
+    // What this play caught is what the result screens show.
+    *app->monthResultData = model_->tally();
     dispos();
     app->showResult();
+}
+
+// --- what the model did ------------------------------------------------------------------
+
+void FallLayer::onPlayEvent(const PlayEvent& event) {
+    using Kind = PlayEvent::Kind;
+    switch (event.kind) {
+    case Kind::QuotaReached:
+        quotaReached();
+        break;
+    case Kind::Day:
+        setLabelNumber(monthLabel_, model_->month());
+        setLabelNumber(dayLabel_, model_->gameDate().tm_mday);
+        break;
+    case Kind::MonthEnded:
+        monthEnd(event.cleared);
+        break;
+    case Kind::PlayEnded:
+        doEnd(false);
+        break;
+    case Kind::Caught:
+        showCatch(event);
+        break;
+    case Kind::Missed:
+        if (event.comboBroken) clearCombo();
+        break;
+    case Kind::Landed:
+        arrKuris_[event.index]->restart();
+        playSoundEffect(PlaySound::Grow);
+        break;
+    case Kind::Grew:
+        arrKuris_[event.index]->showPicture();
+        break;
+    }
 }

@@ -6,7 +6,7 @@
 
 void FallLayer::onClickPause(engine::Ref*) {
     // Not during a month end or the ending, and never twice.
-    if (isEnded_ || isPaused_ || !isPlaying_) return;
+    if (!model_ || model_->isEnded() || isPaused_ || !model_->isPlaying()) return;
     isPaused_ = true;
     app->playSoundEffect(0);
     auto alert = PauseAlert::create();
