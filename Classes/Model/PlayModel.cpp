@@ -7,8 +7,7 @@ namespace {
 constexpr int kSpots[8][2] = {{194, 320}, {44, 342},  {114, 338}, {254, 293},
                               {10, 273},  {113, 264}, {210, 214}, {12, 214}};
 
-PlayEvent event(PlayEvent::Kind kind, size_t index = 0, ChestnutKind chestnut = {},
-                int combo = 0) {
+PlayEvent event(PlayEvent::Kind kind, size_t index = 0, ChestnutKind chestnut = {}, int combo = 0) {
     PlayEvent e{kind, 0, {}, 0, false, false, 0};
     e.index = index;
     e.chestnut = chestnut;
