@@ -102,10 +102,11 @@ void PlayModel::landKuri(size_t index) {
             }
             tally_.increment(kind, month_, combo_);
             emit(event(PlayEvent::Kind::Caught, index, kind, combo_));
-        } else if (!kind.dummy) {
-            combo_ = 0;
+        } else {
+            // A fake thrown past the basket costs nothing and keeps the combo.
+            if (!kind.dummy) combo_ = 0;
             PlayEvent missed = event(PlayEvent::Kind::Missed, index, kind, combo_);
-            missed.comboBroken = true;
+            missed.comboBroken = !kind.dummy;
             emit(missed);
         }
     }
