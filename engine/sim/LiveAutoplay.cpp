@@ -1,39 +1,39 @@
-#include "apps/kuri/DesktopAutoplay.h"
+#include "engine/sim/LiveAutoplay.h"
 
 #include "engine/director/Director.h"
 #include "engine/sim/Autoplayer.h"
 #include "engine/touch/TouchDispatcher.h"
 
-namespace kuri {
+namespace engine::headless {
 
-void DesktopAutoplay::beforeFrame() {
+void LiveAutoplay::beforeFrame() {
     queued_ = false;
     player_.frame(*this);
 }
 
-int64_t DesktopAutoplay::frame() const {
-    return engine::Director::instance().frame();
+int64_t LiveAutoplay::frame() const {
+    return Director::instance().frame();
 }
 
-bool DesktopAutoplay::touchDown(engine::Vec2 point) {
+bool LiveAutoplay::touchDown(Vec2 point) {
     if (queued_) return false;
     queued_ = true;
-    engine::Director::instance().touchDispatcher().queueBegan(kFinger, point);
+    Director::instance().touchDispatcher().queueBegan(kFinger, point);
     return true;
 }
 
-bool DesktopAutoplay::touchMove(engine::Vec2 point) {
+bool LiveAutoplay::touchMove(Vec2 point) {
     if (queued_) return false;
     queued_ = true;
-    engine::Director::instance().touchDispatcher().queueMoved(kFinger, point);
+    Director::instance().touchDispatcher().queueMoved(kFinger, point);
     return true;
 }
 
-bool DesktopAutoplay::touchUp(engine::Vec2 point) {
+bool LiveAutoplay::touchUp(Vec2 point) {
     if (queued_) return false;
     queued_ = true;
-    engine::Director::instance().touchDispatcher().queueEnded(kFinger, point);
+    Director::instance().touchDispatcher().queueEnded(kFinger, point);
     return true;
 }
 
-} // namespace kuri
+} // namespace engine::headless
