@@ -1,5 +1,6 @@
 #include "engine/files/PlistReader.h"
 
+#include "engine/base/NumberText.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -174,8 +175,7 @@ private:
         std::string s = text(node);
         std::string_view digits = dropPlus(trim(s));
         double result = 0;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
-        if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
+        if (digits.empty() || !readDouble(digits, result)) {
             problem(node, "not a real number");
             return {};
         }
