@@ -1,6 +1,6 @@
 #include "FlingPlayer.h"
-#include "ModelInput.h"
 
+#include "ModelInput.h"
 #include "SeededDraws.h"
 
 #include <gtest/gtest.h>
