@@ -93,7 +93,7 @@ TEST_F(BackKey, DoesNothingWhereThePauseButtonWouldNot) {
     EXPECT_EQ(popup(play), nullptr);
 
     frames(kOpeningFrames);
-    app->monthResultData->months[2].price = 2000;
+    tally().months[2].price = 2000;
     while (play->model()->isPlaying())
         frames(1);
     back();

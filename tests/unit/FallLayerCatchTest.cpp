@@ -82,7 +82,7 @@ TEST_F(FallLayerCatch, OnlyBodiesStrictlyInsideTheWindowAreCaught) {
                  {true, 2.0f, true}};
     launch();
     for (const auto& c : cases) {
-        app->isLargeBasket = c.large;
+        app->session().isLargeBasket = c.large;
         app->showFall();
         frames(1);
         FallLayer* play = layer();

@@ -122,7 +122,7 @@ TEST_F(FallLayerOpening, BasketDecidesPicturesAndWalls) {
     };
     launch();
     for (const auto& c : cases) {
-        app->isLargeBasket = c.large;
+        app->session().isLargeBasket = c.large;
         app->showFall();
         frames(1);
         FallLayer* play = layer();

@@ -92,15 +92,13 @@ TEST_F(FallLayerPause, RetryStartsAFreshPlayEveryTime) {
     for (const auto& c : cases) {
         FallLayer* play = layer();
         frames(kOpeningFrames + 10);
-        app->monthResultData->total.price = 777;
-        MonthResultData* tally = app->monthResultData.get();
+        app->monthResultData().total.price = 777;
         ASSERT_NE(pause(play), nullptr);
         press(c.button);
         FallLayer* next = layer();
         ASSERT_NE(next, nullptr);
         EXPECT_NE(next, play);
-        EXPECT_NE(app->monthResultData.get(), tally);
-        EXPECT_EQ(app->monthResultData->total, ResultData{});
+        EXPECT_EQ(app->monthResultData().total, ResultData{});
         EXPECT_EQ(sprite(next, "howtoSprite"), nullptr);
         EXPECT_EQ(app->getShouldNewsCount(), c.newsCount) << "only the title counts down";
         EXPECT_EQ(trace.matching({"FallLayer::dispos"}).size(), 0u) << "left without dispos";

@@ -50,20 +50,6 @@ engine::RefPtr<Label> makeLabel(const char* text, float size, engine::Size box, 
 
 } // namespace
 
-engine::RefPtr<FallLayer> FallLayer::create() {
-    auto layer = engine::RefPtr<FallLayer>::adopt(new FallLayer());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> FallLayer::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
 FallLayer::~FallLayer() {
     // The chestnuts' bodies go with the model's world; drop their views first
     // so none of them is left pointing into it.
@@ -84,8 +70,8 @@ bool FallLayer::init() {
     std::tm now = JDate::getCurrentDate();
     const int month = now.tm_mon + 1;
     isPaused_ = false;
-    model_ =
-        std::make_unique<PlayModel>(now.tm_year, month, app->isLargeBasket, &engine::Random::next);
+    model_ = std::make_unique<PlayModel>(now.tm_year, month, session().isLargeBasket,
+                                         &engine::Random::next);
     model_->setListener(this);
 
     auto listener = engine::TouchListenerAllAtOnce::create();
@@ -163,8 +149,8 @@ void FallLayer::onClickHowtoOk(engine::Ref*) {
 }
 
 void FallLayer::_init() {
-    auto date = makeSprite(
-        imageString(app->isLargeBasket ? "res/play/bg_date_large.png" : "res/play/bg_date.png"));
+    auto date = makeSprite(imageString(session().isLargeBasket ? "res/play/bg_date_large.png"
+                                                               : "res/play/bg_date.png"));
     date->setAnchorPoint({0.5f, 1.0f});
     date->setPosition(160, 470);
     date->setName("datePanel");
@@ -232,7 +218,7 @@ void FallLayer::_init() {
     addChild(kuriEnd, 99);
 
     auto basket = makeSprite(
-        imageString(app->isLargeBasket ? "res/play/basket_large.png" : "res/play/basket.png"));
+        imageString(session().isLargeBasket ? "res/play/basket_large.png" : "res/play/basket.png"));
     basket->setPosition(163, 47);
     basket->setName("basket");
     addChild(basket, 99);
@@ -260,7 +246,7 @@ std::string FallLayer::getOyajiUrl(int n) {
     char name[48];
     std::snprintf(
         name, sizeof name,
-        app->isLargeBasket ? "res/play/oyaji_ver_2/oyaji_%d.png" : "res/play/oyaji_%d.png", n);
+        session().isLargeBasket ? "res/play/oyaji_ver_2/oyaji_%d.png" : "res/play/oyaji_%d.png", n);
     return name;
 }
 

@@ -5,6 +5,7 @@
 #include "View/Play/KuriSprite.h"
 #include "View/UI/AbstractViewLayer.h"
 #include "View/UI/BoundView/BoundViewDelegate.h"
+#include "View/UI/Screen.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
@@ -39,10 +40,7 @@ class FallLayer : public AbstractViewLayer,
                   public PlayView,
                   public PlayListener {
 public:
-    /// A built play screen, or nullptr when its build fails.
-    static engine::RefPtr<FallLayer> create();
-    /// A new scene holding one new play screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
+    friend struct Screen<FallLayer>;
     ~FallLayer() override;
     const char* typeName() const override { return "FallLayer"; }
 

@@ -207,7 +207,7 @@ void FallLayer::endHideOyajiEnd(engine::Node*, void*) {
 void FallLayer::handOver() {
     unscheduleUpdate();
     // What this play caught is what the result screens show.
-    *app->monthResultData = model_->tally();
+    session().monthResultData = model_->tally();
     dispos();
     app->showResult();
 }

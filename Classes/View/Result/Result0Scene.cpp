@@ -28,20 +28,6 @@ constexpr float kFallSeconds = 0.7f;
 constexpr float kFallBy = 650;
 } // namespace
 
-engine::RefPtr<Result0Scene> Result0Scene::create() {
-    auto layer = engine::RefPtr<Result0Scene>::adopt(new Result0Scene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> Result0Scene::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
 bool Result0Scene::init() {
     if (!AbstractResultLayer::init()) return false;
     hidesBanner = true;
@@ -52,12 +38,12 @@ bool Result0Scene::init() {
     bool large = kind == CollectionKind::Ura;
     GameApp* game = app;
     EarnedEntry entry = EarnedEntry::choose(
-        engine::readPlistFile(file), file, app->monthResultData->total.rareCount != 0,
+        engine::readPlistFile(file), file, session().monthResultData.total.rareCount != 0,
         [game, large](int id) {
             return large ? game->getHasUraCollection(id) : game->getHasCollection(id);
         },
         [] { return engine::Random::next(); });
-    app->collectionId = entry.id;
+    session().collectionId = entry.id;
     if (large)
         app->saveHasUraCollection(entry.id);
     else
@@ -116,7 +102,7 @@ void Result0Scene::_pre_open_down() {
         after(kShakeSeconds, &Result0Scene::_pre_open_up);
         return;
     }
-    if (app->collectionId == 0) {
+    if (session().collectionId == 0) {
         _split();
         return;
     }
@@ -141,7 +127,7 @@ void Result0Scene::_split() {
 }
 
 void Result0Scene::didPreOpen() {
-    if (app->collectionId != 0) app->playSoundEffect(kSeGet);
+    if (session().collectionId != 0) app->playSoundEffect(kSeGet);
     namePlate->setVisible(true);
     namePlate->setScale(0.001f);
     scalePlate(kBounceSeconds / 1.5f, 1.1f, &Result0Scene::bounce1AnimationStopped);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View/Result/AbstractResultLayer.h"
+#include "View/UI/Screen.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 
@@ -14,6 +15,7 @@
 /// after its entry transition, 3.8 s with the flash.
 class Result0Scene : public AbstractResultLayer {
 public:
+    friend struct Screen<Result0Scene>;
     /// Shakes before the shell splits.
     static constexpr int kShakes = 6;
     /// Each shake step, seconds.
@@ -21,10 +23,6 @@ public:
     /// The plate's bounce derives from this: 0.3/1.5, 0.3/2, 0.3/2.
     static constexpr float kBounceSeconds = 0.3f;
 
-    /// A built screen, or nullptr when its build fails.
-    static engine::RefPtr<Result0Scene> create();
-    /// A new scene holding one new screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
     const char* typeName() const override { return "Result0Scene"; }
 
     /// The base build, then the earned entry is chosen and recorded.

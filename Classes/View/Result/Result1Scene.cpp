@@ -18,20 +18,6 @@ constexpr float kLingerSeconds = 2.0f;
 constexpr int kKuriZ = 10;
 } // namespace
 
-engine::RefPtr<Result1Scene> Result1Scene::create() {
-    auto layer = engine::RefPtr<Result1Scene>::adopt(new Result1Scene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> Result1Scene::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
 bool Result1Scene::init() {
     if (!AbstractResultLayer::init()) return false;
     hidesBanner = true;
@@ -43,7 +29,7 @@ void Result1Scene::onEnter() {
     bool first = kuriSprite == nullptr;
     AbstractResultLayer::onEnter();
     if (!first) return;
-    const ResultData& total = app->monthResultData->total;
+    const ResultData& total = session().monthResultData.total;
     for (int r = 0; r < PricePlates::kRows; ++r) {
         auto plate = engine::LayerColor::create({0, 0, 0, 0}, {278, 70});
         engine::LayerColor* p = plate.get();

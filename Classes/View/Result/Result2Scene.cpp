@@ -46,20 +46,6 @@ constexpr const char* kBadgeTimer = "onTimer";
 constexpr const char* kOyajiTimer = "onTimerOyaji";
 } // namespace
 
-engine::RefPtr<Result2Scene> Result2Scene::create() {
-    auto layer = engine::RefPtr<Result2Scene>::adopt(new Result2Scene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> Result2Scene::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
 Result2Scene::~Result2Scene() {
     Native::adsHideBanner2();
 }
@@ -115,7 +101,7 @@ void Result2Scene::onEnter() {
     appliButton->setName("appliButton");
     addButton("res/result/btn_line.png", {265, 57, 52, 52}, &Result2Scene::onClickLine);
 
-    price = app->monthResultData->total.price;
+    price = session().monthResultData.total.price;
     BestPrice best = BestPrice::decide(price, app->getBestSelf());
     newRecord = best.newRecord;
     bestPrice = best.best;

@@ -3,6 +3,7 @@
 #include "View/Top/StartButtons.h"
 #include "View/UI/AbstractViewLayer.h"
 #include "View/UI/BoundView/BoundViewDelegate.h"
+#include "View/UI/Screen.h"
 #include "View/UI/WebViewDelegate.h"
 #include "engine/node/Scene.h"
 
@@ -27,10 +28,7 @@ class TopScene : public AbstractViewLayer,
                  public OverLayerDelegate,
                  public WebViewDelegate {
 public:
-    /// A built title screen, or nullptr when its build fails.
-    static engine::RefPtr<TopScene> create();
-    /// A new scene holding one new title screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
+    friend struct Screen<TopScene>;
     ~TopScene() override;
     const char* typeName() const override { return "TopScene"; }
 

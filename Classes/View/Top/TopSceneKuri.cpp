@@ -167,7 +167,7 @@ void TopScene::startPlay(Basket basket) {
     bool large = basket == Basket::Large;
     engine::log(large ? "onClickPlayLarge" : "onClickPlayNormal");
     showBanner(false);
-    app->isLargeBasket = large;
+    session().isLargeBasket = large;
     trackClick(large ? "play_large" : "play");
     // Both buttons stop taking presses (they look the same disabled): the
     // play is requested once, whichever button is pressed next.

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 class GameApp;
+struct Session;
 namespace engine {
 class MenuItem;
 }
@@ -62,8 +63,14 @@ public:
     engine::Size frameSize;
     GameApp* app = nullptr;
 
+    /// The session a screen reads and writes (Screen<T> hands it over
+    /// before the build step; popups have none).
+    void setSession(Session& session) { session_ = &session; }
+
 protected:
     AbstractViewLayer() = default;
+    /// The session this screen was built with.
+    Session& session() const { return *session_; }
 
     /// Runs `step` on this screen `seconds` from now: a delay and a call run
     /// as an action of the screen, in whole ticks, so it stops with the
@@ -82,6 +89,7 @@ protected:
 
 private:
     engine::MenuItem* backButton_ = nullptr;
+    Session* session_ = nullptr;
     void runAfter(float seconds, std::function<void()> call);
     void placeInFrame(engine::Node* node, engine::Rect frame, float referenceHeight);
 };
