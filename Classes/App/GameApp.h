@@ -69,6 +69,9 @@ public:
     void saveReviewCount(int n);
     int getShouldNewsCount();
     void saveShouldNewsCount(int n);
+    /// Where the final result screen's interstitial cycle stands.
+    int getResultAdCount();
+    void saveResultAdCount(int n);
     bool getSeEnable();
     /// Toggles the sound-effect switch.
     void saveSeEnable();

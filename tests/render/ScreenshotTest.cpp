@@ -1,13 +1,13 @@
 #include "engine/backends/sdl/Screenshot.h"
 
 #include "EngineFixture.h"
-#include "TempDir.h"
 #include "engine/backends/sdl/OffscreenRenderer.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

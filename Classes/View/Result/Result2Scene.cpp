@@ -13,7 +13,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/node/Menu.h"
-#include "engine/settings/SettingsStore.h"
 
 #include <cmath>
 
@@ -22,7 +21,6 @@ constexpr int kSeLand = 8;
 constexpr int kSeMoney = 9;
 constexpr engine::Color3B kPriceRed{254, 0, 0};
 constexpr const char* kFont = "Marker Felt.ttf";
-constexpr const char* kAdCycleKey = "key_count_result";
 constexpr const char* kPageView = "/kuri/result";
 
 // Above the front picture once the screen has entered.
@@ -134,9 +132,8 @@ void Result2Scene::onEnter() {
 
 void Result2Scene::onEnterTransitionDidFinish() {
     AbstractResultLayer::onEnterTransitionDidFinish();
-    auto& store = engine::SettingsStore::shared();
-    AdCycleDecision ad = advanceResultAdCycle(store.getInt(kAdCycleKey, 0));
-    store.setInt(kAdCycleKey, ad.store);
+    AdCycleDecision ad = advanceResultAdCycle(app->getResultAdCount());
+    app->saveResultAdCount(ad.store);
     if (ad.interstitial) Native::adsInterstitial();
     if (bestPrice == price) Native::gcReportScore(bestPrice);
 
