@@ -72,9 +72,9 @@ void CollectionCard::onClickKuri(engine::Ref*) {
     // A second tap would start a second shake racing the first.
     if (flinging_ || !kuriButton_) return;
     flinging_ = true;
-    shakeCount_ = 0;
     closeArea_->setEnabled(false);
-    _pre_open_up();
+    shake(kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+          [this] { flyKuri(); });
 }
 
 void CollectionCard::shiftKuri(float dy) {
@@ -85,15 +85,13 @@ void CollectionCard::shiftKuri(float dy) {
 
 void CollectionCard::_pre_open_up() {
     shiftKuri(kShakeUnits);
-    after(kShakeSeconds, &CollectionCard::_pre_open_down);
 }
 
 void CollectionCard::_pre_open_down() {
-    if (++shakeCount_ < kShakes) {
-        shiftKuri(-kShakeUnits);
-        after(kShakeSeconds, &CollectionCard::_pre_open_up);
-        return;
-    }
+    shiftKuri(-kShakeUnits);
+}
+
+void CollectionCard::flyKuri() {
     if (app) app->playSoundEffect(kFlySound);
     engine::Rect frame = getPositionFrame(kuriButton_);
     frame.origin.y = kFlyToY;

@@ -49,7 +49,6 @@ bool Result0Scene::init() {
     else
         app->saveHasCollection(entry.id);
     earned = {entry.id, entry.name, {}};
-    shakeCount = 0;
     return true;
 }
 
@@ -81,8 +80,12 @@ void Result0Scene::onEnter() {
 
 void Result0Scene::onEnterTransitionDidFinish() {
     AbstractResultLayer::onEnterTransitionDidFinish();
-    shakeCount = 0;
-    after(kShakeSeconds, &Result0Scene::_pre_open_up);
+    after(kShakeSeconds, &Result0Scene::startShake);
+}
+
+void Result0Scene::startShake() {
+    shake(kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+          [this] { openShells(); });
 }
 
 void Result0Scene::shakeShells(float dy) {
@@ -92,16 +95,13 @@ void Result0Scene::shakeShells(float dy) {
 
 void Result0Scene::_pre_open_up() {
     shakeShells(kShakeDown);
-    after(kShakeSeconds, &Result0Scene::_pre_open_down);
 }
 
 void Result0Scene::_pre_open_down() {
-    ++shakeCount;
-    if (shakeCount < kShakes) {
-        shakeShells(kShakeUp);
-        after(kShakeSeconds, &Result0Scene::_pre_open_up);
-        return;
-    }
+    shakeShells(kShakeUp);
+}
+
+void Result0Scene::openShells() {
     if (session().collectionId == 0) {
         _split();
         return;

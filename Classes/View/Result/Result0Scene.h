@@ -35,8 +35,14 @@ public:
 private:
     Result0Scene() = default;
 
+    /// 0.1 s after the screen has entered, the shake begins.
+    void startShake();
+    /// The shake: the shells down, then up, every 0.1 s, kShakes times each
+    /// way but the last; then openShells.
     void _pre_open_up();
     void _pre_open_down();
+    /// After the shake: the flash and the split, or the split alone.
+    void openShells();
     void _split();
     void didPreOpen();
     void bounce1AnimationStopped();
@@ -55,5 +61,4 @@ private:
     /// The earned entry as the plate shows it.
     CollectionEntry earned;
     engine::LayerColor* namePlate = nullptr;
-    int shakeCount = 0;
 };

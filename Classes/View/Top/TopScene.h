@@ -94,8 +94,11 @@ private:
     /// no start has begun; else the pressed chestnut shakes, flies, and the
     /// play opens.
     void startPlay(StartButtons::Basket basket);
+    /// The pressed chestnut's shake: up, then down, every 0.1 s,
+    /// StartButtons::kSteps times up; then it flies off the top.
     void _pre_open_up();
     void _pre_open_down();
+    void flyFlagged();
     void didPreOpen();
     /// Moves every flagged start button in 0.2 s to frame y `y`, then `then`.
     void moveFlaggedTo(float y, void (TopScene::*then)());

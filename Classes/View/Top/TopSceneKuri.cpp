@@ -172,20 +172,19 @@ void TopScene::startPlay(Basket basket) {
     // Both buttons stop taking presses (they look the same disabled): the
     // play is requested once, whichever button is pressed next.
     setStartButtonsEnabled(false);
-    _pre_open_up();
+    shake(StartButtons::kSteps, kStepPause, [this] { _pre_open_up(); },
+          [this] { _pre_open_down(); }, [this] { flyFlagged(); });
 }
 
 void TopScene::_pre_open_up() {
     jumpFlagged(kStep);
-    after(kStepPause, &TopScene::_pre_open_down);
 }
 
 void TopScene::_pre_open_down() {
-    if (buttons.shakeEnded()) {
-        jumpFlagged(-kStep);
-        after(kStepPause, &TopScene::_pre_open_up);
-        return;
-    }
+    jumpFlagged(-kStep);
+}
+
+void TopScene::flyFlagged() {
     app->playSoundEffect(kFlySound);
     moveFlaggedTo(kWaitingY, &TopScene::didPreOpen);
 }

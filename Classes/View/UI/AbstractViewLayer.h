@@ -82,6 +82,13 @@ protected:
         runAfter(seconds, [self, step] { (self->*step)(); });
     }
 
+    /// A shake: `out` now, then `back` and `out` in turn `seconds` apart
+    /// until `out` has run `times` times, and `then` `seconds` after that.
+    /// Like after(), it runs as an action of the screen itself, in whole
+    /// ticks, so it stops with the screen.
+    void shake(int times, float seconds, std::function<void()> out, std::function<void()> back,
+               std::function<void()> then);
+
     /// The top-most open (shown) popup or overlay inside this screen, or
     /// nullptr.
     AbstractViewLayer* topOverlay();
