@@ -186,7 +186,7 @@ void WebGame::back() {
         openDialog->back();
         return;
     }
-    engine::logTag("input", "back %s", app_->applicationDidRequestBack() ? "taken" : "ignored");
+    engine::logTag("input", "back %s", engine::backAnswerName(app_->applicationDidRequestBack()));
 }
 
 void WebGame::lifecycle(bool hidden) {

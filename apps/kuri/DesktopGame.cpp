@@ -336,7 +336,10 @@ int DesktopGame::run(engine::Application& app) {
                 break;
             case DesktopInput::Request::Back:
                 engine::logTag("input", "back %s",
-                               app.applicationDidRequestBack() ? "taken" : "ignored");
+                               engine::backAnswerName(app.applicationDidRequestBack()));
+                break;
+            case DesktopInput::Request::Page:
+                app.applicationDidRequestPage(input_->pageRequest());
                 break;
             case DesktopInput::Request::ToggleFullscreen:
                 toggleFullscreen();

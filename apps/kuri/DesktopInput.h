@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/platform/PageRequest.h"
 
 #include <SDL.h>
 #include <array>
@@ -20,8 +21,9 @@ namespace kuri {
 class DesktopInput {
 public:
     /// What an event asks of the program besides touches: Back is the
-    /// player's back request (Escape), Redraw shows the last frame again
-    /// (the window was uncovered while nothing is drawn).
+    /// player's back request (Escape), Page a page or scroll request (the
+    /// wheel, Page Up/Down, Left/Right: see pageRequest()), Redraw shows the
+    /// last frame again (the window was uncovered while nothing is drawn).
     enum class Request {
         None,
         Quit,
@@ -29,6 +31,7 @@ public:
         Foreground,
         Resized,
         Back,
+        Page,
         ToggleFullscreen,
         Redraw
     };
@@ -49,8 +52,11 @@ public:
     /// per change, however the two come. Going to the background cancels
     /// the touches that are down, since their ends may never come.
     /// Keys (held-down repeats ignored): Escape asks for Back, Ctrl+Q for
-    /// Quit, F11 and Alt+Enter for ToggleFullscreen.
+    /// Quit, F11 and Alt+Enter for ToggleFullscreen; Page Up/Down, Left and
+    /// Right (held down, they repeat) and the vertical wheel for Page.
     Request handle(const SDL_Event& event, const engine::View& view);
+    /// The page request of the last event that asked for Page.
+    const engine::PageRequest& pageRequest() const { return page_; }
 
     bool isInBackground() const { return background_; }
 
@@ -63,7 +69,8 @@ private:
     };
 
     Request windowEvent(const SDL_WindowEvent& e);
-    static Request key(const SDL_KeyboardEvent& e);
+    Request key(const SDL_KeyboardEvent& e);
+    Request wheel(const SDL_MouseWheelEvent& e, const engine::View& view);
     /// Background or Foreground when minimised_ or unfocused_ changed the
     /// answer, else None.
     Request backgroundChanged();
@@ -82,6 +89,7 @@ private:
     bool background_ = false;
     bool minimised_ = false;
     bool unfocused_ = false;
+    engine::PageRequest page_;
 };
 
 } // namespace kuri

@@ -91,18 +91,26 @@ game=$!
 w=$(window)
 xdotool mousemove --window "$w" 100 100
 root=$(xwininfo -root | awk '/Window id/ {print $4}')
-# Escape until the play takes it (the opening has no pause button yet).
+# Escape until the play hears it: during the opening it is kept, and the play
+# pauses once the month runs ("kept back taken").
 i=0
-until grep -q '^\[input\] back taken' "$dir/play.txt"; do
+until grep -qE '^\[input\] (back kept|back taken)' "$dir/play.txt"; do
     i=$((i + 1))
-    [ $i -le 40 ] || { cat "$dir/play.txt"; fail "Escape never paused the play"; }
+    [ $i -le 40 ] || { cat "$dir/play.txt"; fail "Escape never reached the play"; }
     kill -0 "$game" 2>/dev/null || fail "Escape ended the game"
     xdotool key Escape
     sleep 0.5
 done
-# Then once more to close the popup, unless a late Escape of the loop did.
+i=0
+until grep -qE '^\[input\] (kept back taken|back taken)' "$dir/play.txt"; do
+    i=$((i + 1))
+    [ $i -le 40 ] || { cat "$dir/play.txt"; fail "a kept Escape never paused the play"; }
+    sleep 0.5
+done
+# Then once more to close the popup.
 sleep 1
-[ "$(grep -c '^\[input\] back taken' "$dir/play.txt")" -ge 2 ] || xdotool key Escape
+xdotool key Escape
+sleep 1
 sleep 0.5
 xdotool windowfocus "$root"
 sleep 0.5
@@ -115,7 +123,8 @@ xdotool key ctrl+q
 wait "$game"
 status=$?
 [ "$status" -eq 0 ] || fail "Ctrl+Q: exit $status"
-inputs "$dir/play.jsonl" | grep -v 'back ignored' >"$dir/inputs.txt"
+inputs "$dir/play.jsonl" | grep -vE '^back (ignored|kept)$' | sed 's/^kept back taken$/back taken/' \
+    >"$dir/inputs.txt"
 printf 'back taken\nback taken\nbackground\nforeground\n' | cmp -s - "$dir/inputs.txt" ||
     { echo "inputs heard:"; cat "$dir/inputs.txt"; fail "not pause, close, background, foreground"; }
 [ "$(grep -c '"file":"click.mp3"' "$dir/play.jsonl")" -ge 2 ] || fail "no clicks of the pause and close buttons"

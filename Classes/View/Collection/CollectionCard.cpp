@@ -38,6 +38,7 @@ bool CollectionCard::initWithData(const CollectionEntry& entry, engine::Node* ho
         "", {0, 0, 90, 90}, nullptr, [this](engine::Ref* sender) { onClick(sender); },
         ButtonSeClick);
     closeArea_ = close.get();
+    closeArea_->setName("closeButton");
     boundLayer->addChild(menuAtOrigin(closeArea_));
     setPositionFrame(closeArea_, {266, 57, 90, 90});
 
@@ -73,8 +74,9 @@ void CollectionCard::onClickKuri(engine::Ref*) {
     if (flinging_ || !kuriButton_) return;
     flinging_ = true;
     closeArea_->setEnabled(false);
-    shake(kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
-          [this] { flyKuri(); });
+    shake(
+        kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+        [this] { flyKuri(); });
 }
 
 void CollectionCard::shiftKuri(float dy) {
