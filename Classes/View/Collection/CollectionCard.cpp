@@ -74,9 +74,8 @@ void CollectionCard::onClickKuri(engine::Ref*) {
     if (flinging_ || !kuriButton_) return;
     flinging_ = true;
     closeArea_->setEnabled(false);
-    shake(
-        kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
-        [this] { flyKuri(); });
+    shake(kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+          [this] { flyKuri(); });
 }
 
 void CollectionCard::shiftKuri(float dy) {
