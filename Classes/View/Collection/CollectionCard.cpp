@@ -73,8 +73,9 @@ void CollectionCard::onClickKuri(engine::Ref*) {
     if (flinging_ || !kuriButton_) return;
     flinging_ = true;
     closeArea_->setEnabled(false);
-    shake(kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
-          [this] { flyKuri(); });
+    shake(
+        kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+        [this] { flyKuri(); });
 }
 
 void CollectionCard::shiftKuri(float dy) {
@@ -95,11 +96,10 @@ void CollectionCard::flyKuri() {
     if (app) app->playSoundEffect(kFlySound);
     engine::Rect frame = getPositionFrame(kuriButton_);
     frame.origin.y = kFlyToY;
-    // The flight runs on the chestnut; its end reaches the card, an ancestor.
-    kuriButton_->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFlySeconds, getPositionFrame(kuriButton_, frame)),
-        engine::CallFunc::create([this] { didOpen(); }),
-    }));
+    // The flight runs on the chestnut; the card takes the next step as it ends.
+    afterAction(kuriButton_,
+                engine::MoveTo::create(kFlySeconds, getPositionFrame(kuriButton_, frame)),
+                &CollectionCard::didOpen);
 }
 
 void CollectionCard::didOpen() {

@@ -84,8 +84,9 @@ void Result0Scene::onEnterTransitionDidFinish() {
 }
 
 void Result0Scene::startShake() {
-    shake(kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
-          [this] { openShells(); });
+    shake(
+        kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+        [this] { openShells(); });
 }
 
 void Result0Scene::shakeShells(float dy) {
@@ -119,11 +120,9 @@ void Result0Scene::_split() {
     app->playSoundEffect(kSeSplit);
     float width = getPositionFrame(shellL).size.width;
     shellL->runAction(engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellL, -50 - width)));
-    // The right shell's arrival goes on; the screen is its ancestor.
-    shellR->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellR, 370)),
-        engine::CallFunc::create([this] { didPreOpen(); }),
-    }));
+    // The screen goes on when the right shell arrives.
+    afterAction(shellR, engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellR, 370)),
+                &Result0Scene::didPreOpen);
 }
 
 void Result0Scene::didPreOpen() {
@@ -134,10 +133,7 @@ void Result0Scene::didPreOpen() {
 }
 
 void Result0Scene::scalePlate(float seconds, float scale, void (Result0Scene::*next)()) {
-    namePlate->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(seconds, scale),
-        engine::CallFunc::create([this, next] { (this->*next)(); }),
-    }));
+    afterAction(namePlate, engine::ScaleTo::create(seconds, scale), next);
 }
 
 void Result0Scene::bounce1AnimationStopped() {
@@ -154,10 +150,9 @@ void Result0Scene::bounceShowStopped() {
 
 void Result0Scene::fallKuri() {
     app->playSoundEffect(kSeFall);
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
-        engine::CallFunc::create([this] { didFallKuri(); }),
-    }));
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+                &Result0Scene::didFallKuri);
 }
 
 void Result0Scene::didFallKuri() {

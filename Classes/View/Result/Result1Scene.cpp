@@ -55,10 +55,9 @@ void Result1Scene::onEnter() {
 
 void Result1Scene::onEnterTransitionDidFinish() {
     AbstractResultLayer::onEnterTransitionDidFinish();
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
-        engine::CallFunc::create([this] { didFallKuri(); }),
-    }));
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+                &Result1Scene::didFallKuri);
     nextPlate = 0;
     priceMove();
 }
@@ -68,11 +67,10 @@ void Result1Scene::priceMove() {
     if (nextPlate != 0) app->playSoundEffect(kSeDon);
     if (nextPlate >= PricePlates::kRows) return;
     engine::LayerColor* plate = plates[static_cast<size_t>(nextPlate)];
-    plate->runAction(engine::Sequence::create({
-        engine::MoveTo::create(PricePlates::kSlideSeconds,
-                               framePositionAtX(plate, PricePlates::kRestX)),
-        engine::CallFunc::create([this] { priceMove(); }),
-    }));
+    afterAction(plate,
+                engine::MoveTo::create(PricePlates::kSlideSeconds,
+                                       framePositionAtX(plate, PricePlates::kRestX)),
+                &Result1Scene::priceMove);
     ++nextPlate;
 }
 
