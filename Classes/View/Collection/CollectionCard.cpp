@@ -17,7 +17,6 @@ constexpr int kShakes = 4;
 constexpr float kFlySeconds = 0.2f;
 /// Frame y the chestnut flies to: out of the top of the screen.
 constexpr float kFlyToY = -320;
-constexpr int kFlySound = 4; // "kuri_fly.mp3"
 
 } // namespace
 
@@ -93,7 +92,7 @@ void CollectionCard::_pre_open_down() {
 }
 
 void CollectionCard::flyKuri() {
-    if (app) app->playSoundEffect(kFlySound);
+    if (app) app->playSoundEffect(GameSound::Fly);
     engine::Rect frame = getPositionFrame(kuriButton_);
     frame.origin.y = kFlyToY;
     // The flight runs on the chestnut; the card takes the next step as it ends.

@@ -14,9 +14,6 @@
 
 namespace {
 // Effect ids of GameApp's table.
-constexpr int kSeFall = 5;
-constexpr int kSeSplit = 6;
-constexpr int kSeGet = 7;
 
 constexpr float kShakeDown = 2;
 constexpr float kShakeUp = -4;
@@ -107,7 +104,7 @@ void Result0Scene::openShells() {
         _split();
         return;
     }
-    app->playSoundEffect(kSeGet);
+    app->playSoundEffect(GameSound::Get);
     auto flash = engine::LayerColor::create({255, 255, 255, 255}, {320, 524});
     flash->setName("whiteFlash");
     addChild(flash);
@@ -117,7 +114,7 @@ void Result0Scene::openShells() {
 }
 
 void Result0Scene::_split() {
-    app->playSoundEffect(kSeSplit);
+    app->playSoundEffect(GameSound::Split);
     float width = getPositionFrame(shellL).size.width;
     shellL->runAction(engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellL, -50 - width)));
     // The screen goes on when the right shell arrives.
@@ -126,7 +123,7 @@ void Result0Scene::_split() {
 }
 
 void Result0Scene::didPreOpen() {
-    if (session().collectionId != 0) app->playSoundEffect(kSeGet);
+    if (session().collectionId != 0) app->playSoundEffect(GameSound::Get);
     namePlate->setVisible(true);
     namePlate->setScale(0.001f);
     scalePlate(kBounceSeconds / 1.5f, 1.1f, &Result0Scene::bounce1AnimationStopped);
@@ -149,7 +146,7 @@ void Result0Scene::bounceShowStopped() {
 }
 
 void Result0Scene::fallKuri() {
-    app->playSoundEffect(kSeFall);
+    app->playSoundEffect(GameSound::Fall);
     afterAction(kuriSprite,
                 engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
                 &Result0Scene::didFallKuri);

@@ -10,7 +10,6 @@
 namespace {
 constexpr const char* kPlateNames[PricePlates::kRows] = {"rarePlate", "silverPlate", "normalPlate",
                                                          "missPlate", "dummyPlate"};
-constexpr int kSeDon = 11;
 constexpr float kFallSeconds = 0.7f;
 constexpr float kFallBy = 650;
 // From the chestnut's exit to the summary screen.
@@ -64,7 +63,7 @@ void Result1Scene::onEnterTransitionDidFinish() {
 
 void Result1Scene::priceMove() {
     // Each call after the first marks the arrival of the plate before.
-    if (nextPlate != 0) app->playSoundEffect(kSeDon);
+    if (nextPlate != 0) app->playSoundEffect(GameSound::Don);
     if (nextPlate >= PricePlates::kRows) return;
     engine::LayerColor* plate = plates[static_cast<size_t>(nextPlate)];
     afterAction(plate,

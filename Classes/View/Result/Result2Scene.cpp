@@ -17,8 +17,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kSeLand = 8;
-constexpr int kSeMoney = 9;
 constexpr engine::Color3B kPriceRed{254, 0, 0};
 constexpr const char* kFont = "Marker Felt.ttf";
 constexpr const char* kPageView = "/kuri/result";
@@ -165,7 +163,7 @@ void Result2Scene::didFallKuri() {
     bounceAmplitude = kFirstAmplitude;
     labelsShown = false;
     _land_up();
-    app->playSoundEffect(kSeLand);
+    app->playSoundEffect(GameSound::Land);
 }
 
 void Result2Scene::_land_up() {
@@ -184,7 +182,7 @@ void Result2Scene::_land_down() {
         retryButton,
         engine::MoveTo::create(kButtonsSeconds, framePositionAtY(retryButton, kButtonsRestY)),
         &Result2Scene::didBtn);
-    app->playSoundEffect(kSeMoney);
+    app->playSoundEffect(GameSound::Money);
     auto comeIn = [] {
         return engine::Spawn::create({
             engine::ScaleTo::create(kLabelSeconds, 1.0f),

@@ -27,7 +27,6 @@ constexpr float kStampSeconds = 0.3f;
 // A disabled start button looks exactly like an enabled one.
 constexpr engine::Color3B kDisabledTint{255, 255, 255};
 constexpr int kLandSound = 8;
-constexpr int kFlySound = 4;
 // The collection button's frame, shared with the hidden-collection button,
 // and the height of the collection sign at its top.
 constexpr engine::Rect kCollectionFrame{196, 333, 117, 185};
@@ -184,7 +183,7 @@ void TopScene::_pre_open_down() {
 }
 
 void TopScene::flyFlagged() {
-    app->playSoundEffect(kFlySound);
+    app->playSoundEffect(GameSound::Fly);
     moveFlaggedTo(kWaitingY, &TopScene::didPreOpen);
 }
 
