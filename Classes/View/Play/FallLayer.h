@@ -95,7 +95,7 @@ protected:
 private:
     // --- set-up and tear-down ---------------------------------------------------
     /// Second build stage: panels, labels, old man, basket, speech lines,
-    /// spots, sounds, then the opening 1.0 s later.
+    /// sounds, then the opening 1.0 s later.
     void _init();
     /// The how-to overlay's OK button: removes the overlay, runs the second stage.
     void onClickHowtoOk(engine::Ref* sender);
