@@ -28,6 +28,14 @@ export class LiveGame {
     this.cdp = await this.context.newCDPSession(this.page);
   }
 
+  // Hears every event from now on.
+  onEvent(listener) {
+    this.waiters.push((e) => {
+      listener(e);
+      return false;
+    });
+  }
+
   // Resolves with the first event (from now on) that `match` accepts.
   waitFor(match, timeoutMs = 30000, what = 'an event') {
     return new Promise((resolve, reject) => {
