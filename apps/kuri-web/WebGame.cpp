@@ -237,7 +237,7 @@ void WebGame::showDialog(const engine::AlertRequest& request, std::function<void
                                                   answer(pressed);
                                               });
     openDialog = dialog.get();
-    scene->addChild(dialog);
+    scene->addChild(dialog, engine::ModalDialog::kZOrder);
 }
 
 } // namespace kuri
