@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = $(if $(filter asan,$(PRESET)),build-asan,build)
 
-.PHONY: all deps configure build test test-asan storm play contact-sheet bench soak fuzz format check-format clean web play-web test-web bench-web
+.PHONY: all deps configure build test test-native test-asan storm play contact-sheet bench soak fuzz format check-format clean web play-web test-web bench-web
 
 all: build
 
@@ -15,11 +15,14 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-test: build
+# Every test: the native suite, then the browser build's tests.
+test: test-native test-web
+
+test-native: build
 	@ctest --preset $(PRESET)
 
 test-asan:
-	@$(MAKE) --no-print-directory test PRESET=asan
+	@$(MAKE) --no-print-directory test-native PRESET=asan
 
 # Random input over every screen, under the sanitizers, for STORM_SECONDS
 # (default 60) with fresh seeds; a fault prints its seed and replay command.
