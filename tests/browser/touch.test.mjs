@@ -47,8 +47,13 @@ test('a touch session plays from the help to the results', { timeout: 180000 }, 
   assert.equal(canvas.ph, 1755);
   assert.ok(await canvasLit(page) > 0.5, 'the help is drawn');
 
+  // The sound device is open and plays after the first touch (headless
+  // chromium lets it run before one, so that part is not seen here).
+  const audio = () => page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext &&
+    window.Module.SDL2.audioContext.state);
   const title = game.waitForScene('TopScene');
   await game.press('closeButton');
+  assert.equal(await audio(), 'running');
   await title;
   await sleep(3500); // the title's buttons come in
   const play = game.waitForScene('FallLayer');
