@@ -73,3 +73,23 @@ test('share copies the text and says so; ads and analytics send nothing', { time
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a followed link of the app list opens in a new tab', { timeout: 60000 }, async () => {
+  const { context, errors, game } = await summary({ set: 'review_count=3' });
+  await sleep(1500);
+  await game.press('result/btn_appli');
+  await sleep(700);
+  await game.press('appli/btn_appli');
+  await sleep(1500);
+  const rows = LiveGame.nodes(await game.tree(), (n) => n.type === 'Label' && /Box2D/.test(n.text || '') && n.quads > 0);
+  assert.ok(rows.length > 0, 'the shipped page shows its links');
+  // The machine has no network: the tab gets a stand-in page.
+  await context.route('https://box2d.org/**', (route) => route.fulfill({ body: 'box2d' }));
+  const tab = context.waitForEvent('page', { timeout: 10000 });
+  await game.tap(rows[0].world);
+  const opened = await tab;
+  await opened.waitForLoadState();
+  assert.equal(opened.url(), 'https://box2d.org/');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
