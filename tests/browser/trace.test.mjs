@@ -3,19 +3,11 @@
 import assert from 'node:assert/strict';
 import { cpSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { compared, launchBrowser, runInPage, runKuriSim, scriptOptions, scriptsDir, site, startServer, watchErrors } from './lib.mjs';
+import { before, test } from 'node:test';
+import { compared, servedSite, runInPage, runKuriSim, scriptOptions, scriptsDir, site, watchErrors } from './lib.mjs';
 
-let server, browser;
-before(async () => {
-  cpSync(scriptsDir, join(site, 'tests/scripts'), { recursive: true });
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedSite();
+before(() => cpSync(scriptsDir, join(site, 'tests/scripts'), { recursive: true }));
 
 // The first difference, with a little context, instead of two long lists.
 function assertSameLines(web, sim, name) {
@@ -30,15 +22,15 @@ function assertSameLines(web, sim, name) {
 for (const name of readdirSync(scriptsDir).filter((f) => f.endsWith('.txt')).sort()) {
   test(`${name} gives kuri-sim's trace`, { timeout: 300000 }, async () => {
     // Both fetch the shipped pages from the same server.
-    const options = [...scriptOptions(name), '--web-base', server.url + 'web'];
+    const options = [...scriptOptions(name), '--web-base', served.server.url + 'web'];
     const sim = runKuriSim(join(scriptsDir, name), options);
     assert.equal(sim.status, 0, `kuri-sim failed: ${sim.stderr}`);
 
-    const context = await browser.newContext();
+    const context = await served.browser.newContext();
     const page = await context.newPage();
     const errors = watchErrors(page);
     // A store of its own: a fresh install, as kuri-sim's temporary one.
-    const web = await runInPage(page, server.url, 'tests/scripts/' + name,
+    const web = await runInPage(page, served.server.url, 'tests/scripts/' + name,
       [...options, '--store', 'trace-' + name.replace(/\W/g, '_')]);
     await context.close();
     assert.equal(web.status, 0, 'the page run failed: ' + web.other.slice(-5).join(' | '));
