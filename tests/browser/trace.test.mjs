@@ -21,8 +21,10 @@ function assertSameLines(web, sim, name) {
 
 for (const name of readdirSync(scriptsDir).filter((f) => f.endsWith('.txt')).sort()) {
   test(`${name} gives kuri-sim's trace`, { timeout: 300000 }, async () => {
-    // Both fetch the shipped pages from the same server.
-    const options = [...scriptOptions(name), '--web-base', served.server.url + 'web'];
+    // Both fetch the shipped pages from the same server (@SITE@ in a
+    // script's options is its address).
+    const own = scriptOptions(name).map((o) => o.replace('@SITE@', served.server.url));
+    const options = own.includes('--web-base') ? own : [...own, '--web-base', served.server.url + 'web'];
     const sim = runKuriSim(join(scriptsDir, name), options);
     assert.equal(sim.status, 0, `kuri-sim failed: ${sim.stderr}`);
 
