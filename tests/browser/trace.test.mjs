@@ -42,3 +42,24 @@ for (const name of readdirSync(scriptsDir).filter((f) => f.endsWith('.txt')).sor
     assertSameLines(compared(web.trace), simEvents, name);
   });
 }
+
+// Options the page refuses end a script run with status 2 before the game
+// starts, as kuri-sim's usage errors do.
+for (const [what, query] of [
+  ['a store name that is a path', { store: '../settings' }],
+  ['a script of another site', { script: 'http://192.0.2.1/x.txt' }],
+  ['a web base that is not http', { 'web-base': 'javascript:alert(1)' }],
+  ['a stored setting that is not KEY=VALUE', { set: 'nothing' }],
+]) {
+  test(`${what} is a usage error`, { timeout: 60000 }, async () => {
+    const page = await served.browser.newPage();
+    const q = new URLSearchParams({ script: 'tests/scripts/title.txt', ...query });
+    const exit = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('kuri-exit '), timeout: 30000 });
+    const traced = [];
+    page.on('console', (m) => m.text().startsWith('kuri-trace ') && traced.push(m.text()));
+    await page.goto(served.server.url + '?' + q.toString());
+    assert.equal((await exit).text(), 'kuri-exit 2');
+    assert.deepEqual(traced, [], 'the game did not start');
+    await page.close();
+  });
+}
