@@ -85,3 +85,23 @@ test('a followed link of the app list opens in a new tab', { timeout: 60000 }, a
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// A hidden page is the game in the background; shown again, the
+// foreground (which asks the host for its interstitial).
+test('a hidden page is the background and a shown one the foreground', { timeout: 60000 }, async () => {
+  const { context, page, errors, game } = await summary({ set: 'review_count=3' });
+  const visibility = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { get: () => h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const background = game.waitFor((e) => e.ev === 'log' && e.text === 'background', 5000, 'background');
+  await visibility(true);
+  await background;
+  const foreground = game.waitFor((e) => e.ev === 'log' && e.text === 'foreground', 5000, 'foreground');
+  const interstitial = game.waitFor((e) => e.ev === 'host' && e.method === 'showDomobInterstitial', 5000, 'the interstitial');
+  await visibility(false);
+  await foreground;
+  await interstitial;
+  assert.deepEqual(errors, []);
+  await context.close();
+});
