@@ -1,5 +1,5 @@
 // The host in the browser: the review prompt is a dialog drawn in the game
-// (answered by a tap, or by Escape as its last button), sharing copies the
+// (answered by a tap, a mouse click, or Escape as its last button), sharing copies the
 // text and says so, a followed link opens a new tab, and advertisement and
 // analytics calls are only recorded.
 import assert from 'node:assert/strict';
@@ -24,7 +24,7 @@ async function summary(extra = {}) {
 
 const answerLog = (game) => game.waitFor((e) => e.ev === 'log' && /^on Result: \d/.test(e.text), 5000, 'the answer');
 
-for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'Escape', expected: 2 }]) {
+for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'mouse', expected: 1 }, { how: 'Escape', expected: 2 }]) {
   test(`the review prompt is drawn in the game and answered by ${how}`, { timeout: 60000 }, async () => {
     const { context, page, errors, game } = await summary();
     await game.waitFor((e) => e.ev === 'host' && e.method === 'alertShow', 15000, 'the review prompt');
@@ -38,7 +38,10 @@ for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'Escape', e
     assert.ok(litShare(await page.locator('#canvas').screenshot()) > 0.5);
     const answer = answerLog(game);
     if (how === 'tap') await game.tap(buttons[0].world);
-    else await page.keyboard.press('Escape');
+    else if (how === 'mouse') {
+      const at = await game.toPage(buttons[1].world);
+      await page.mouse.click(at.x, at.y, { delay: 50 });
+    } else await page.keyboard.press('Escape');
     assert.equal((await answer).text, 'on Result: ' + expected);
     await sleep(200);
     assert.equal(LiveGame.nodes(await game.tree(), (n) => n.name === 'dialog').length, 0, 'and goes');
