@@ -47,8 +47,11 @@ struct Walk {
     std::vector<std::string> shows;
 };
 
-const char* const kPopups[] = {"PauseAlert",        "AppliAlert",          "AppliLayer",
-                               "CollectionAlertView", "CollectionIntroAlertView",
+const char* const kPopups[] = {"PauseAlert",
+                               "AppliAlert",
+                               "AppliLayer",
+                               "CollectionAlertView",
+                               "CollectionIntroAlertView",
                                "UraCollectionIntroAlert"};
 
 // Every screen of the table, and what Back does there.

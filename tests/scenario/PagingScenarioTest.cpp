@@ -87,10 +87,10 @@ TEST(Paging, TheWheelAndPageKeysScrollTheAppListPage) {
                            "key PageDown\nwheel 160 240 100\nwheel 160 240 1\n",
                            {"--start", "TopScene", "--set", "init=true"});
     ASSERT_EQ(r.status, 0) << r.trace.substr(0, 3000);
-    EXPECT_EQ(pages(r), (std::vector<std::string>{"key PageUp ignored", "wheel turned",
-                                                  "key Right ignored", "key PageDown turned",
-                                                  "key PageDown ignored", "wheel turned",
-                                                  "wheel ignored"}))
+    EXPECT_EQ(pages(r),
+              (std::vector<std::string>{"key PageUp ignored", "wheel turned", "key Right ignored",
+                                        "key PageDown turned", "key PageDown ignored",
+                                        "wheel turned", "wheel ignored"}))
         << "at the top nothing scrolls up; arrows turn no page here; the end stops it";
 }
 
