@@ -75,7 +75,9 @@ bool SimDriver::launch(Application& app, std::string& error) {
     });
     Random::seed(options_.seed);
     if (!options_.resources.empty()) FileUtils::instance().setResourceRoot(options_.resources);
-    director.setView(View::create("kuri-sim", kFrameSize));
+    const Size window{static_cast<float>(options_.windowWidth),
+                      static_cast<float>(options_.windowHeight)};
+    director.setView(View::create("kuri-sim", window));
     // The progress a run starts from (--set), written as the game would.
     for (const SimOptions::StoredSetting& s : options_.settings) {
         if (s.isBool)
@@ -91,9 +93,9 @@ bool SimDriver::launch(Application& app, std::string& error) {
     }
     // The game may have made a view of its own; the simulator's frame is fixed.
     if (View* view = director.view())
-        view->setFrameSize(kFrameSize);
+        view->setFrameSize(window);
     else
-        director.setView(View::create("kuri-sim", kFrameSize));
+        director.setView(View::create("kuri-sim", window));
     return true;
 }
 

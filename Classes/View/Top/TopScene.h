@@ -113,6 +113,7 @@ private:
     /// A load of the banner page is under way (its redirects load too).
     bool bannerLoading_ = false;
     engine::Sprite* volumeWave = nullptr;
+    engine::Sprite* volumeSlash = nullptr;
     ButtonEx* normalPlayButton = nullptr;
     ButtonEx* largePlayButton = nullptr;
     engine::Sprite* normalTag = nullptr;

@@ -44,7 +44,7 @@ def howto():
     out.append(f'<rect x="92" y="4" width="136" height="36" rx="12" fill="#c8442a" {L}/>')
     out.append(text(160, 30, "玩法说明", 20, "#ffffff"))
     # how to fling
-    out.append(text(160, 62, "按住熟了的栗子，甩进篮子里！", 15, INK))
+    out.append(text(160, 62, "按住熟了的栗子，甩进筐里！", 15, INK))
     out.append('<path d="M40,80 C80,66 130,68 150,80" fill="none" stroke="#7a5230" stroke-width="5" stroke-linecap="round"/>')
     out.append(icon_nut("h0", "normal", 64, 80, 40))
     out.append(
