@@ -3,6 +3,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/node/Label.h"
 #include "engine/platform/Log.h"
+#include "engine/text/LineBreaker.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -134,9 +135,21 @@ bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, fl
         return true;
     }
     TTF_SetFontWrappedAlign(f, wrappedAlign(style.hAlign));
-    text_.assign(text);
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), {255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrap));
+    // Lines are broken here, by the rules of Chinese and Japanese text
+    // (no closing punctuation at a line's start); the font only lays the
+    // lines out.
+    text_.clear();
+    for (const std::string& line : LineBreaker::lines(text, static_cast<float>(wrap),
+                                                      [f](std::string_view piece) {
+                                                          std::string s(piece);
+                                                          int w = 0, h = 0;
+                                                          TTF_SizeUTF8(f, s.c_str(), &w, &h);
+                                                          return static_cast<float>(w);
+                                                      })) {
+        if (!text_.empty()) text_.push_back('\n');
+        text_.append(line);
+    }
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), {255, 255, 255, 255}, 0);
     if (!drawn) {
         // Text that has no ink at all (only line breaks) is simply empty.
         if (text_.find_first_not_of(" \t\r\n") == std::string::npos) return true;
