@@ -5,10 +5,9 @@
 namespace engine {
 namespace {
 
-constexpr std::u32string_view kClosing =
-    U"，。、．！？；：）」』】〕〉》〗〙〛”’…‥～ー々ゝゞ・"
-    U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
-    U"｝］｠〟,.!?;:)]}%";
+constexpr std::u32string_view kClosing = U"，。、．！？；：）」』】〕〉》〗〙〛”’…‥～ー々ゝゞ・"
+                                         U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+                                         U"｝］｠〟,.!?;:)]}%";
 constexpr std::u32string_view kOpening = U"（「『【〔〈《〖〘〚“‘｛［｟〝([{";
 
 // The code point at `at` and its length in bytes; a bad byte counts as one.

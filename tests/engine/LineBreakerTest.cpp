@@ -3,8 +3,8 @@
 #include "engine/text/LineBreaker.h"
 
 #include <gtest/gtest.h>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using engine::LineBreaker;
@@ -50,7 +50,8 @@ TEST(LineBreaker, KeepsClosingPunctuationOffALinesStartAndOpeningOffItsEnd) {
         {"一二三四五，。六", 5, {"一二三四", "五，。六"}},
         {"一二三四「五六」", 5, {"一二三四", "「五六」"}},
         {"一二三「四五六", 4, {"一二三", "「四五六"}},
-        {"最常见的栗子。圆滚滚、笑眯眯，每个季节都捡得到。", 6,
+        {"最常见的栗子。圆滚滚、笑眯眯，每个季节都捡得到。",
+         6,
          {"最常见的栗", "子。圆滚滚、", "笑眯眯，每个", "季节都捡得", "到。"}},
         // Words break at spaces, the spaces dropped; a long word by characters.
         {"ab cd ef", 5, {"ab cd", "ef"}},

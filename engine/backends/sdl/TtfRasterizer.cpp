@@ -139,13 +139,13 @@ bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, fl
     // (no closing punctuation at a line's start); the font only lays the
     // lines out.
     text_.clear();
-    for (const std::string& line : LineBreaker::lines(text, static_cast<float>(wrap),
-                                                      [f](std::string_view piece) {
-                                                          std::string s(piece);
-                                                          int w = 0, h = 0;
-                                                          TTF_SizeUTF8(f, s.c_str(), &w, &h);
-                                                          return static_cast<float>(w);
-                                                      })) {
+    for (const std::string& line :
+         LineBreaker::lines(text, static_cast<float>(wrap), [f](std::string_view piece) {
+             std::string s(piece);
+             int w = 0, h = 0;
+             TTF_SizeUTF8(f, s.c_str(), &w, &h);
+             return static_cast<float>(w);
+         })) {
         if (!text_.empty()) text_.push_back('\n');
         text_.append(line);
     }
