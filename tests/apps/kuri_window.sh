@@ -68,15 +68,23 @@ x=$(sed -n 's/^x //p' "$conf"); y=$(sed -n 's/^y //p' "$conf")
     { cat "$conf"; fail "the window was not put back on the display"; }
 
 # --- one game per store, also after a killed one.
-"$kuri" --store "$store" --quit-after-frames 100000 & first=$!
+"$kuri" --verbose --store "$store" --quit-after-frames 100000 2>"$dir/first.txt" & first=$!
 # The window is found by its title; it shows the game's icon.
 xprop -id "$(window)" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' ||
     fail "the window has no icon"
-"$kuri" --store "$store" --quit-after-frames 30 2>"$dir/err.txt"
+# A second launch raises the running window and shows a notice (here for
+# its 120 frames, two seconds) before it ends with 1.
+"$kuri" --store "$store" --quit-after-frames 120 2>"$dir/err.txt" & second=$!
+timeout 10 xdotool search --sync --name '^Kuri: already running$' >/dev/null ||
+    fail "the second game showed no notice"
+wait "$second"
 status=$?
 [ "$status" -eq 1 ] || fail "a second game on the store: exit $status, not 1"
 grep -q "another kuri is already running on the store $store" "$dir/err.txt" ||
     { cat "$dir/err.txt"; fail "the second game does not say why"; }
+sleep 0.5
+grep -q 'raised the window for a second launch' "$dir/first.txt" ||
+    { cat "$dir/first.txt"; fail "the running game was not raised"; }
 kill -9 "$first"
 wait "$first" 2>/dev/null
 "$kuri" --store "$store" --quit-after-frames 30 || fail "a killed game left its lock behind"
