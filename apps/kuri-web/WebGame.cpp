@@ -197,6 +197,13 @@ void WebGame::back() {
     engine::logTag("input", "back %s", engine::backAnswerName(app_->applicationDidRequestBack()));
 }
 
+void WebGame::page(const engine::PageRequest& request) {
+    if (dialog_) return; // the dialog is modal: nothing below it moves
+    const char* what = request.source == engine::PageRequest::Source::Wheel ? "wheel" : "key";
+    engine::logTag("input", "%s %s", what,
+                   app_->applicationDidRequestPage(request) ? "turned" : "ignored");
+}
+
 void WebGame::lifecycle(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/host/AlertRequest.h"
+#include "engine/platform/PageRequest.h"
 #include "engine/platform/TraceFile.h"
 #include "engine/sim/SimOptions.h"
 
@@ -56,6 +57,8 @@ public:
     /// the game's back action.
     void back();
     void lifecycle(bool hidden);
+    /// The wheel (at `point`) or a paging key: the game's page turn or scroll.
+    void page(const engine::PageRequest& request);
     /// Writes the running screen's scene graph as a "tree" trace event (the
     /// page's tests find what to touch by it, as kuri-sim's `tree`).
     void dumpTree();

@@ -283,13 +283,32 @@
   // No scrolling, zooming, text selection or pull-to-refresh under a finger.
   for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick'])
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  // Paging keys: [source, steps] (1 Page Up/Down, 2 Left/Right).
+  const pagingKeys = { PageUp: [1, -1], PageDown: [1, 1], ArrowLeft: [2, -1], ArrowRight: [2, 1] };
   window.addEventListener('keydown', (e) => {
     if (!live) return;
     if (e.key === 'Escape' || e.key === 'Backspace') {
       e.preventDefault();
       Module._kuri_web_back();
+    } else if (pagingKeys[e.key] && !e.altKey && !e.ctrlKey && !e.metaKey) {
+      e.preventDefault();
+      Module._kuri_web_page(pagingKeys[e.key][0], pagingKeys[e.key][1], 0, 0);
     }
   });
+  // The wheel, a step per notch: a touchpad's small deltas add up to notches.
+  let wheelPixels = 0;
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (!live) return;
+    const scale = e.deltaMode === 1 ? 40 : e.deltaMode === 2 ? 800 : 1;
+    wheelPixels += e.deltaY * scale;
+    const [x, y] = designPoint(e);
+    while (Math.abs(wheelPixels) >= 100) {
+      const step = Math.sign(wheelPixels);
+      wheelPixels -= step * 100;
+      Module._kuri_web_page(0, step, x, y);
+    }
+  }, { passive: false });
 
   // Browsers start sound only after a touch; SDL's audio context resumes
   // on it.
