@@ -136,7 +136,8 @@ std::optional<int> DesktopGame::open(std::string& error) {
             break;
         }
     }
-    if (!options_.store.empty()) engine::SettingsStore::openShared(options_.store);
+    // Written on a thread of its own: the disk never holds up a frame.
+    engine::SettingsStore::openShared(store, engine::SettingsWrites::OnThread);
 
     // Only the display the environment names: SDL would otherwise go on to
     // try others, each with messages of its own libraries.
@@ -375,6 +376,13 @@ int DesktopGame::run(engine::Application& app) {
     writePlacement();
     // The screens end while the application they reach is still alive.
     director.reset();
+    // Every value the game wrote must be kept: one that never was fails the run.
+    std::vector<std::string> unsaved;
+    const bool saved =
+        engine::SettingsStore::flushShared(engine::SettingsStore::kExitWait, unsaved);
+    if (!saved)
+        engine::logWarning("settings", "%s",
+                           engine::SettingsStore::describeUnsaved(unsaved).c_str());
     // A trace that could not be written whole fails the run.
     engine::trace::setSink(nullptr);
     std::string why;
@@ -383,7 +391,7 @@ int DesktopGame::run(engine::Application& app) {
                            engine::quotedInput(options_.trace, 80).c_str(), why.c_str());
         return 1;
     }
-    return 0;
+    return saved ? 0 : 1;
 }
 
 } // namespace kuri

@@ -2,6 +2,7 @@
 
 #include "engine/base/QuotedInput.h"
 #include "engine/platform/Application.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/sim/SimDriver.h"
 #include "engine/sim/SimScript.h"
 
@@ -138,13 +139,19 @@ int runSimulator(int argc, const char* const* argv, const ApplicationFactory& ma
         result = {1, "launch: " + message};
     else
         result = driver.run(script);
+    // Every value the run wrote must be kept: one that never was fails it.
+    std::vector<std::string> unsaved;
+    bool saved = SettingsStore::flushShared(SettingsStore::kExitWait, unsaved);
     std::string unwritten;
     bool written = driver.finish(&unwritten);
     app.reset();
+    if (!saved) {
+        err << "kuri-sim: settings: " << SettingsStore::describeUnsaved(unsaved) << '\n';
+    }
     if (result.status != 0) return fail(result.status, result.message);
     // What was asked for must be on disk: a lost trace or record is a failed run.
     if (!written) return fail(1, unwritten);
-    return 0;
+    return saved ? 0 : 1;
 }
 
 int runSimulator(int argc, const char* const* argv, const ApplicationFactory& makeApplication,
