@@ -1,7 +1,7 @@
 #include "apps/kuri/DesktopGame.h"
 
 #include "apps/kuri/AudioLibraryQuiet.h"
-#include "apps/kuri/DesktopAutoplay.h"
+#include "engine/sim/LiveAutoplay.h"
 #include "apps/kuri/DesktopInput.h"
 #include "apps/kuri/DisplayName.h"
 #include "apps/kuri/FramePacer.h"

@@ -15,6 +15,9 @@
 
 namespace engine {
 class Application;
+namespace headless {
+class LiveAutoplay;
+}
 namespace sdl {
 class MixerAudio;
 class WindowRenderer;
@@ -23,7 +26,6 @@ class WindowRenderer;
 
 namespace kuri {
 
-class DesktopAutoplay;
 class DesktopInput;
 
 /// The desktop game around an application: a resizable window titled
@@ -57,7 +59,7 @@ public:
     int run(engine::Application& app);
     /// Lets `player` play before every frame (not owned; it must outlive
     /// run()). nullptr: nobody but the person plays.
-    void setAutoplay(DesktopAutoplay* player) { autoplay_ = player; }
+    void setAutoplay(engine::headless::LiveAutoplay* player) { autoplay_ = player; }
 
 private:
     /// The window's size in its coordinates and in pixels, to the view and
@@ -91,7 +93,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::sdl::WindowRenderer> renderer_;
     std::unique_ptr<DesktopInput> input_;
-    DesktopAutoplay* autoplay_ = nullptr;
+    engine::headless::LiveAutoplay* autoplay_ = nullptr;
     std::thread audioOpener_;
     std::atomic<bool> audioOpened_{false};
     std::mutex audioMutex_;

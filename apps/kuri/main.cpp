@@ -4,7 +4,7 @@
 #include "App/ScreenRegistry.h"
 #include "App/WebPages.h"
 #include "KuriAutoplayer.h"
-#include "apps/kuri/DesktopAutoplay.h"
+#include "engine/sim/LiveAutoplay.h"
 #include "apps/kuri/DesktopGame.h"
 #include "apps/kuri/DesktopOptions.h"
 #include "engine/platform/Log.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     // --autoplay: the player of kuri-sim's `autoplay on`, a new way each run.
     KuriAutoplayer player;
     player.navigator().setSeed(static_cast<uint64_t>(std::time(nullptr)));
-    kuri::DesktopAutoplay autoplay(player);
+    engine::headless::LiveAutoplay autoplay(player);
     if (options.autoplay) game.setAutoplay(&autoplay);
     GameApp app;
     app.setStartScreen(options.start);

@@ -1,6 +1,9 @@
 #include "engine/platform/Random.h"
 
 #include <stdlib.h>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h> // getentropy: the browser's crypto.getRandomValues
+#endif
 
 namespace engine {
 namespace {
@@ -18,7 +21,14 @@ uint64_t splitmix() {
 
 uint32_t Random::next() {
     if (gSeeded) return static_cast<uint32_t>(splitmix() >> 32);
+#ifdef __EMSCRIPTEN__
+    uint32_t value = 0;
+    if (getentropy(&value, sizeof value) == 0) return value;
+    // No entropy at all: a fixed sequence still plays.
+    return static_cast<uint32_t>(splitmix() >> 32);
+#else
     return arc4random();
+#endif
 }
 
 void Random::seed(uint64_t seed) {

@@ -334,8 +334,10 @@ bool SimDriver::screenshot(const std::string& file, std::string& why) {
     auto& director = Director::instance();
     director.buildDrawList();
     if (sdl::writeScreenshot(director.drawList(), file, static_cast<int>(kFrameSize.width),
-                             static_cast<int>(kFrameSize.height)))
+                             static_cast<int>(kFrameSize.height))) {
+        if (screenshotObserver_) screenshotObserver_(file);
         return true;
+    }
     why = "screenshot " + file + ": could not write the picture";
     return false;
 #else

@@ -61,6 +61,12 @@ public:
     void setAnswerHandler(AnswerHandler handler) { answer_ = std::move(handler); }
     /// The player behind `autoplay on` (not owned; it must outlive the run).
     void setAutoplayer(Autoplayer* player) { autoplayer_ = player; }
+    /// Hears the file of every screenshot once it is written whole (the
+    /// browser build hands the picture to its page).
+    using ScreenshotObserver = std::function<void(const std::string& file)>;
+    void setScreenshotObserver(ScreenshotObserver observer) {
+        screenshotObserver_ = std::move(observer);
+    }
     /// How long a frame waits for work on other threads before the run
     /// fails (30 s unless set).
     void setIdleTimeout(std::chrono::milliseconds timeout) { idleTimeout_ = timeout; }
@@ -124,6 +130,7 @@ private:
     TraceFile traceFile_;
     InputRecorder recorder_;
     AnswerHandler answer_;
+    ScreenshotObserver screenshotObserver_;
     Autoplayer* autoplayer_ = nullptr;
     bool autoplaying_ = false;
     bool touchQueued_ = false;

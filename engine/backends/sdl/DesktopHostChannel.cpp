@@ -1,50 +1,17 @@
 #include "engine/backends/sdl/DesktopHostChannel.h"
 
+#include "engine/host/BrowsableUrl.h"
+#include "engine/host/HostCallArgs.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 
 #include <SDL.h>
-#include <array>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 namespace engine::sdl {
 namespace {
-
-constexpr size_t kDialogTexts = 6; // title, message, button0..3
-
-// The text argument at `index`, or nullptr when there is none.
-const std::string* textAt(const std::vector<HostArg>& args, size_t index) {
-    return index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
-}
-
-bool isQuietCall(std::string_view method) {
-    static constexpr std::array<std::string_view, 7> kQuiet = {
-        "showDomobBanner",       "hideDomobBanner", "showDomobBanner2", "hideDomobBanner2",
-        "showDomobInterstitial", "setupAppview",    "setupEvent"};
-    for (std::string_view quiet : kQuiet)
-        if (method == quiet) return true;
-    return false;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-// `text` cut to a log line's worth, control characters shown as '?'.
-std::string printable(std::string_view text) {
-    std::string out(text.substr(0, 200));
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    if (text.size() > out.size()) out += "...";
-    return out;
-}
 
 // Log lines are written on the frame-loop thread only.
 void logLater(std::string line) {
@@ -100,23 +67,6 @@ DesktopHostChannel::Services DesktopHostChannel::sdlServices() {
     return {showSdlDialog, openSdlUrl, setSdlClipboard};
 }
 
-bool DesktopHostChannel::isBrowsableUrl(std::string_view url) {
-    if (url.size() > kMaxUrlBytes) return false;
-    size_t hostStart = 0;
-    if (startsWithNoCase(url, "https://"))
-        hostStart = 8;
-    else if (startsWithNoCase(url, "http://"))
-        hostStart = 7;
-    else
-        return false;
-    if (hostStart >= url.size() || url[hostStart] == '/' || url[hostStart] == '?' ||
-        url[hostStart] == '#')
-        return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;
-    return true;
-}
-
 void DesktopHostChannel::callStatic(std::string_view, std::string_view method, std::string_view,
                                     const std::vector<HostArg>& args) {
     if (method == "alertShow")
@@ -125,22 +75,18 @@ void DesktopHostChannel::callStatic(std::string_view, std::string_view method, s
         openUrl(args);
     else if (method == "wcShareImage")
         shareText(args);
-    else if (isQuietCall(method))
+    else if (isAdOrAnalyticsCall(method))
         logTag("host", "%.*s: no advertisements or analytics on the desktop",
                static_cast<int>(method.size()), method.data());
 }
 
 void DesktopHostChannel::alertShow(const std::vector<HostArg>& args) {
-    bool wellFormed = args.size() == kDialogTexts;
-    for (size_t i = 0; wellFormed && i < kDialogTexts; ++i)
-        wellFormed = textAt(args, i) != nullptr;
-    if (!wellFormed) {
+    std::optional<Dialog> request = alertRequestOf(args);
+    if (!request) {
         logTag("host", "alertShow: needs six texts (title, message, four buttons); not shown");
         return;
     }
-    Dialog dialog{*textAt(args, 0), *textAt(args, 1), {}};
-    for (size_t i = 2; i < kDialogTexts; ++i)
-        if (!textAt(args, i)->empty()) dialog.buttons.push_back(*textAt(args, i));
+    Dialog dialog = std::move(*request);
 
     // The answer follows the main-thread queue's protocol: posted, then the
     // work counted as done.
@@ -162,21 +108,21 @@ void DesktopHostChannel::alertShow(const std::vector<HostArg>& args) {
 }
 
 void DesktopHostChannel::openUrl(const std::vector<HostArg>& args) {
-    const std::string* url = textAt(args, 0);
+    const std::string* url = textArgAt(args, 0);
     if (!url) {
         logTag("host", "openUrl: no URL given");
         return;
     }
     if (!isBrowsableUrl(*url)) {
         logTag("host", "openUrl: refused %s (only http and https links open in the browser)",
-               printable(*url).c_str());
+               printableForLog(*url).c_str());
         return;
     }
     services_.openUrl(*url);
 }
 
 void DesktopHostChannel::shareText(const std::vector<HostArg>& args) {
-    const std::string* text = textAt(args, 0);
+    const std::string* text = textArgAt(args, 0);
     if (!text) {
         logTag("host", "wcShareImage: no text to share");
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/host/AlertRequest.h"
+#include "engine/host/BrowsableUrl.h"
 #include "engine/host/HostChannel.h"
 
 #include <functional>
@@ -25,11 +27,7 @@ namespace engine::sdl {
 class DesktopHostChannel : public HostChannel {
 public:
     /// One native dialog: the buttons are the labels to show, left to right.
-    struct Dialog {
-        std::string title;
-        std::string message;
-        std::vector<std::string> buttons;
-    };
+    using Dialog = AlertRequest;
 
     /// What the channel does on the desktop. Every member must be set.
     struct Services {
@@ -57,10 +55,9 @@ public:
     /// The services through SDL.
     static Services sdlServices();
 
-    /// True for a link the browser may be given: an http or https URL with
-    /// a host, no spaces or control characters, at most kMaxUrlBytes long.
-    static bool isBrowsableUrl(std::string_view url);
-    static constexpr size_t kMaxUrlBytes = 8192;
+    /// True for a link the browser may be given (see engine/host/BrowsableUrl.h).
+    static bool isBrowsableUrl(std::string_view url) { return engine::isBrowsableUrl(url); }
+    static constexpr size_t kMaxUrlBytes = kMaxBrowsableUrlBytes;
 
 private:
     void alertShow(const std::vector<HostArg>& args);

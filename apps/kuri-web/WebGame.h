@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/host/AlertRequest.h"
+#include "engine/sim/SimOptions.h"
+
+#include <SDL.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Application;
+namespace headless {
+class LiveAutoplay;
+}
+namespace sdl {
+class WindowRenderer;
+}
+} // namespace engine
+
+namespace kuri {
+
+/// The game live in the browser: the page's canvas through SDL, the page's
+/// pointer events as fingers, Escape as the back request, the page's
+/// visibility as background and foreground, sound after the first touch,
+/// the browser's host, and frames of fixed 1/60 s steps asked of the
+/// browser one animation frame at a time. A frame presents only when it ran
+/// a step.
+///
+/// Use: open(), then start(app); the browser calls the frames from then
+/// on. The object lives as long as the page.
+class WebGame {
+public:
+    explicit WebGame(engine::headless::SimOptions options);
+    ~WebGame();
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    /// Opens the store, SDL on the canvas and its renderer, the view, text,
+    /// sound and the host channel. Nothing, or the reason in `error`.
+    bool open(std::string& error);
+    /// Launches `app` (kept) and hands the frame loop to the browser. False
+    /// when the application refused to start.
+    bool start(std::unique_ptr<engine::Application> app);
+    /// Lets `player` play before every frame (not owned).
+    void setAutoplay(engine::headless::LiveAutoplay* player) { autoplay_ = player; }
+
+    // --- from the page ------------------------------------------------------
+    /// phase: 0 down, 1 move, 2 up, 3 cancelled; `point` in design units.
+    void touch(int phase, int finger, engine::Vec2 point);
+    /// Escape or the browser's back: the open dialog's last button, else
+    /// the game's back action.
+    void back();
+    void lifecycle(bool hidden);
+
+    /// The running game, for the page's callbacks (nullptr before start).
+    static WebGame* current() { return current_; }
+
+private:
+    static void frameThunk(void* self);
+    void frame();
+    void updateCanvasSize();
+    /// Shows an "alertShow" dialog over the running screen.
+    void showDialog(const engine::AlertRequest& request, std::function<void(int)> answer);
+
+    engine::headless::SimOptions options_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::sdl::WindowRenderer> renderer_;
+    std::unique_ptr<engine::Application> app_;
+    engine::headless::LiveAutoplay* autoplay_ = nullptr;
+    double startMs_ = 0;
+    int64_t framesRun_ = 0;
+    bool hidden_ = false;
+    bool presented_ = false;
+    static inline WebGame* current_ = nullptr;
+};
+
+} // namespace kuri

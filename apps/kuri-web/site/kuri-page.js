@@ -1,0 +1,367 @@
+// The page around the game: its options from the query, the settings store
+// kept in IndexedDB, the canvas letterboxed at 2:3 and sharp at the device's
+// pixel ratio, touch and mouse as fingers, the page's visibility as
+// background and foreground, short notices, and the trace on the console.
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const scriptMode = params.has('script');
+  const traceOn = scriptMode || params.get('trace') === 'console';
+  const canvas = document.getElementById('canvas');
+  const noticeBox = document.getElementById('notice');
+  const storeFolder = '/kuri-store';
+  const designWidth = 320, designHeight = 480;
+
+  // --- notices -------------------------------------------------------------
+  let noticeTimer = 0;
+  let lastingNotice = '';
+  function showNotice(text, lasting) {
+    clearTimeout(noticeTimer);
+    if (lasting) lastingNotice = text;
+    noticeBox.textContent = text;
+    noticeBox.className = lasting ? 'lasting' : '';
+    noticeBox.style.display = 'block';
+    if (!lasting) {
+      noticeTimer = setTimeout(() => {
+        if (lastingNotice) showNotice(lastingNotice, true);
+        else noticeBox.style.display = 'none';
+      }, 2600);
+    }
+  }
+
+  // --- options -------------------------------------------------------------
+  // A script run ends with its status on the console; a live page says
+  // what is wrong on the page.
+  let finished = false;
+  function finish(status) {
+    if (finished) return;
+    finished = true;
+    console.log('kuri-exit ' + status);
+  }
+  function usageError(message) {
+    console.warn('kuri: ' + message);
+    if (scriptMode) finish(2);
+    else showNotice(message, true);
+    throw new Error('kuri: ' + message);
+  }
+
+  const storeName = params.has('store') ? params.get('store') : 'settings';
+  // The name becomes a file name: letters, digits, '-' and '_' only.
+  if (!/^[A-Za-z0-9_-]{1,64}$/.test(storeName))
+    usageError('store: a name of 1 to 64 letters, digits, "-" or "_" is expected');
+
+  const mode = scriptMode ? 'script' : params.has('autoplay') ? 'live-autoplay' : 'live';
+  const args = [mode, '--resources', '/res'];
+  for (const name of ['seed', 'date', 'start']) {
+    if (params.has(name)) args.push('--' + name, params.get(name));
+  }
+  for (const setting of params.getAll('set')) args.push('--set', setting);
+  // The shipped pages are part of the site: fetched like any other page.
+  args.push('--web-base', params.has('web-base') ? params.get('web-base')
+                                                 : new URL('web', location.href).href);
+  if (traceOn) args.push('--trace', '-');
+
+  let scriptUrl = null;
+  if (scriptMode) {
+    try {
+      scriptUrl = new URL(params.get('script'), location.href);
+    } catch (e) {
+      usageError('script: not a URL');
+    }
+    // Only the site's own scripts run.
+    if (scriptUrl.origin !== location.origin) usageError('script: only a path of this site is accepted');
+  }
+
+  // --- the store in IndexedDB ----------------------------------------------
+  // 'ready': the store lives in IndexedDB; 'elsewhere': another tab holds
+  // it, so this one plays on a copy it never writes back; 'refused': the
+  // browser keeps nothing (private mode, no room), values live in memory.
+  const storage = { state: 'ready', dirty: false, syncing: false, failedOnce: false, synced: 0 };
+  window.kuriStorage = storage;
+
+  function holdStoreLock() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request('kuri-store:' + storeName, { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        // Held for as long as the page lives.
+        return lock ? new Promise(() => {}) : undefined;
+      }).catch(() => resolve(true));
+    });
+  }
+
+  function syncStore() {
+    if (storage.state !== 'ready') return;
+    if (storage.syncing) {
+      storage.dirty = true;
+      return;
+    }
+    storage.dirty = false;
+    storage.syncing = true;
+    FS.syncfs(false, (err) => {
+      storage.syncing = false;
+      if (err) {
+        // Kept dirty: the next write tries again.
+        storage.dirty = true;
+        if (!storage.failedOnce) {
+          storage.failedOnce = true;
+          console.warn('kuri: the store could not be saved: ' + err);
+          showNotice('无法保存进度：浏览器的存储空间已满或不可用。游戏可以继续，进度稍后会再次尝试保存。', true);
+        }
+        return;
+      }
+      storage.synced++;
+      if (storage.failedOnce) {
+        storage.failedOnce = false;
+        lastingNotice = '';
+        showNotice('进度已保存。', false);
+      }
+      if (storage.dirty) syncStore();
+    });
+  }
+  storage.sync = syncStore;
+  // Resolves once nothing written is left unsynced.
+  storage.flush = function () {
+    return new Promise((resolve) => {
+      const poll = () => {
+        if (storage.state !== 'ready' || (!storage.dirty && !storage.syncing)) resolve();
+        else {
+          if (!storage.syncing) syncStore();
+          setTimeout(poll, 5);
+        }
+      };
+      poll();
+    });
+  };
+
+  // Every write to the store's folder asks for a sync right after the code
+  // that wrote it returns, before the next frame.
+  function watchStoreWrites() {
+    const write = FS.write;
+    FS.write = function (stream) {
+      const result = write.apply(this, arguments);
+      if (stream && stream.path && stream.path.startsWith(storeFolder + '/') && !storage.dirty) {
+        storage.dirty = true;
+        if (!scriptMode) setTimeout(syncStore, 0);
+      }
+      return result;
+    };
+  }
+
+  function copyFile(from, to) {
+    try {
+      FS.writeFile(to, FS.readFile(from));
+    } catch (e) { /* nothing stored yet */ }
+  }
+
+  function openStorage(done) {
+    let mounted = false;
+    try {
+      FS.mkdir(storeFolder);
+      FS.mount(IDBFS, {}, storeFolder);
+      mounted = true;
+    } catch (e) {
+      console.warn('kuri: no IndexedDB file system: ' + e);
+    }
+    const path = storeFolder + '/' + storeName + '.sqlite';
+    const useMemory = (state, message) => {
+      storage.state = state;
+      FS.mkdirTree('/tmp/kuri-store');
+      const copy = '/tmp/kuri-store/' + storeName + '.sqlite';
+      if (state === 'elsewhere') copyFile(path, copy);
+      args.push('--store', copy);
+      console.warn('kuri: ' + message);
+      showNotice(message, true);
+      done();
+    };
+    if (!mounted || typeof indexedDB === 'undefined') {
+      useMemory('refused', '浏览器不允许保存进度（例如隐私模式）：本次游戏的进度不会保存。');
+      return;
+    }
+    holdStoreLock().then((owned) => {
+      FS.syncfs(true, (err) => {
+        if (err) {
+          useMemory('refused', '浏览器不允许保存进度（例如隐私模式）：本次游戏的进度不会保存。');
+          return;
+        }
+        if (!owned) {
+          useMemory('elsewhere', '游戏已在另一个标签页中打开：这里的进度不会保存，以免覆盖那边的进度。');
+          return;
+        }
+        args.push('--store', path);
+        watchStoreWrites();
+        done();
+      });
+    });
+  }
+
+  // --- the canvas ----------------------------------------------------------
+  // The 2:3 design as large as the window allows, centred; the drawing
+  // buffer follows at the device's pixel ratio (SDL sizes it from the CSS
+  // size, which is what is set here).
+  function layout() {
+    const w = window.innerWidth, h = window.innerHeight;
+    let cw = w, ch = Math.floor(w * designHeight / designWidth);
+    if (ch > h) {
+      ch = h;
+      cw = Math.floor(h * designWidth / designHeight);
+    }
+    canvas.style.width = cw + 'px';
+    canvas.style.height = ch + 'px';
+    canvas.style.left = Math.floor((w - cw) / 2) + 'px';
+    canvas.style.top = Math.floor((h - ch) / 2) + 'px';
+  }
+  layout();
+  window.addEventListener('resize', layout);
+
+  // --- input ---------------------------------------------------------------
+  // Pointer events: every finger and the mouse, each with a small stable id
+  // while it is down. Points are design units, origin bottom-left.
+  const fingers = new Map();
+  function fingerId(pointerId) {
+    if (fingers.has(pointerId)) return fingers.get(pointerId);
+    const used = new Set(fingers.values());
+    let id = 0;
+    while (used.has(id)) id++;
+    fingers.set(pointerId, id);
+    return id;
+  }
+  function designPoint(e) {
+    const r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) / r.width * designWidth,
+            (1 - (e.clientY - r.top) / r.height) * designHeight];
+  }
+  let live = false;
+  let audioResumed = false;
+  function pointer(phase, e) {
+    e.preventDefault();
+    if (!live) return;
+    if (phase !== 0 && !fingers.has(e.pointerId)) return;
+    const id = fingerId(e.pointerId);
+    const [x, y] = designPoint(e);
+    if (phase >= 2) fingers.delete(e.pointerId);
+    Module._kuri_web_touch(phase, id, x, y);
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    canvas.setPointerCapture(e.pointerId);
+    if (!audioResumed) resumeAudio();
+    pointer(0, e);
+  });
+  canvas.addEventListener('pointermove', (e) => pointer(1, e));
+  canvas.addEventListener('pointerup', (e) => pointer(2, e));
+  canvas.addEventListener('pointercancel', (e) => pointer(3, e));
+  // No scrolling, zooming, text selection or pull-to-refresh under a finger.
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick'])
+    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  window.addEventListener('keydown', (e) => {
+    if (!live) return;
+    if (e.key === 'Escape' || e.key === 'Backspace') {
+      e.preventDefault();
+      Module._kuri_web_back();
+    }
+  });
+
+  // Browsers start sound only after a touch; SDL's audio context resumes
+  // on it.
+  function resumeAudio() {
+    audioResumed = true;
+    const ctx = (Module.SDL2 && Module.SDL2.audioContext) || null;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+
+  // A hidden page is the game in the background.
+  document.addEventListener('visibilitychange', () => {
+    if (!live) return;
+    Module._kuri_web_lifecycle(document.hidden ? 1 : 0);
+    if (document.hidden) syncStore();
+  });
+  window.addEventListener('pagehide', () => syncStore());
+
+  // --- the module ----------------------------------------------------------
+  window.Module = {
+    arguments: args,
+    canvas: canvas,
+    print: (line) => console.log(traceOn ? 'kuri-trace ' + line : line),
+    printErr: (line) => console.warn(line),
+    preRun: [
+      () => {
+        addRunDependency('kuri-storage');
+        openStorage(() => removeRunDependency('kuri-storage'));
+        if (scriptUrl) {
+          addRunDependency('kuri-script');
+          fetch(scriptUrl).then((r) => {
+            if (!r.ok) throw new Error('HTTP ' + r.status);
+            return r.text();
+          }).then((text) => {
+            FS.writeFile('/kuri-script.txt', text);
+            args.push('/kuri-script.txt');
+            removeRunDependency('kuri-script');
+          }).catch((e) => {
+            console.warn('kuri: script ' + scriptUrl.pathname + ': ' + e.message);
+            finish(2);
+          });
+        }
+      },
+    ],
+    kuri: {
+      scriptMode: scriptMode,
+      // The game runs frames from here on (live mode).
+      started: () => { live = true; },
+      firstFrame: () => console.log('kuri-first-frame ' + performance.now().toFixed(1)),
+      // A script run's end: what it wrote is made durable first.
+      finished: (status) => { storage.flush().then(() => finish(status)); },
+      notice: showNotice,
+      screenshot: (name, path) => {
+        const bytes = FS.readFile(path);
+        let binary = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+          binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        console.log('kuri-screenshot ' + name + ' data:image/png;base64,' + btoa(binary));
+      },
+      openUrl: (url) => {
+        window.open(url, '_blank', 'noopener');
+        showNotice('已在新标签页中打开链接。', false);
+      },
+      share: (text) => {
+        if (navigator.share) {
+          navigator.share({ text: text }).catch(() => {});
+          return;
+        }
+        const copied = () => showNotice('已复制到剪贴板：' + text.slice(0, 60), false);
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+          navigator.clipboard.writeText(text).then(copied, () => showNotice('无法复制：' + text.slice(0, 60), false));
+        } else {
+          showNotice('无法分享：浏览器没有分享和剪贴板功能。', false);
+        }
+      },
+    },
+    onAbort: (what) => {
+      console.warn('kuri: the game stopped: ' + what);
+      if (scriptMode) finish(1);
+      else showNotice('游戏出错停止了，请刷新页面。', true);
+    },
+  };
+
+  // The game's threads need a cross-origin isolated page. A server that
+  // does not say so gets the service worker's isolated copy after one
+  // reload.
+  if (!window.crossOriginIsolated) {
+    if ('serviceWorker' in navigator && !sessionStorage.getItem('kuri-reloaded')) {
+      sessionStorage.setItem('kuri-reloaded', '1');
+      navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
+        .then(() => location.reload());
+    } else {
+      showNotice('此页面缺少跨源隔离，游戏无法启动。', true);
+    }
+    window.Module = { noInitialRun: true, preRun: [], canvas: canvas, print: () => {}, printErr: () => {} };
+    return;
+  }
+
+  // Offline after the first visit, and installable.
+  if ('serviceWorker' in navigator && !params.has('no-sw')) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('kuri: no offline copy: ' + e));
+    });
+  }
+})();

@@ -1,0 +1,20 @@
+#include "engine/host/AlertRequest.h"
+
+namespace engine {
+
+std::optional<AlertRequest> alertRequestOf(const std::vector<HostArg>& args) {
+    constexpr size_t kTexts = 6; // title, message, button0..3
+    if (args.size() != kTexts) return std::nullopt;
+    std::vector<const std::string*> texts;
+    for (const HostArg& arg : args) {
+        const std::string* text = std::get_if<std::string>(&arg);
+        if (!text) return std::nullopt;
+        texts.push_back(text);
+    }
+    AlertRequest request{*texts[0], *texts[1], {}};
+    for (size_t i = 2; i < kTexts; ++i)
+        if (!texts[i]->empty()) request.buttons.push_back(*texts[i]);
+    return request;
+}
+
+} // namespace engine
