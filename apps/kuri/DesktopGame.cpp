@@ -1,7 +1,6 @@
 #include "apps/kuri/DesktopGame.h"
 
 #include "apps/kuri/AudioLibraryQuiet.h"
-#include "engine/sim/LiveAutoplay.h"
 #include "apps/kuri/DesktopInput.h"
 #include "apps/kuri/DisplayName.h"
 #include "apps/kuri/FramePacer.h"
@@ -21,6 +20,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/sim/LiveAutoplay.h"
 #include "engine/web/WebLoader.h"
 
 #include <algorithm>

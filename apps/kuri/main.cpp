@@ -4,10 +4,10 @@
 #include "App/ScreenRegistry.h"
 #include "App/WebPages.h"
 #include "KuriAutoplayer.h"
-#include "engine/sim/LiveAutoplay.h"
 #include "apps/kuri/DesktopGame.h"
 #include "apps/kuri/DesktopOptions.h"
 #include "engine/platform/Log.h"
+#include "engine/sim/LiveAutoplay.h"
 
 #include <cstdio>
 #include <ctime>

@@ -36,8 +36,8 @@ void FrameSettingsWriter::attempt(SettingsWriteReport& report) {
         queued_.try_emplace(row.key, std::move(row));
     report.failed = true;
     report.error = std::move(error);
-    retryFrames_ = retryFrames_ == 0 ? kFirstRetryFrames
-                                     : std::min(retryFrames_ * 2, kLongestRetryFrames);
+    retryFrames_ =
+        retryFrames_ == 0 ? kFirstRetryFrames : std::min(retryFrames_ * 2, kLongestRetryFrames);
     waitFrames_ = retryFrames_;
 }
 

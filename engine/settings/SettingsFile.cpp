@@ -478,8 +478,11 @@ Outcome tryOpen(const std::string& path, Harvest& harvest, std::string& reason, 
         SQLITE_OK)
         return failed("setting durability");
 
-    // Fold a log left by an earlier run back in, so writes start on a short log.
+    // Fold a log left by an earlier run back in, so writes start on a short
+    // log; not worth waiting for when another process holds the file.
+    sqlite3_busy_timeout(c.db, 0);
     sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
     // Only now is the file known to be ours.
     for (const char* suffix : {"", "-wal", "-shm"})
         fixMode(path + suffix);

@@ -41,7 +41,8 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::close() {
-    if (writer_ && !flush(kCloseWait))
+    // A flush that already gave up (the programs' exit) is not repeated.
+    if (writer_ && !gaveUp_ && !flush(kCloseWait))
         logWarning("settings", "%s: closed with %zu value(s) not saved", path_.c_str(),
                    unsavedKeys().size());
     frameWriter_ = nullptr;
@@ -49,6 +50,7 @@ void SettingsStore::close() {
     values_.clear();
     path_.clear();
     failing_ = false;
+    gaveUp_ = false;
 }
 
 void SettingsStore::open(const std::string& path, SettingsWrites writes) {
@@ -112,6 +114,7 @@ bool SettingsStore::write(std::string_view key, SettingType type, int32_t value)
     else
         it = values_.emplace(std::string(key), Entry{type, value, durable}).first;
     if (writer_) writer_->submit(SettingsFile::Row{it->first, type, value});
+    gaveUp_ = false;
     return true;
 }
 
@@ -149,7 +152,8 @@ bool SettingsStore::flush(std::chrono::milliseconds limit) {
     report_.clear();
     writer_->flush(limit, report_);
     take(report_);
-    return unsavedKeys().empty();
+    gaveUp_ = !unsavedKeys().empty();
+    return !gaveUp_;
 }
 
 std::vector<std::string> SettingsStore::unsavedKeys() const {

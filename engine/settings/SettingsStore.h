@@ -55,13 +55,14 @@ public:
                            SettingsWrites writes = SettingsWrites::OnFrames);
     /// A store that lives in memory only and starts empty.
     SettingsStore();
-    /// Values not yet durable are dropped: flush() first.
+    /// Waits up to a second for values on their way, unless a flush()
+    /// since the last write already gave up; what is left is dropped.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    /// Closes the current file (values not yet durable are dropped) and
-    /// continues on the file at `path`, with its values.
+    /// Closes the current file (as the destructor does) and continues on
+    /// the file at `path`, with its values.
     void open(const std::string& path, SettingsWrites writes = SettingsWrites::OnFrames);
     /// Closes the current file and continues in memory only, empty.
     void openInMemory();
@@ -144,6 +145,7 @@ private:
     DurableListener durableListener_;
     bool failing_ = false;
     bool toldUnsaved_ = false;
+    bool gaveUp_ = false; // the last flush left values unsaved, none written since
 };
 
 } // namespace engine

@@ -1,0 +1,114 @@
+// kuri-sim on a store it cannot write for a while: the run goes on, the
+// player is told once, and the exit status says whether everything written
+// was kept.
+#include "StoreFiles.h"
+#include "StoreTrouble.h"
+#include "engine/settings/SettingsStore.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#ifdef KURI_SIM
+
+namespace {
+
+struct SimOutcome {
+    int status = -1;
+    std::string err;
+    std::vector<std::string> trace;
+
+    size_t traceCount(const std::string& part) const { return countContaining(trace, part); }
+    size_t errCount(const std::string& part) const {
+        size_t n = 0;
+        for (size_t at = err.find(part); at != std::string::npos; at = err.find(part, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+// Runs kuri-sim on `script`; `onErr` sees standard error as it arrives.
+SimOutcome runSim(const TempDir& dir, const std::vector<std::string>& options, const std::string& script,
+           const std::function<void(const std::string&)>& onErr = {}) {
+    std::ofstream(dir / "script.txt") << script;
+    std::vector<std::string> args = {KURI_SIM, "--trace", dir / "trace.jsonl"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(dir / "script.txt");
+    int errPipe[2];
+    SimOutcome run;
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) return run;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(errPipe[1], 2);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(errPipe[1]);
+    char buffer[1024];
+    ssize_t n;
+    while ((n = ::read(errPipe[0], buffer, sizeof buffer)) > 0) {
+        run.err.append(buffer, static_cast<size_t>(n));
+        if (onErr) onErr(run.err);
+    }
+    ::close(errPipe[0]);
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);)
+        run.trace.push_back(line);
+    return run;
+}
+
+class SimStoreTrouble : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        // A store that exists, so the holder has something to hold.
+        engine::SettingsStore store(store_);
+        store.setInt("best_self_price", 1);
+        ASSERT_TRUE(store.flush(std::chrono::seconds(5)));
+    }
+    TempDir dir_;
+    std::string store_ = dir_ / "settings.sqlite";
+};
+
+constexpr const char* kTold = "progress cannot be saved";
+
+} // namespace
+
+TEST_F(SimStoreTrouble, AValueNeverSavedEndsTheRunWithOneAfterTellingThePlayerOnce) {
+    LockHolder holder(store_);
+    ASSERT_TRUE(holder.hold());
+    SimOutcome run = runSim(dir_, {"--store", store_, "--set", "best_self_price=241590"},
+                     "wait 5\nquit\n");
+    holder.release();
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.errCount(kTold), 1u) << run.err;
+    EXPECT_EQ(run.errCount("value(s) were never saved: \"best_self_price\""), 1u) << run.err;
+    EXPECT_EQ(run.traceCount("\"notice: "), 1u) << "told on screen once";
+    EXPECT_EQ(run.traceCount("\"ev\":\"durable\""), 0u);
+    EXPECT_EQ(holder.wait(), 0);
+}
+
+TEST_F(SimStoreTrouble, AValueSavedOnceTheFileIsFreeEndsTheRunWithZero) {
+    LockHolder holder(store_);
+    ASSERT_TRUE(holder.hold());
+    SimOutcome run = runSim(dir_, {"--store", store_, "--set", "best_self_price=241590"},
+                     "wait 30\nquit\n", [&](const std::string& err) {
+                         if (err.find(kTold) != std::string::npos) holder.release();
+                     });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.errCount(kTold), 1u) << run.err;
+    EXPECT_EQ(run.traceCount(R"("ev":"durable","key":"best_self_price","value":241590)"), 1u);
+    EXPECT_EQ(holder.wait(), 0);
+    engine::SettingsStore again(store_);
+    EXPECT_EQ(again.getInt("best_self_price", 0), 241590);
+}
+
+#endif
