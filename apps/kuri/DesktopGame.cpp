@@ -125,12 +125,12 @@ std::optional<int> DesktopGame::open(std::string& error) {
     if (!store.empty()) {
         std::string why;
         switch (storeLock_.acquire(store, why)) {
-        case InstanceLock::Result::Acquired:
+        case engine::InstanceLock::Result::Acquired:
             break;
-        case InstanceLock::Result::HeldByAnother:
+        case engine::InstanceLock::Result::HeldByAnother:
             error = why;
             return 1;
-        case InstanceLock::Result::Unavailable:
+        case engine::InstanceLock::Result::Unavailable:
             engine::logWarning("main", "%s; a second kuri on this store would go unnoticed",
                                why.c_str());
             break;
@@ -383,6 +383,8 @@ int DesktopGame::run(engine::Application& app) {
     if (!saved)
         engine::logWarning("settings", "%s",
                            engine::SettingsStore::describeUnsaved(unsaved).c_str());
+    // Closed while the lock still keeps another game off it.
+    engine::SettingsStore::closeShared();
     // A trace that could not be written whole fails the run.
     engine::trace::setSink(nullptr);
     std::string why;

@@ -220,6 +220,10 @@ std::string SettingsStore::describeUnsaved(const std::vector<std::string>& keys)
     return text;
 }
 
+void SettingsStore::closeShared() {
+    if (auto& store = sharedSlot()) store->openInMemory();
+}
+
 bool SettingsStore::pollShared() {
     auto& store = sharedSlot();
     return store && store->poll();

@@ -120,6 +120,9 @@ public:
     /// flush() of the process-wide store when there is one (the programs'
     /// exit); the keys never saved go to `unsaved`. True when none.
     static bool flushShared(std::chrono::milliseconds limit, std::vector<std::string>& unsaved);
+    /// Closes the process-wide store, if there is one, and continues it in
+    /// memory (a program's exit, before it gives up the store's lock).
+    static void closeShared();
     /// How long the programs wait at exit for values on their way.
     static constexpr std::chrono::milliseconds kExitWait{700};
     /// "N value(s) were never saved: key, ..." for a program's last word.

@@ -2,6 +2,7 @@
 
 #include "engine/base/QuotedInput.h"
 #include "engine/platform/Application.h"
+#include "engine/settings/InstanceLock.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/SimDriver.h"
 #include "engine/sim/SimScript.h"
@@ -30,7 +31,7 @@ public:
     ~TemporaryStore() {
         if (path_.empty()) return;
         // The store may still be open: its log and shared-memory files go too.
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
             ::unlink((path_ + suffix).c_str());
     }
 
@@ -129,6 +130,18 @@ int runSimulator(int argc, const char* const* argv, const ApplicationFactory& ma
         options.store = store.path();
     }
 
+    // One game on a store at a time, as for kuri: before the store is opened.
+    InstanceLock lock;
+    switch (lock.acquire(options.store, message)) {
+    case InstanceLock::Result::Acquired:
+        break;
+    case InstanceLock::Result::HeldByAnother:
+        return fail(1, message);
+    case InstanceLock::Result::Unavailable:
+        err << "kuri-sim: " << message << "; a second game on this store would go unnoticed\n";
+        break;
+    }
+
     SimDriver driver(std::move(options));
     if (!driver.open(message)) return fail(2, message);
     std::unique_ptr<Application> app = makeApplication ? makeApplication(driver) : nullptr;
@@ -145,6 +158,10 @@ int runSimulator(int argc, const char* const* argv, const ApplicationFactory& ma
     std::string unwritten;
     bool written = driver.finish(&unwritten);
     app.reset();
+    // What the screens wrote as they ended (a second wait only for those).
+    saved = SettingsStore::flushShared(
+        saved ? SettingsStore::kExitWait : std::chrono::milliseconds(0), unsaved);
+    SettingsStore::closeShared();
     if (!saved) {
         err << "kuri-sim: settings: " << SettingsStore::describeUnsaved(unsaved) << '\n';
     }

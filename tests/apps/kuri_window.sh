@@ -75,7 +75,7 @@ xprop -id "$(window)" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' ||
 "$kuri" --store "$store" --quit-after-frames 30 2>"$dir/err.txt"
 status=$?
 [ "$status" -eq 1 ] || fail "a second game on the store: exit $status, not 1"
-grep -q "another kuri is already running on the store $store" "$dir/err.txt" ||
+grep -q "another kuri or kuri-sim is already running on the store $store" "$dir/err.txt" ||
     { cat "$dir/err.txt"; fail "the second game does not say why"; }
 kill -9 "$first"
 wait "$first" 2>/dev/null

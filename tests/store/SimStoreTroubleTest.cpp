@@ -3,6 +3,7 @@
 // was kept.
 #include "StoreFiles.h"
 #include "StoreTrouble.h"
+#include "engine/settings/InstanceLock.h"
 #include "engine/settings/SettingsStore.h"
 
 #include <fstream>
@@ -29,8 +30,9 @@ struct SimOutcome {
 };
 
 // Runs kuri-sim on `script`; `onErr` sees standard error as it arrives.
-SimOutcome runSim(const TempDir& dir, const std::vector<std::string>& options, const std::string& script,
-           const std::function<void(const std::string&)>& onErr = {}) {
+SimOutcome runSim(const TempDir& dir, const std::vector<std::string>& options,
+                  const std::string& script,
+                  const std::function<void(const std::string&)>& onErr = {}) {
     std::ofstream(dir / "script.txt") << script;
     std::vector<std::string> args = {KURI_SIM, "--trace", dir / "trace.jsonl"};
     args.insert(args.end(), options.begin(), options.end());
@@ -85,8 +87,8 @@ constexpr const char* kTold = "progress cannot be saved";
 TEST_F(SimStoreTrouble, AValueNeverSavedEndsTheRunWithOneAfterTellingThePlayerOnce) {
     LockHolder holder(store_);
     ASSERT_TRUE(holder.hold());
-    SimOutcome run = runSim(dir_, {"--store", store_, "--set", "best_self_price=241590"},
-                     "wait 5\nquit\n");
+    SimOutcome run =
+        runSim(dir_, {"--store", store_, "--set", "best_self_price=241590"}, "wait 5\nquit\n");
     holder.release();
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.errCount(kTold), 1u) << run.err;
@@ -100,15 +102,36 @@ TEST_F(SimStoreTrouble, AValueSavedOnceTheFileIsFreeEndsTheRunWithZero) {
     LockHolder holder(store_);
     ASSERT_TRUE(holder.hold());
     SimOutcome run = runSim(dir_, {"--store", store_, "--set", "best_self_price=241590"},
-                     "wait 30\nquit\n", [&](const std::string& err) {
-                         if (err.find(kTold) != std::string::npos) holder.release();
-                     });
+                            "wait 30\nquit\n", [&](const std::string& err) {
+                                if (err.find(kTold) != std::string::npos) holder.release();
+                            });
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.errCount(kTold), 1u) << run.err;
     EXPECT_EQ(run.traceCount(R"("ev":"durable","key":"best_self_price","value":241590)"), 1u);
     EXPECT_EQ(holder.wait(), 0);
     engine::SettingsStore again(store_);
     EXPECT_EQ(again.getInt("best_self_price", 0), 241590);
+}
+
+TEST_F(SimStoreTrouble, AStoreInUseByAnotherGameIsRefused) {
+    engine::InstanceLock game;
+    std::string why;
+    ASSERT_EQ(game.acquire(store_, why), engine::InstanceLock::Result::Acquired) << why;
+    SimOutcome run =
+        runSim(dir_, {"--store", store_, "--set", "best_self_price=7"}, "wait 1\nquit\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errCount("another kuri or kuri-sim is already running on the store " + store_),
+              1u)
+        << run.err;
+    EXPECT_TRUE(run.trace.empty()) << "the run did not start";
+    game.release();
+    engine::SettingsStore again(store_);
+    EXPECT_EQ(again.getInt("best_self_price", 0), 1) << "the store was not touched";
+
+    // Free again: the run takes the lock and gives it up at its end.
+    run = runSim(dir_, {"--store", store_, "--set", "best_self_price=7"}, "wait 1\nquit\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(game.acquire(store_, why), engine::InstanceLock::Result::Acquired) << why;
 }
 
 #endif
