@@ -2,6 +2,7 @@
 
 #include "engine/base/QuotedInput.h"
 #include "engine/files/ResourceRoot.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/web/BaseUrl.h"
 
 #include <CLI/CLI.hpp>
@@ -181,6 +182,12 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
         auto setting = parseStoredSetting(text);
         if (!setting) {
             message = "--set: not KEY=VALUE with an integer or true/false: " + quotedInput(text);
+            return 2;
+        }
+        if (!SettingsStore::canHold(setting->key)) {
+            message = "--set: a key of " + std::to_string(setting->key.size()) +
+                      " bytes; the store holds keys of at most " +
+                      std::to_string(SettingsStore::kMaxKeyBytes) + " bytes";
             return 2;
         }
         options.settings.push_back(*setting);

@@ -65,7 +65,8 @@ struct SimProgram {
 /// value, and saying what is accepted). Usage errors besides malformed
 /// values: an option given an empty value, a --start screen `program` does
 /// not list, a resource root without `program`'s required files, a --store
-/// that exists but is not a regular file (a folder, say). The store stays
+/// that exists but is not a regular file (a folder, say), a --set key longer
+/// than the store holds (SettingsStore::kMaxKeyBytes). The store stays
 /// empty unless --store was given.
 std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions& options,
                                    std::string& message, const SimProgram& program = {});
