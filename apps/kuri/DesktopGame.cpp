@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/LiveAutoplay.h"
@@ -53,8 +54,9 @@ bool hasDisplay() {
     return asked && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
-// Longest wait at exit for other threads' work (a dialog still open).
-constexpr auto kExitWait = std::chrono::seconds(2);
+// Longest wait at exit for other threads' work (a dialog still open, which
+// may never be answered): the game ends within a second however it is asked.
+constexpr auto kExitWait = std::chrono::milliseconds(200);
 
 // Other threads finish before what they reach goes: web loads are cancelled
 // and their threads joined, any other pending work gets a moment.
@@ -143,6 +145,8 @@ std::optional<int> DesktopGame::open(std::string& error) {
     // try others, each with messages of its own libraries.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    // Quit signals are the game's own (QuitSignal), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!std::getenv("SDL_VIDEODRIVER")) {
         if ((!x11 || !*x11) && (!wayland || !*wayland)) {
             error = noDisplay(nullptr);
@@ -315,6 +319,10 @@ int DesktopGame::run(engine::Application& app) {
     bool quit = false;
     bool presented = false;
     while (!quit) {
+        if (engine::QuitSignal::requested()) {
+            engine::logTag("main", "quitting on %s", engine::QuitSignal::signalName());
+            break;
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED)
@@ -354,7 +362,7 @@ int DesktopGame::run(engine::Application& app) {
         takeOpenedAudio();
         pacer.setInterval(director.frameInterval());
         int due = pacer.take(SDL_GetTicks64());
-        for (int i = 0; i < due && !quit; ++i) {
+        for (int i = 0; i < due && !quit && !engine::QuitSignal::requested(); ++i) {
             if (autoplay_) autoplay_->beforeFrame();
             director.mainLoop();
             if (options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames) {

@@ -12,6 +12,7 @@ FrameSettingsWriter::FrameSettingsWriter(std::unique_ptr<SettingsFile> file)
 }
 
 void FrameSettingsWriter::submit(const SettingsFile::Row& row) {
+    std::lock_guard lock(mutex_);
     queued_.insert_or_assign(row.key, row);
 }
 
@@ -29,7 +30,9 @@ void FrameSettingsWriter::attempt(SettingsWriteReport& report) {
             return;
         }
         syncing_ = batch_;
+        inAttempt_ = true;
         sync_([this](bool durable) { synced(durable); });
+        inAttempt_ = false;
         return;
     }
     for (auto& row : batch_)
@@ -42,6 +45,9 @@ void FrameSettingsWriter::attempt(SettingsWriteReport& report) {
 }
 
 void FrameSettingsWriter::synced(bool durable) {
+    // From the sync step, called within attempt() or on a later frame.
+    std::unique_lock lock(mutex_, std::defer_lock);
+    if (!inAttempt_) lock.lock();
     if (durable) {
         durable_.insert(durable_.end(), syncing_.begin(), syncing_.end());
     } else {
@@ -54,6 +60,11 @@ void FrameSettingsWriter::synced(bool durable) {
 }
 
 void FrameSettingsWriter::poll(SettingsWriteReport& report) {
+    std::lock_guard lock(mutex_);
+    pollLocked(report);
+}
+
+void FrameSettingsWriter::pollLocked(SettingsWriteReport& report) {
     if (waitFrames_ > 0)
         --waitFrames_;
     else
@@ -72,9 +83,13 @@ void FrameSettingsWriter::poll(SettingsWriteReport& report) {
 bool FrameSettingsWriter::flush(std::chrono::milliseconds limit, SettingsWriteReport& report) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        waitFrames_ = 0;
-        poll(report);
-        if (queued_.empty() && syncing_.empty()) return true;
+        {
+            std::unique_lock lock(mutex_, std::defer_lock);
+            if (!lock.try_lock_until(deadline)) return false;
+            waitFrames_ = 0;
+            pollLocked(report);
+            if (queued_.empty() && syncing_.empty()) return true;
+        }
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

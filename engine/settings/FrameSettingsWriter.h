@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 
@@ -30,7 +31,10 @@ public:
     explicit FrameSettingsWriter(std::unique_ptr<SettingsFile> file);
 
     /// The sync step run after every successful write (none by default).
-    void setSync(Sync sync) { sync_ = std::move(sync); }
+    void setSync(Sync sync) {
+        std::lock_guard lock(mutex_);
+        sync_ = std::move(sync);
+    }
 
     void submit(const SettingsFile::Row& row) override;
     void poll(SettingsWriteReport& report) override;
@@ -40,8 +44,11 @@ public:
 
 private:
     void attempt(SettingsWriteReport& report);
+    void pollLocked(SettingsWriteReport& report);
     void synced(bool durable);
 
+    // Taken by every member: flush() may come from another thread.
+    std::timed_mutex mutex_;
     std::unique_ptr<SettingsFile> file_;
     Sync sync_;
     std::map<std::string, SettingsFile::Row, std::less<>> queued_;
@@ -50,6 +57,7 @@ private:
     std::vector<SettingsFile::Row> syncing_;
     std::vector<SettingsFile::Row> durable_;
     bool syncFailed_ = false;
+    bool inAttempt_ = false; // the sync step answering at once holds the lock already
     int waitFrames_ = 0;
     int retryFrames_ = 0;
 };

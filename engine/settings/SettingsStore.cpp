@@ -220,6 +220,13 @@ std::string SettingsStore::describeUnsaved(const std::vector<std::string>& keys)
     return text;
 }
 
+bool SettingsStore::flushSharedFromAnyThread(std::chrono::milliseconds limit) {
+    auto& store = sharedSlot();
+    if (!store || !store->writer_) return true;
+    SettingsWriteReport ignored; // the frame loop's to report, were it to run again
+    return store->writer_->flush(limit, ignored);
+}
+
 void SettingsStore::closeShared() {
     if (auto& store = sharedSlot()) store->openInMemory();
 }

@@ -120,6 +120,11 @@ public:
     /// flush() of the process-wide store when there is one (the programs'
     /// exit); the keys never saved go to `unsaved`. True when none.
     static bool flushShared(std::chrono::milliseconds limit, std::vector<std::string>& unsaved);
+    /// A program's last resort before it exits, from any thread while the
+    /// frame loop is stuck: the process-wide store's writer writes what it
+    /// holds (every value stored), for at most `limit`; nothing else of the
+    /// store is touched. True when all of it was written.
+    static bool flushSharedFromAnyThread(std::chrono::milliseconds limit);
     /// Closes the process-wide store, if there is one, and continues it in
     /// memory (a program's exit, before it gives up the store's lock).
     static void closeShared();

@@ -28,6 +28,9 @@ struct SettingsWriteReport {
 /// stays queued, tried again after each failure, until it is durable; only
 /// the latest value of a key is kept. The store calls every member from the
 /// frame-loop thread, and none of them waits on the disk except flush().
+/// flush() is also safe from another thread while the frame loop is stuck
+/// (a program's last resort before it exits), and then too gives up at its
+/// limit.
 ///
 /// Implementations: ThreadedSettingsWriter writes on a thread of its own;
 /// FrameSettingsWriter writes within poll(), for a program whose frame loop

@@ -10,6 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
@@ -24,6 +25,8 @@
 #include "engine/backends/sdl/Screenshot.h"
 #define KURI_SIM_SCREENSHOT 1
 #endif
+
+#include <thread>
 
 namespace engine::headless {
 namespace {
@@ -163,7 +166,11 @@ SimResult SimDriver::run(const SimScript& script) {
     for (const ScriptCommand& c : script.commands()) {
         std::string why;
         bool quit = false;
-        if (!execute(c, why, quit)) return {1, "line " + std::to_string(c.line) + ": " + why};
+        if (!execute(c, why, quit) || QuitSignal::requested()) {
+            if (QuitSignal::requested())
+                return {1, std::string("stopped by ") + QuitSignal::signalName()};
+            return {1, "line " + std::to_string(c.line) + ": " + why};
+        }
         if (quit) break;
     }
     return {};
@@ -174,6 +181,10 @@ bool SimDriver::execute(const ScriptCommand& c, std::string& why, bool& quit) {
     case ScriptOp::Wait:
     case ScriptOp::Frames:
         return frames(c.count, why);
+    case ScriptOp::Stall:
+        // Busy as a frame whose own work takes that long: nothing else runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.count));
+        return true;
     case ScriptOp::Until:
         return until(c.word, c.count, why);
     case ScriptOp::Tap:
@@ -223,6 +234,7 @@ bool SimDriver::execute(const ScriptCommand& c, std::string& why, bool& quit) {
 
 bool SimDriver::frames(int64_t n, std::string& why) {
     for (int64_t i = 0; i < n; ++i) {
+        if (QuitSignal::requested()) return false; // run() says why
         if (!stepFrame()) {
             why = "work on another thread did not finish within " +
                   std::to_string(idleTimeout_.count()) + " ms";

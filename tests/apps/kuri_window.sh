@@ -81,6 +81,36 @@ kill -9 "$first"
 wait "$first" 2>/dev/null
 "$kuri" --store "$store" --quit-after-frames 30 || fail "a killed game left its lock behind"
 
+# --- SIGTERM and SIGINT quit as closing the window does: at once (a
+# second at most; 5 s here only tells a hang), the title's first-launch
+# flags on disk, the lock given up.
+for sig in TERM INT; do
+    rm -f "$dir/sig.sqlite"*
+    "$kuri" --verbose --start TopScene --store "$dir/sig.sqlite" --trace "$dir/sig.jsonl" \
+        2>"$dir/sig.txt" & game=$!
+    i=0
+    until grep -q 'first frame presented' "$dir/sig.txt"; do
+        i=$((i + 1))
+        [ $i -le 200 ] || fail "SIG$sig: no first frame"
+        sleep 0.05
+    done
+    sleep 1
+    kill -s "$sig" "$game"
+    i=0
+    while kill -0 "$game" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -le 50 ] || { kill -9 "$game"; fail "SIG$sig did not end the game"; }
+        sleep 0.1
+    done
+    wait "$game"
+    status=$?
+    [ "$status" -eq 0 ] || { cat "$dir/sig.txt"; fail "SIG$sig: exit $status, not 0"; }
+    grep -q "quitting on SIG$sig" "$dir/sig.jsonl" || fail "SIG$sig: not heard as a quit"
+    grep -q '"ev":"durable","key":"init","value":true' "$dir/sig.jsonl" ||
+        fail "SIG$sig: the first-launch flag is not on disk"
+    "$kuri" --store "$dir/sig.sqlite" --quit-after-frames 30 || fail "SIG$sig left the lock behind"
+done
+
 # --- keys and focus during a play (a first play shows the how-to panel first).
 "$kuri" --store "$store" --start FallLayer --quit-after-frames 30 || fail "first play failed"
 # The trace is written as the game goes but not line by line: the log

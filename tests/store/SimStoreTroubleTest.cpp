@@ -1,6 +1,7 @@
 // kuri-sim on a store it cannot write for a while: the run goes on, the
 // player is told once, and the exit status says whether everything written
 // was kept.
+#include "SimProcess.h"
 #include "StoreFiles.h"
 #include "StoreTrouble.h"
 #include "engine/settings/InstanceLock.h"
@@ -15,11 +16,11 @@
 
 namespace {
 
+// Runs kuri-sim on `script` to its end; `onErr` sees standard error as it arrives.
 struct SimOutcome {
     int status = -1;
     std::string err;
     std::vector<std::string> trace;
-
     size_t traceCount(const std::string& part) const { return countContaining(trace, part); }
     size_t errCount(const std::string& part) const {
         size_t n = 0;
@@ -29,41 +30,21 @@ struct SimOutcome {
     }
 };
 
-// Runs kuri-sim on `script`; `onErr` sees standard error as it arrives.
 SimOutcome runSim(const TempDir& dir, const std::vector<std::string>& options,
                   const std::string& script,
                   const std::function<void(const std::string&)>& onErr = {}) {
-    std::ofstream(dir / "script.txt") << script;
-    std::vector<std::string> args = {KURI_SIM, "--trace", dir / "trace.jsonl"};
-    args.insert(args.end(), options.begin(), options.end());
-    args.push_back(dir / "script.txt");
-    int errPipe[2];
+    SimProcess sim(dir, options, script);
+    if (onErr)
+        sim.readErrUntil(
+            [&](const std::string& err) {
+                onErr(err);
+                return false;
+            },
+            std::chrono::seconds(60));
     SimOutcome run;
-    if (::pipe2(errPipe, O_CLOEXEC) != 0) return run;
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(errPipe[1], 2);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(errPipe[1]);
-    char buffer[1024];
-    ssize_t n;
-    while ((n = ::read(errPipe[0], buffer, sizeof buffer)) > 0) {
-        run.err.append(buffer, static_cast<size_t>(n));
-        if (onErr) onErr(run.err);
-    }
-    ::close(errPipe[0]);
-    int raw = 0;
-    ::waitpid(child, &raw, 0);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(dir / "trace.jsonl");
-    for (std::string line; std::getline(in, line);)
-        run.trace.push_back(line);
+    run.status = sim.wait();
+    run.err = sim.err;
+    run.trace = sim.trace;
     return run;
 }
 
