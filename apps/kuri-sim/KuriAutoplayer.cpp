@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using engine::Vec2;
 using engine::headless::AutoplayInput;

@@ -17,6 +17,7 @@
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/LiveAutoplay.h"
+#include "engine/sim/SceneTreeDump.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/ModalDialog.h"
 
@@ -41,10 +42,15 @@ WebGame::WebGame(engine::headless::SimOptions options) : options_(std::move(opti
 
 WebGame::~WebGame() {
     if (current_ == this) current_ = nullptr;
+    engine::trace::setSink(nullptr);
 }
 
 bool WebGame::open(std::string& error) {
     engine::setLogEcho(engine::LogEcho::Warnings);
+    if (!options_.trace.empty()) {
+        if (!traceFile_.open(options_.trace, error)) return false;
+        engine::trace::setSink(&traceFile_);
+    }
     engine::FileUtils::instance().setResourceRoot(options_.resources);
     engine::SettingsStore::openShared(options_.store);
     // The progress a page starts from (set=KEY=VALUE), written as the game would.
@@ -202,6 +208,15 @@ void WebGame::lifecycle(bool hidden) {
         startMs_ = emscripten_get_now() -
                    framesRun_ * 1000.0 * engine::Director::instance().animationInterval();
     }
+}
+
+void WebGame::dumpTree() {
+    if (!engine::trace::enabled()) return;
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    engine::trace::raw(
+        "tree", "root",
+        scene ? engine::headless::sceneTreeJson(*scene, &engine::Director::instance().drawList())
+              : "null");
 }
 
 void WebGame::showDialog(const engine::AlertRequest& request, std::function<void(int)> answer) {

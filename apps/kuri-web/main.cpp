@@ -15,6 +15,7 @@
 #include "engine/sim/SimDriver.h"
 #include "engine/sim/SimRunner.h"
 
+#include <cstdio>
 #include <ctime>
 #include <emscripten.h>
 #include <iterator>
@@ -50,8 +51,9 @@ int runScript(int argc, const char* const* argv) {
             return makeSimApplication(driver, player());
         },
         noInput, out, err, gameProgram());
-    if (!out.str().empty()) emscripten_out(out.str().c_str());
-    if (!err.str().empty()) emscripten_err(err.str().c_str());
+    // The page shows standard output and error on its console.
+    std::fputs(out.str().c_str(), stdout);
+    std::fputs(err.str().c_str(), stderr);
     return status;
 }
 
@@ -66,7 +68,7 @@ bool startLive(int argc, const char* const* argv, bool autoplay) {
     static kuri::WebGame game(options);
     if (!game.open(message)) {
         engine::web::page::showNotice("游戏无法启动：" + message, true);
-        emscripten_err(("kuri: " + message).c_str());
+        std::fprintf(stderr, "kuri: %s\n", message.c_str());
         return false;
     }
     engine::logTag("main", "starting the game");
@@ -97,6 +99,9 @@ EMSCRIPTEN_KEEPALIVE void kuri_web_back() {
 }
 EMSCRIPTEN_KEEPALIVE void kuri_web_lifecycle(int hidden) {
     if (auto* game = kuri::WebGame::current()) game->lifecycle(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE void kuri_web_tree() {
+    if (auto* game = kuri::WebGame::current()) game->dumpTree();
 }
 }
 

@@ -1,40 +1,16 @@
 #include "engine/files/PlistReader.h"
 
+#include "engine/base/NumberText.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Log.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <pugixml.hpp>
 
 namespace engine {
 namespace {
-
-// A decimal real number, the whole of `digits` (no sign but '-', no
-// spaces). The C++ library's from_chars where it reads doubles, else the
-// C library's strtod held to the same form.
-bool parseReal(std::string_view digits, double& result) {
-    if (digits.empty()) return false;
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
-    return ec == std::errc() && end == digits.data() + digits.size();
-#else
-    for (char c : digits)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+' ||
-              c == 'i' || c == 'n' || c == 'f' || c == 't' || c == 'y' || c == 'a' || c == 'I' ||
-              c == 'N' || c == 'F' || c == 'T' || c == 'Y' || c == 'A'))
-            return false;
-    if (digits.front() == '+') return false;
-    std::string copy(digits);
-    char* end = nullptr;
-    errno = 0;
-    result = std::strtod(copy.c_str(), &end);
-    return end == copy.c_str() + copy.size() && errno != ERANGE;
-#endif
-}
 
 // Refuse files beyond this size rather than trying to hold them in memory.
 constexpr long kMaxFileBytes = 64L << 20;
@@ -199,7 +175,7 @@ private:
         std::string s = text(node);
         std::string_view digits = dropPlus(trim(s));
         double result = 0;
-        if (!parseReal(digits, result)) {
+        if (digits.empty() || !readDouble(digits, result)) {
             problem(node, "not a real number");
             return {};
         }

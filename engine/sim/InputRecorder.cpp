@@ -1,5 +1,7 @@
 #include "engine/sim/InputRecorder.h"
 
+#include "engine/base/NumberText.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -10,9 +12,7 @@ namespace {
 // Shortest text that reads back as the same float, so a replay touches
 // exactly the same points.
 void appendFloat(std::string& out, float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec == std::errc()) out.append(buf, end);
+    out += shortestText(v);
 }
 
 } // namespace

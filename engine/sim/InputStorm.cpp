@@ -1,5 +1,6 @@
 #include "engine/sim/InputStorm.h"
 
+#include "engine/base/NumberText.h"
 #include "engine/director/Director.h"
 #include "engine/node/Menu.h"
 #include "engine/sim/ButtonLocator.h"
@@ -27,9 +28,7 @@ constexpr std::array<float, 14> kExtremes = {
 
 // Shortest text that reads back as the same float.
 std::string number(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    return shortestText(v);
 }
 
 std::string point(float x, float y) {

@@ -1,5 +1,6 @@
 #include "engine/sim/SimScript.h"
 
+#include "engine/base/NumberText.h"
 #include "engine/base/QuotedInput.h"
 #include "engine/touch/Touch.h"
 
@@ -45,15 +46,11 @@ constexpr Syntax kSyntax[] = {
 };
 
 bool parseFloat(const std::string& token, float& out) {
-    const char* end = token.data() + token.size();
-    auto [ptr, ec] = std::from_chars(token.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return readFloat(token, out) && std::isfinite(out);
 }
 
 bool parseDouble(const std::string& token, double& out) {
-    const char* end = token.data() + token.size();
-    auto [ptr, ec] = std::from_chars(token.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return readDouble(token, out) && std::isfinite(out);
 }
 
 bool parseInt(const std::string& token, int64_t& out) {

@@ -28,24 +28,34 @@ int nextQuota(int quota) {
     return std::min(quota + kQuotaStep, kQuotaMax);
 }
 
-std::tm nextGameDay(const std::tm& date) {
-    // One calendar day on, not 86 400 seconds on: where the clocks change,
-    // a day lasts 23 or 25 hours, and a fixed number of seconds would land
-    // on the same day again or jump over one. Stepping the day of the month
-    // and letting mktime normalise the record (month and year ends, leap
-    // years, the daylight-saving flag) follows the local calendar.
-    std::tm next = date;
-    next.tm_mday += 1;
-    next.tm_isdst = -1;
-    std::mktime(&next);
-    return next;
-}
-
 int daysInMonth(const std::tm& date) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int month = date.tm_mon;
     if (month == 1 && isLeapYear(date.tm_year + 1900)) return 29;
     return kDays[month];
+}
+
+std::tm nextGameDay(const std::tm& date) {
+    // One calendar day on, not 86 400 seconds on: where the clocks change,
+    // a day lasts 23 or 25 hours, and a fixed number of seconds would land
+    // on the same day again or jump over one. The day, month and year are
+    // stepped here (some C libraries' mktime rolls a December day over
+    // into January of the same year); mktime then settles the rest of the
+    // record (weekday, day of the year, the daylight-saving flag and an
+    // hour the clocks skipped) from the local calendar.
+    std::tm next = date;
+    if (next.tm_mday >= daysInMonth(next)) {
+        next.tm_mday = 1;
+        if (++next.tm_mon == 12) {
+            next.tm_mon = 0;
+            ++next.tm_year;
+        }
+    } else {
+        ++next.tm_mday;
+    }
+    next.tm_isdst = -1;
+    std::mktime(&next);
+    return next;
 }
 
 int framesToMonthEnd(const std::tm& date, int dayFrames) {

@@ -99,7 +99,14 @@
     }
     storage.dirty = false;
     storage.syncing = true;
-    FS.syncfs(false, (err) => {
+    const write = (callback) => {
+      try {
+        FS.syncfs(false, callback);
+      } catch (e) {
+        callback(e);
+      }
+    };
+    write((err) => {
       storage.syncing = false;
       if (err) {
         // Kept dirty: the next write tries again.
@@ -175,12 +182,23 @@
       showNotice(message, true);
       done();
     };
-    if (!mounted || typeof indexedDB === 'undefined') {
+    let available = false;
+    try {
+      available = !!window.indexedDB;
+    } catch (e) { /* a private window may refuse even the look */ }
+    if (!mounted || !available) {
       useMemory('refused', '浏览器不允许保存进度（例如隐私模式）：本次游戏的进度不会保存。');
       return;
     }
     holdStoreLock().then((owned) => {
-      FS.syncfs(true, (err) => {
+      const read = (callback) => {
+        try {
+          FS.syncfs(true, callback);
+        } catch (e) {
+          callback(e);
+        }
+      };
+      read((err) => {
         if (err) {
           useMemory('refused', '浏览器不允许保存进度（例如隐私模式）：本次游戏的进度不会保存。');
           return;

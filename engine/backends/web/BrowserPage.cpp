@@ -6,7 +6,7 @@ namespace engine::web::page {
 namespace {
 
 EM_JS(void, kuri_page_notice, (const char* text, int length, int lasting),
-      { Module.kuri.notice(UTF8ToString(text, length), lasting != = 0); });
+      { Module.kuri.notice(UTF8ToString(text, length), !!lasting); });
 EM_JS(void, kuri_page_open, (const char* url), { Module.kuri.openUrl(UTF8ToString(url)); });
 EM_JS(void, kuri_page_share, (const char* text), { Module.kuri.share(UTF8ToString(text)); });
 EM_JS(void, kuri_page_screenshot, (const char* name, const char* path),
