@@ -39,8 +39,8 @@ public:
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
 
-    /// Opens the trace (the page's console), the store, SDL on the canvas and its renderer, the view, text,
-    /// sound and the host channel. Nothing, or the reason in `error`.
+    /// Opens the trace (the page's console), the store, SDL on the canvas and its renderer, the
+    /// view, text, sound and the host channel. Nothing, or the reason in `error`.
     bool open(std::string& error);
     /// Launches `app` (kept) and hands the frame loop to the browser. False
     /// when the application refused to start.

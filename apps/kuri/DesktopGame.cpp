@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/DesktopHostChannel.h"
 #include "engine/backends/sdl/MixerAudio.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/SdlLog.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/backends/sdl/WindowRenderer.h"
 #include "engine/base/QuotedInput.h"
@@ -113,6 +114,7 @@ void DesktopGame::initialWindowSize(int& width, int& height) {
 
 std::optional<int> DesktopGame::open(std::string& error) {
     engine::setLogEcho(options_.verbose ? engine::LogEcho::All : engine::LogEcho::Warnings);
+    engine::sdl::SdlLog::routeToLog();
     if (!options_.trace.empty()) {
         if (!traceFile_.open(options_.trace, error)) {
             error = "--trace " + error;

@@ -36,7 +36,6 @@ protected:
     std::string store_ = dir_ / "settings.sqlite";
 };
 
-
 } // namespace
 
 TEST_F(SimQuit, AFrameThatDoesNotEndStillLetsTheRunEndWithItsValuesWritten) {
