@@ -8,11 +8,15 @@
 #include "engine/sim/SimRunner.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
+    // A file-size limit fails a write, which is reported, instead of ending
+    // the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // First, before any thread starts: SIGTERM, SIGINT and SIGHUP end the
     // run between frames, or, when a frame does not end, after the store's
     // writer has written what it holds.

@@ -12,6 +12,7 @@
 #include "engine/sim/LiveAutoplay.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -52,6 +53,9 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit fails a write, which is reported, instead of ending
+    // the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // First, before any thread starts: SIGTERM, SIGINT and SIGHUP quit as
     // closing the window does, or, when a frame does not end, after the
     // store's writer has written what it holds.

@@ -28,6 +28,8 @@
 
 #include <thread>
 
+#include <cstdio>
+
 namespace engine::headless {
 namespace {
 
@@ -125,15 +127,51 @@ int64_t SimDriver::frame() const {
 bool SimDriver::stepFrame() {
     if (autoplaying_ && autoplayer_) autoplayer_->frame(*this);
     if (!MainThreadQueue::instance().waitUntilIdle(idleTimeout_)) return false;
+    const char* screen = currentScreen();
+    const auto start = std::chrono::steady_clock::now();
+    if (stallMs_ > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(stallMs_));
+        stallMs_ = 0;
+    }
     Director::instance().mainLoop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (took > longest_.took) {
+        // Rare after the first frames: the text is made only for a new longest.
+        longest_.took = took;
+        longest_.frame = frame();
+        longest_.screen = screen;
+        if (!touchQueued_) {
+            longest_.input = "none";
+        } else {
+            const char* phase = queuedPhase_ == Phase::Down   ? "down"
+                                : queuedPhase_ == Phase::Move ? "move"
+                                                              : "up";
+            char text[64];
+            std::snprintf(text, sizeof text, "%s %g %g", phase, queuedPoint_.x, queuedPoint_.y);
+            longest_.input = text;
+        }
+        if (options_.frameBudgetMs > 0 &&
+            took > std::chrono::milliseconds(options_.frameBudgetMs))
+            overBudget_ = true;
+    }
     touchQueued_ = false;
     recorder_.frameStepped();
     return true;
 }
 
+std::string SimDriver::describe(const LongestFrame& f) {
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f",
+                  std::chrono::duration<double, std::milli>(f.took).count());
+    return "frame " + std::to_string(f.frame) + " took " + ms + " ms on " + f.screen +
+           " (input: " + f.input + ")";
+}
+
 bool SimDriver::queueTouch(Phase phase, Vec2 point) {
     if (touchQueued_) return false;
     touchQueued_ = true;
+    queuedPhase_ = phase;
+    queuedPoint_ = point;
     auto& touch = Director::instance().touchDispatcher();
     switch (phase) {
     case Phase::Down:
@@ -182,8 +220,8 @@ bool SimDriver::execute(const ScriptCommand& c, std::string& why, bool& quit) {
     case ScriptOp::Frames:
         return frames(c.count, why);
     case ScriptOp::Stall:
-        // Busy as a frame whose own work takes that long: nothing else runs.
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.count));
+        // The next frame's own work takes that long; nothing else runs meanwhile.
+        stallMs_ = c.count;
         return true;
     case ScriptOp::Until:
         return until(c.word, c.count, why);
@@ -238,6 +276,12 @@ bool SimDriver::frames(int64_t n, std::string& why) {
         if (!stepFrame()) {
             why = "work on another thread did not finish within " +
                   std::to_string(idleTimeout_.count()) + " ms";
+            return false;
+        }
+        if (overBudget_) {
+            // A frame that long is a fault: the player saw the game stop.
+            why = describe(longest_) + ", more than the frame budget of " +
+                  std::to_string(options_.frameBudgetMs) + " ms";
             return false;
         }
     }
@@ -362,9 +406,13 @@ bool SimDriver::screenshot(const std::string& file, std::string& why) {
 void SimDriver::stats() {
     if (!trace::enabled()) return;
     const ProcessStats s = ProcessStats::now();
+    char longest[32];
+    std::snprintf(longest, sizeof longest, "%.1f",
+                  std::chrono::duration<double, std::milli>(longest_.took).count());
     trace::raw("stats", "process",
                "{\"resident_kib\":" + std::to_string(s.residentKiB) +
-                   ",\"live\":" + std::to_string(s.liveObjects) + "}");
+                   ",\"live\":" + std::to_string(s.liveObjects) +
+                   ",\"longest_frame_ms\":" + longest + "}");
 }
 
 void SimDriver::tree() {

@@ -131,6 +131,12 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
         "base of the banner and app-list pages (default: the pages shipped in the resource tree)",
         "an http, https or file URL")
         ->type_name("URL");
+    std::string budget;
+    auto* budgetOption =
+        add("--frame-budget", budget,
+            "fail when a frame's own work takes longer than MS milliseconds of wall time",
+            "a whole number of milliseconds, 1 or more")
+            ->type_name("MS");
     add("script", options.script, "script file, - for standard input",
         "a file, or - for standard input");
 
@@ -191,6 +197,15 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
             return 2;
         }
         options.settings.push_back(*setting);
+    }
+    if (budgetOption->count() > 0) {
+        const char* end = budget.data() + budget.size();
+        auto [ptr, ec] = std::from_chars(budget.data(), end, options.frameBudgetMs);
+        if (ec != std::errc() || ptr != end || options.frameBudgetMs < 1) {
+            message = "--frame-budget: not a whole number of milliseconds, 1 or more: " +
+                      quotedInput(budget);
+            return 2;
+        }
     }
     if (!options.webBase.empty() && !isUsableBaseUrl(options.webBase)) {
         message = "--web-base: not an http, https or file URL without query: " +

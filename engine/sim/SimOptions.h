@@ -41,6 +41,9 @@ struct SimOptions {
     /// Base URL of the game's web pages (--web-base); empty for the pages
     /// shipped in the resource tree. The driver hands it on.
     std::string webBase;
+    /// A frame whose own work takes longer than this many milliseconds of
+    /// wall time fails the run (--frame-budget); 0 for no limit.
+    int64_t frameBudgetMs = 0;
 };
 
 /// Reads "KEY=VALUE" with VALUE a 32-bit integer or true/false; nothing

@@ -43,10 +43,10 @@ TEST_F(SimQuit, AFrameThatDoesNotEndStillLetsTheRunEndWithItsValuesWritten) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         for (const char* suffix : {"", "-wal", "-shm", ".lock"})
             std::filesystem::remove(store_ + suffix);
-        // The value is queued when the stall begins: only the frame after
-        // it would write it.
+        // The value is queued when the stalled frame begins: only its work
+        // (after the stall) would write it.
         SimProcess sim(dir_, {"--store", store_, "--set", "best_self_price=241590"},
-                       "stall 30\nquit\n");
+                       "stall 30\nframes 1\nquit\n");
         // Once the store is made, the value follows at once, then the stall.
         for (int i = 0; i < 1000 && !std::filesystem::exists(store_); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
