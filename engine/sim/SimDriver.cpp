@@ -26,9 +26,8 @@
 #define KURI_SIM_SCREENSHOT 1
 #endif
 
-#include <thread>
-
 #include <cstdio>
+#include <thread>
 
 namespace engine::headless {
 namespace {
@@ -150,8 +149,7 @@ bool SimDriver::stepFrame() {
             std::snprintf(text, sizeof text, "%s %g %g", phase, queuedPoint_.x, queuedPoint_.y);
             longest_.input = text;
         }
-        if (options_.frameBudgetMs > 0 &&
-            took > std::chrono::milliseconds(options_.frameBudgetMs))
+        if (options_.frameBudgetMs > 0 && took > std::chrono::milliseconds(options_.frameBudgetMs))
             overBudget_ = true;
     }
     touchQueued_ = false;
@@ -161,8 +159,7 @@ bool SimDriver::stepFrame() {
 
 std::string SimDriver::describe(const LongestFrame& f) {
     char ms[32];
-    std::snprintf(ms, sizeof ms, "%.1f",
-                  std::chrono::duration<double, std::milli>(f.took).count());
+    std::snprintf(ms, sizeof ms, "%.1f", std::chrono::duration<double, std::milli>(f.took).count());
     return "frame " + std::to_string(f.frame) + " took " + ms + " ms on " + f.screen +
            " (input: " + f.input + ")";
 }
@@ -410,9 +407,8 @@ void SimDriver::stats() {
     std::snprintf(longest, sizeof longest, "%.1f",
                   std::chrono::duration<double, std::milli>(longest_.took).count());
     trace::raw("stats", "process",
-               "{\"resident_kib\":" + std::to_string(s.residentKiB) +
-                   ",\"live\":" + std::to_string(s.liveObjects) +
-                   ",\"longest_frame_ms\":" + longest + "}");
+               "{\"resident_kib\":" + std::to_string(s.residentKiB) + ",\"live\":" +
+                   std::to_string(s.liveObjects) + ",\"longest_frame_ms\":" + longest + "}");
 }
 
 void SimDriver::tree() {

@@ -19,8 +19,8 @@ struct Outcome {
 
 Outcome runWith(const std::string& script, const std::string& budget) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() /
-                   ("kuri-budget-" + std::to_string(::getpid()) + "-" + budget);
+    fs::path dir =
+        fs::temp_directory_path() / ("kuri-budget-" + std::to_string(::getpid()) + "-" + budget);
     fs::create_directories(dir);
     std::ofstream(dir / "script.txt") << script;
     std::string cmd = std::string("'") + KURI_SIM + "' --seed 1 --start HelpScene --trace '" +

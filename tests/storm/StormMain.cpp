@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(a.frames), a.out.c_str());
     int64_t runs = 0, frames = 0;
     engine::headless::SimDriver::LongestFrame longest; // of every run
-    std::map<std::string, int64_t> reached; // runs that reached each screen
+    std::map<std::string, int64_t> reached;            // runs that reached each screen
     engine::headless::InputStorm::Counts sum;
     uint64_t seed = a.seed;
     do {
