@@ -111,6 +111,27 @@ for sig in TERM INT; do
     "$kuri" --store "$dir/sig.sqlite" --quit-after-frames 30 || fail "SIG$sig left the lock behind"
 done
 
+# --- a store another program holds all along: the game plays on, says once
+# that progress cannot be saved, and ends with 1 naming what was not saved.
+rm -f "$dir/held.sqlite"*
+"$kuri" --store "$dir/held.sqlite" --quit-after-frames 1 || fail "cannot make the store to hold"
+python3 - "$dir/held.sqlite" <<'HOLD' &
+import sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("BEGIN IMMEDIATE")
+time.sleep(30)
+HOLD
+holder=$!
+sleep 1
+"$kuri" --start TopScene --store "$dir/held.sqlite" --quit-after-frames 120 2>"$dir/held.txt"
+status=$?
+kill "$holder" 2>/dev/null
+[ "$status" -eq 1 ] || { cat "$dir/held.txt"; fail "a held store: exit $status, not 1"; }
+[ "$(grep -c 'progress cannot be saved' "$dir/held.txt")" -eq 1 ] ||
+    { cat "$dir/held.txt"; fail "a held store: not told once"; }
+grep -q 'were never saved: "init"' "$dir/held.txt" ||
+    { cat "$dir/held.txt"; fail "a held store: the unsaved values are not named"; }
+
 # --- keys and focus during a play (a first play shows the how-to panel first).
 "$kuri" --store "$store" --start FallLayer --quit-after-frames 30 || fail "first play failed"
 # The trace is written as the game goes but not line by line: the log
