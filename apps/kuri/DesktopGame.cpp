@@ -331,6 +331,8 @@ int DesktopGame::run(engine::Application& app) {
                 notePlacement();
             switch (input_->handle(event, *director.view())) {
             case DesktopInput::Request::Quit:
+                // The end comes within a second, whatever holds it up.
+                engine::QuitSignal::beginQuit();
                 quit = true;
                 break;
             case DesktopInput::Request::Background:
@@ -388,8 +390,10 @@ int DesktopGame::run(engine::Application& app) {
     director.reset();
     // Every value the game wrote must be kept: one that never was fails the run.
     std::vector<std::string> unsaved;
-    const bool saved =
-        engine::SettingsStore::flushShared(engine::SettingsStore::kExitWait, unsaved);
+    const bool saved = engine::SettingsStore::flushShared(engine::QuitSignal::requested()
+                                                              ? engine::SettingsStore::kQuitWait
+                                                              : engine::SettingsStore::kExitWait,
+                                                          unsaved);
     if (!saved)
         engine::logWarning("settings", "%s",
                            engine::SettingsStore::describeUnsaved(unsaved).c_str());

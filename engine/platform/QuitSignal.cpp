@@ -38,6 +38,13 @@ void awaitEnd() {
     ::_exit(QuitSignal::kGaveUpStatus);
 }
 
+std::atomic<bool> gWatching{false};
+
+// One watch, however the quit began.
+void watch() {
+    if (!gWatching.exchange(true)) std::thread(awaitEnd).detach();
+}
+
 } // namespace
 
 void QuitSignal::install(std::function<void()> lastResort) {
@@ -54,8 +61,11 @@ void QuitSignal::install(std::function<void()> lastResort) {
 
 void QuitSignal::request(int signal) {
     int none = 0;
-    if (!gSignal.compare_exchange_strong(none, signal)) return;
-    std::thread(awaitEnd).detach();
+    if (gSignal.compare_exchange_strong(none, signal)) watch();
+}
+
+void QuitSignal::beginQuit() {
+    watch();
 }
 
 bool QuitSignal::requested() {

@@ -30,6 +30,9 @@ public:
     static bool requested();
     /// The signal's name ("SIGTERM"), empty before one came.
     static const char* signalName();
+    /// The program has begun to quit by itself (its window closed): the
+    /// same grace and last resort apply, without requested() turning true.
+    static void beginQuit();
     /// The program is past everything that could hang: no last resort.
     static void finished();
     /// Asks for a quit as a signal would (tests).

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -181,6 +182,10 @@ std::string SettingsStore::defaultPath() {
 }
 
 namespace {
+// Held while the process-wide store is (re)opened or closed, so that a last
+// resort from another thread never flushes a writer that is going away.
+std::timed_mutex gSharedChange;
+
 std::unique_ptr<SettingsStore>& sharedSlot() {
     static std::unique_ptr<SettingsStore> store;
     return store;
@@ -194,6 +199,7 @@ SettingsStore& SettingsStore::shared() {
 }
 
 SettingsStore& SettingsStore::openShared(const std::string& path, SettingsWrites writes) {
+    std::lock_guard lock(gSharedChange);
     auto& store = sharedSlot();
     if (store)
         store->open(path, writes);
@@ -221,6 +227,9 @@ std::string SettingsStore::describeUnsaved(const std::vector<std::string>& keys)
 }
 
 bool SettingsStore::flushSharedFromAnyThread(std::chrono::milliseconds limit) {
+    // A store being closed is flushed by its closing.
+    std::unique_lock lock(gSharedChange, std::defer_lock);
+    if (!lock.try_lock_for(limit)) return false;
     auto& store = sharedSlot();
     if (!store || !store->writer_) return true;
     SettingsWriteReport ignored; // the frame loop's to report, were it to run again
@@ -228,6 +237,7 @@ bool SettingsStore::flushSharedFromAnyThread(std::chrono::milliseconds limit) {
 }
 
 void SettingsStore::closeShared() {
+    std::lock_guard lock(gSharedChange);
     if (auto& store = sharedSlot()) store->openInMemory();
 }
 

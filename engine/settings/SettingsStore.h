@@ -130,6 +130,9 @@ public:
     static void closeShared();
     /// How long the programs wait at exit for values on their way.
     static constexpr std::chrono::milliseconds kExitWait{700};
+    /// The same when a signal asked for the end, which must come within a
+    /// second whatever else the program does then.
+    static constexpr std::chrono::milliseconds kQuitWait{300};
     /// "N value(s) were never saved: key, ..." for a program's last word.
     static std::string describeUnsaved(const std::vector<std::string>& keys);
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/QuotedInput.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/settings/InstanceLock.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/SimDriver.h"
@@ -102,6 +103,12 @@ bool readScript(const std::string& path, std::istream& in, SimScript& script, st
     return true;
 }
 
+// How long the end waits for values on their way: less when a signal asked
+// for the end, which must come within a second.
+std::chrono::milliseconds exitWait() {
+    return QuitSignal::requested() ? SettingsStore::kQuitWait : SettingsStore::kExitWait;
+}
+
 } // namespace
 
 int runSimulator(int argc, const char* const* argv, const ApplicationFactory& makeApplication,
@@ -154,7 +161,7 @@ int runSimulator(int argc, const char* const* argv, const ApplicationFactory& ma
         result = driver.run(script);
     // Every value the run wrote must be kept: one that never was fails it.
     std::vector<std::string> unsaved;
-    bool saved = SettingsStore::flushShared(SettingsStore::kExitWait, unsaved);
+    bool saved = SettingsStore::flushShared(exitWait(), unsaved);
     std::string unwritten;
     bool written = driver.finish(&unwritten);
     app.reset();
