@@ -138,8 +138,10 @@ void WebGame::frame() {
     auto& director = engine::Director::instance();
     const double interval = 1000.0 * director.animationInterval();
     const double now = emscripten_get_now();
-    int64_t due =
-        static_cast<int64_t>(std::floor((now - startMs_) / interval + kEarlyFraction)) - framesRun_;
+    // Frame k falls due at the start of its interval, k intervals after the
+    // first: it is stepped and shown then.
+    int64_t due = static_cast<int64_t>(std::floor((now - startMs_) / interval + kEarlyFraction)) +
+                  1 - framesRun_;
     if (due > kMaxCatchUp) {
         // Too far behind: run a few and count afresh from here.
         framesRun_ += due - kMaxCatchUp;
@@ -153,6 +155,9 @@ void WebGame::frame() {
     if (due > 0 && !hidden_) {
         renderer_->setDesignSize(director.designSize());
         renderer_->present(director.drawList());
+        // The newest frame fell due its number of intervals after the start.
+        const double due = startMs_ + static_cast<double>(framesRun_ - 1) * interval;
+        engine::web::page::framePresented(framesRun_ - 1, emscripten_get_now() - due);
         if (!presented_) {
             presented_ = true;
             engine::logTag("main", "first frame presented");
@@ -232,7 +237,7 @@ void WebGame::showDialog(const engine::AlertRequest& request, std::function<void
                                                   answer(pressed);
                                               });
     openDialog = dialog.get();
-    scene->addChild(dialog);
+    scene->addChild(dialog, engine::ModalDialog::kZOrder);
 }
 
 } // namespace kuri

@@ -35,15 +35,19 @@ const chromiumArgs = ['--disable-background-networking', '--disable-component-up
   '--disable-sync', '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader',
   '--autoplay-policy=user-gesture-required'];
 
+// Sound as a phone's browser allows it: only after a touch (the driver's
+// own default lets every page play at once).
+const ignoreDefaultArgs = ['--autoplay-policy=no-user-gesture-required'];
+
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs });
+  return chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs, ignoreDefaultArgs });
 }
 
 // A browser whose profile (IndexedDB, service workers) lives in `dir`, so a
 // later launch on the same folder is the same browser restarted.
 export async function launchProfile(dir, options = {}) {
   return chromium.launchPersistentContext(dir, {
-    executablePath: findChromium(), headless: true, args: chromiumArgs, ...options,
+    executablePath: findChromium(), headless: true, args: chromiumArgs, ignoreDefaultArgs, ...options,
   });
 }
 

@@ -47,8 +47,13 @@ test('a touch session plays from the help to the results', { timeout: 180000 }, 
   assert.equal(canvas.ph, 1755);
   assert.ok(await canvasLit(page) > 0.5, 'the help is drawn');
 
+  // The sound device is open and plays after the first touch (headless
+  // chromium lets it run before one, so that part is not seen here).
+  const audio = () => page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext &&
+    window.Module.SDL2.audioContext.state);
   const title = game.waitForScene('TopScene');
   await game.press('closeButton');
+  assert.equal(await audio(), 'running');
   await title;
   await sleep(3500); // the title's buttons come in
   const play = game.waitForScene('FallLayer');
@@ -92,6 +97,21 @@ test('a touch session plays from the help to the results', { timeout: 180000 }, 
   assert.ok(await canvasLit(page) > 0.5, 'the results are drawn');
   // Nothing under the finger scrolled or zoomed the page.
   assert.equal(await page.evaluate(() => window.scrollY + window.scrollX), 0);
+  // Several fingers at once: each keeps a small id of its own while down.
+  await page.evaluate(() => {
+    window.touchCalls = [];
+    const deliver = window.Module._kuri_web_touch;
+    window.Module._kuri_web_touch = (...a) => { window.touchCalls.push(a.slice(0, 2)); deliver(...a); };
+  });
+  await game.touch('touchStart', [{ at: [100, 100], id: 7 }]);
+  await game.touch('touchStart', [{ at: [100, 100], id: 7 }, { at: [200, 100], id: 9 }]);
+  await game.touch('touchMove', [{ at: [110, 100], id: 7 }, { at: [210, 100], id: 9 }]);
+  await game.touch('touchEnd', [{ at: [210, 100], id: 9 }]);
+  await game.touch('touchEnd', []);
+  const calls = await page.evaluate(() => window.touchCalls);
+  // [phase, finger]: down 0, down 1, moves of both, up of the second, up of the first.
+  assert.deepEqual(calls.filter(([phase]) => phase !== 1), [[0, 0], [0, 1], [2, 1], [2, 0]]);
+  assert.deepEqual([...new Set(calls.filter(([phase]) => phase === 1).map(([, f]) => f))].sort(), [0, 1]);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -326,6 +326,13 @@
       scriptMode: scriptMode,
       // The game runs frames from here on (live mode).
       started: () => { live = true; },
+      // With frame-times, every presented frame: [its number, when, how
+      // late after it fell due] (benchmarks).
+      frameTimes: params.has('frame-times') ? [] : null,
+      presented: (frame, lateMs) => {
+        const times = window.Module.kuri.frameTimes;
+        if (times) times.push([frame, performance.now(), lateMs]);
+      },
       firstFrame: () => console.log('kuri-first-frame ' + performance.now().toFixed(1)),
       // A script run's end: what it wrote is made durable first.
       finished: (status) => { storage.flush().then(() => finish(status)); },
