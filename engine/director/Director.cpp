@@ -14,6 +14,13 @@
 #include <numbers>
 
 namespace engine {
+namespace {
+
+// In the game's language, as its other texts.
+constexpr const char* kUnsavedNotice =
+    "无法保存进度：磁盘已满或存储被占用。游戏会继续，稍后再次尝试保存。";
+
+} // namespace
 
 Director& Director::create() {
     // Never destroyed: nodes released during process exit still reach it.
@@ -44,8 +51,7 @@ void Director::mainLoop() {
     ++frame_;
     trace::setFrame(frame_);
     // Values are written while the game is in the background too.
-    if (SettingsStore::pollShared())
-        showNotice("Your progress cannot be saved right now. The game keeps trying.");
+    if (SettingsStore::pollShared()) showNotice(kUnsavedNotice);
     if (notice_ && frame_ >= noticeEndFrame_) notice_.reset();
     if (!animating_) return;
     // The drain below runs only what was posted before this frame's input.
