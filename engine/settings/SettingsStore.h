@@ -45,6 +45,11 @@ enum class SettingsWrites {
 /// A key holds the type of its last write; reading it as the other type
 /// answers the default, as for an absent key. Keys longer than kMaxKeyBytes
 /// are refused (see canHold).
+///
+/// The game uses this class only. A backend may reach FrameSettingsWriter
+/// (frameWriter(), to add its file system's sync step); the writers'
+/// interface, the threaded writer, SettingsFile and InstanceLock are the
+/// store's and the programs' own.
 class SettingsStore {
 public:
     static constexpr size_t kMaxKeyBytes = 1024;
