@@ -1,6 +1,6 @@
 // The steady play frame timed without a benchmark library, so that the
 // same program runs natively and in the browser (bench/web/figures.mjs runs
-// both, one after the other): blocks of a second of frames, and the median
+// both, one after the other): blocks of ten seconds of frames, and the median
 // block's time per frame printed as "game_ns N".
 #include "support/PlayFrameFixture.h"
 
@@ -10,7 +10,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    constexpr int kBlocks = 300, kBlock = 60;
+    // Blocks long enough that a browser's coarse clock (tens of microseconds)
+    // blurs a frame by a few nanoseconds only.
+    constexpr int kBlocks = 100, kBlock = 600;
     const char* resources = argc > 1 ? argv[1] : KURI_RESOURCE_DIR;
     kuri::bench::PlayFrameFixture play;
     if (!play.open(resources)) {

@@ -3,29 +3,21 @@
 // text and says so, a followed link opens a new tab, and advertisement and
 // analytics calls are only recorded.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, startServer, watchErrors } from './lib.mjs';
+import { test } from 'node:test';
+import { servedSite, watchErrors } from './lib.mjs';
 import { LiveGame } from './live.mjs';
 import { litShare, sleep } from './util.mjs';
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedSite();
 
 async function summary(extra = {}) {
-  const context = await browser.newContext({ viewport: { width: 400, height: 600 }, hasTouch: true });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  const context = await served.browser.newContext({ viewport: { width: 400, height: 600 }, hasTouch: true });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: served.server.url });
   const page = await context.newPage();
   const errors = watchErrors(page);
   const game = new LiveGame(page, context);
   const shown = game.waitForScene('Result2Scene');
-  await game.open(server.url, { start: 'Result2Scene', set: 'init=true', store: 'host-' + Date.now(), ...extra });
+  await game.open(served.server.url, { start: 'Result2Scene', set: 'init=true', store: 'host-' + Date.now(), ...extra });
   await shown;
   return { context, page, errors, game };
 }
@@ -69,7 +61,7 @@ test('share copies the text and says so; ads and analytics send nothing', { time
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), text);
   const analytics = game.trace.filter((e) => e.ev === 'host' && /Domob|setup/.test(e.method));
   assert.ok(analytics.length > 0, 'the summary calls the ad and analytics host methods');
-  assert.deepEqual(requests.filter((u) => !u.startsWith(server.url)), [], 'and nothing leaves the site');
+  assert.deepEqual(requests.filter((u) => !u.startsWith(served.server.url)), [], 'and nothing leaves the site');
   assert.deepEqual(errors, []);
   await context.close();
 });

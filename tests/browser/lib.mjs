@@ -6,6 +6,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -140,4 +141,19 @@ export function runKuriSim(scriptPath, options) {
 // The lines of the compared events.
 export function compared(lines) {
   return lines.filter((line) => comparedEvents.has(JSON.parse(line).ev));
+}
+
+// The site served and a browser launched for the tests of one file:
+// `site.server` and `site.browser` once its tests run.
+export function servedSite() {
+  const served = {};
+  before(async () => {
+    served.server = await startServer();
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
 }

@@ -2,21 +2,13 @@
 // fling a chestnut into the basket, pause and go on, reach the results.
 // Every screen on the way is looked at, and the page logs no error.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { flingsFor, hangOf } from './fling.mjs';
-import { launchBrowser, startServer, watchErrors } from './lib.mjs';
+import { servedSite, watchErrors } from './lib.mjs';
 import { LiveGame } from './live.mjs';
 import { litShare, sleep } from './util.mjs';
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedSite();
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -27,12 +19,12 @@ async function canvasLit(page) {
 }
 
 test('a touch session plays from the help to the results', { timeout: 180000 }, async () => {
-  const context = await browser.newContext(phone);
+  const context = await served.browser.newContext(phone);
   const page = await context.newPage();
   const errors = watchErrors(page);
   const game = new LiveGame(page, context);
   const help = game.waitForScene('HelpScene');
-  await game.open(server.url, { store: 'touch-' + Date.now() });
+  await game.open(served.server.url, { store: 'touch-' + Date.now() });
   await help;
 
   // The canvas fills the width in portrait at 2:3, at the device's pixels.
