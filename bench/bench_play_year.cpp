@@ -124,16 +124,17 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
             FallLayer* play = runningPlay();
             if (play != seen) {
                 seen = play;
-                wasPlaying = play && play->isPlaying();
+                wasPlaying = play && play->model() && play->model()->isPlaying();
                 if (play) ++year.plays;
                 continue;
             }
-            if (!play) continue;
-            if (wasPlaying && !play->isPlaying()) {
+            if (!play || !play->model()) continue;
+            const PlayModel& model = *play->model();
+            if (wasPlaying && !model.isPlaying()) {
                 ++ends;
-                if (!play->isEnded()) ++year.cleared;
+                if (!model.isEnded()) ++year.cleared;
             }
-            wasPlaying = play->isPlaying();
+            wasPlaying = model.isPlaying();
         }
         year.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,10 +1,14 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks what a packager
-# relies on: the programs in bin/, the resource tree in share/kuri/, the
-# desktop entry and icons in the XDG places, and an installed kuri-sim that
-# starts, draws the play screen and finds every picture it asks for.
+# relies on: the programs in bin/, the resource tree in share/kuri/ (every
+# resource of the manifest and nothing else), the desktop entry and icons in
+# the XDG places, and an installed kuri-sim that starts, draws the play
+# screen and finds every picture it asks for.
+# Usage: install_test.sh BUILD RESOURCE-SOURCES PYTHON
 set -u
 build=$1
+sources=$2
+python=$3
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kuri-install-XXXXXX") || exit 1
 trap 'rm -rf "$dir"' EXIT INT TERM
 prefix=$dir/prefix
@@ -16,7 +20,7 @@ for f in bin/kuri bin/kuri-sim share/applications/kuri.desktop \
     share/kuri/res share/kuri/fonts share/kuri/sound_play; do
     [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
-[ -e "$prefix/share/kuri/CMakeFiles" ] && { echo "CMake's bookkeeping was installed"; exit 1; }
+sh "$(dirname "$0")/installed_resources.sh" "$prefix/share/kuri" "$sources" "$python" || exit 1
 grep -q '^Exec=kuri$' "$prefix/share/applications/kuri.desktop" ||
     { echo "the desktop entry does not start kuri"; exit 1; }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr engine::Size kDesignSize{320, 480};
 } // namespace
 
-GameApp::GameApp() : monthResultData(std::make_unique<MonthResultData>()) {}
+GameApp::GameApp() = default;
 
 GameApp::~GameApp() = default;
 
@@ -92,7 +92,7 @@ bool GameApp::applicationDidRequestBack() {
 // --- navigation ---------------------------------------------------------------
 
 engine::RefPtr<engine::Scene> GameApp::createScreen(const std::string& name) {
-    return ScreenRegistry::create(name);
+    return ScreenRegistry::create(name, session_);
 }
 
 void GameApp::transitionSceneFlip(engine::RefPtr<engine::Scene> scene) {
@@ -105,32 +105,19 @@ bool GameApp::openScreen(const std::string& name, engine::TransitionKind via) {
         engine::log("no screen named %s", name.c_str());
         return false;
     }
-    if (entry->create) {
-        // Behind a transition the new screen is not seen for a quarter of a
-        // second: its pictures decode off the frame-loop thread meanwhile,
-        // so the frame that builds it stays short.
-        std::optional<engine::TextureCache::BackgroundLoads> pictures;
-        if (via != engine::TransitionKind::None) pictures.emplace();
-        auto scene = entry->create();
-        pictures.reset();
-        if (!scene) {
-            engine::log("screen %s failed to build", name.c_str());
-            return false;
-        }
-        engine::Director::instance().replaceScene(std::move(scene), via);
-        return true;
+    // Behind a transition the new screen is not seen for a quarter of a
+    // second: its pictures decode off the frame-loop thread meanwhile, so
+    // the frame that builds it stays short.
+    std::optional<engine::TextureCache::BackgroundLoads> pictures;
+    if (via != engine::TransitionKind::None) pictures.emplace();
+    auto scene = entry->create(session_);
+    pictures.reset();
+    if (!scene) {
+        engine::log("screen %s failed to build", name.c_str());
+        return false;
     }
-    switch (entry->standIn) {
-    case ScreenRegistry::StandIn::NewPlay:
-        engine::log("%s is not built yet; a new play starts", name.c_str());
-        showFall();
-        return true;
-    case ScreenRegistry::StandIn::StayPut:
-    case ScreenRegistry::StandIn::None:
-        break;
-    }
-    engine::log("%s is not built yet", name.c_str());
-    return false;
+    engine::Director::instance().replaceScene(std::move(scene), via);
+    return true;
 }
 
 void GameApp::showMain() {
@@ -145,7 +132,7 @@ void GameApp::showMain() {
 }
 
 void GameApp::showFall() {
-    monthResultData = std::make_unique<MonthResultData>();
+    session_.monthResultData = MonthResultData();
     openScreen("FallLayer", engine::TransitionKind::Flip);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "View/Play/MonthResultData.h"
+#include "App/GameSound.h"
+#include "App/Session.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/Application.h"
@@ -9,8 +10,9 @@
 #include <string>
 
 /// The application object: configures the view at launch, moves between
-/// the screens, reacts to background and foreground, and holds the little
-/// shared state of the running game. There is one for the whole process.
+/// the screens (handing each the session), reacts to background and
+/// foreground, and keeps the session of the running game. There is one for
+/// the whole process.
 class GameApp : public engine::Application {
 public:
     GameApp();
@@ -39,17 +41,16 @@ public:
     void showUraCollection();
     void showHelp();
     void transitionSceneFlip(engine::RefPtr<engine::Scene> scene);
-    /// Makes the screen table's entry `name` current by `via`, or runs its
-    /// stand-in when the screen is not built yet; false (and a log line)
-    /// when nothing changed.
+    /// Makes the screen table's entry `name` current by `via`; false (and a
+    /// log line) when nothing changed.
     bool openScreen(const std::string& name, engine::TransitionKind via);
 
     /// Which screen launch makes current instead of the usual first one
     /// (the programs' --start); empty for the usual.
     void setStartScreen(std::string name) { startScreen_ = std::move(name); }
-    /// Builds the named screen in a new scene; nullptr when there is no
-    /// such screen (or it failed to build).
-    static engine::RefPtr<engine::Scene> createScreen(const std::string& name);
+    /// Builds the named screen in a new scene with the session; nullptr
+    /// when there is no such screen (or it failed to build).
+    engine::RefPtr<engine::Scene> createScreen(const std::string& name);
 
     // --- analytics ------------------------------------------------------------
     void sendTrackPageview(const std::string& name);
@@ -69,6 +70,9 @@ public:
     void saveReviewCount(int n);
     int getShouldNewsCount();
     void saveShouldNewsCount(int n);
+    /// Where the final result screen's interstitial cycle stands.
+    int getResultAdCount();
+    void saveResultAdCount(int n);
     bool getSeEnable();
     /// Toggles the sound-effect switch.
     void saveSeEnable();
@@ -88,17 +92,23 @@ public:
     void unloadSoundEffect() {}
     /// Plays effect `id` of the table once, when effects are switched on.
     void playSoundEffect(int id);
+    void playSoundEffect(GameSound sound) { playSoundEffect(static_cast<int>(sound)); }
     void _playSoundEffect(int) {}
     /// The file of effect `id`, or nullptr outside the table.
     static const char* soundEffectFile(int id);
 
-    /// The tally of the current (or last finished) harvest; never null.
-    std::unique_ptr<MonthResultData> monthResultData;
+    // --- the session ---------------------------------------------------------------
+    /// What the screens hand each other: the play's tally, the entry it
+    /// earned, the basket it uses.
+    Session& session() { return session_; }
+    /// The tally of the current (or last finished) harvest.
+    MonthResultData& monthResultData() { return session_.monthResultData; }
     /// Number of the collection entry the last harvest awarded.
-    int collectionId = 0;
+    int collectionId() const { return session_.collectionId; }
     /// The current play uses the large basket.
-    bool isLargeBasket = false;
+    bool isLargeBasket() const { return session_.isLargeBasket; }
 
 private:
+    Session session_;
     std::string startScreen_;
 };

@@ -30,6 +30,7 @@ constexpr const char* kInitCollection = "init_collection";
 constexpr const char* kInitUraCollection = "init_ura_collection";
 constexpr const char* kReviewCount = "review_count";
 constexpr const char* kShouldNewsCount = "should_news_count";
+constexpr const char* kResultAdCount = "key_count_result";
 constexpr const char* kBestSelfPrice = "best_self_price";
 constexpr const char* kHasCollection = "has_collection_";
 constexpr const char* kHasUraCollection = "has_ura_collection_";
@@ -109,4 +110,11 @@ bool GameApp::getHasUraCollection(int id) {
 }
 void GameApp::saveHasUraCollection(int id) {
     store().setInt(collectionKey(kHasUraCollection, id), oneMore(getHasUraCollectionCount(id)));
+}
+
+int GameApp::getResultAdCount() {
+    return store().getInt(kResultAdCount, 0);
+}
+void GameApp::saveResultAdCount(int n) {
+    store().setInt(kResultAdCount, n);
 }

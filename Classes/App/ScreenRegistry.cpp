@@ -10,23 +10,22 @@
 #include "View/Top/SplashScene.h"
 #include "View/Top/TopScene.h"
 
+#include <iterator>
+
 namespace {
 
-using StandIn = ScreenRegistry::StandIn;
-
 // In the order a screen is preferred as the first one when neither the
-// splash screen nor a --start screen can be built. Each entry without a
-// factory goes when its screen is built.
+// splash screen nor a --start screen can be built.
 constexpr ScreenRegistry::Entry kScreens[] = {
-    {"SplashScene", &SplashScene::scene, StandIn::None},
-    {"TopScene", &TopScene::scene, StandIn::None},
-    {"HelpScene", &HelpScene::scene, StandIn::None},
-    {"FallLayer", &FallLayer::scene, StandIn::None},
-    {"Result0Scene", &Result0Scene::scene, StandIn::None},
-    {"Result1Scene", &Result1Scene::scene, StandIn::None},
-    {"Result2Scene", &Result2Scene::scene, StandIn::None},
-    {"CollectionScene", &CollectionScene::scene, StandIn::None},
-    {"UraCollectionScene", &UraCollectionScene::scene, StandIn::None},
+    {"SplashScene", &Screen<SplashScene>::scene},
+    {"TopScene", &Screen<TopScene>::scene},
+    {"HelpScene", &Screen<HelpScene>::scene},
+    {"FallLayer", &Screen<FallLayer>::scene},
+    {"Result0Scene", &Screen<Result0Scene>::scene},
+    {"Result1Scene", &Screen<Result1Scene>::scene},
+    {"Result2Scene", &Screen<Result2Scene>::scene},
+    {"CollectionScene", &Screen<CollectionScene>::scene},
+    {"UraCollectionScene", &Screen<UraCollectionScene>::scene},
 };
 
 } // namespace
@@ -37,20 +36,15 @@ const ScreenRegistry::Entry* ScreenRegistry::find(const std::string& name) {
     return nullptr;
 }
 
-engine::RefPtr<engine::Scene> ScreenRegistry::create(const std::string& name) {
+engine::RefPtr<engine::Scene> ScreenRegistry::create(const std::string& name, Session& session) {
     const Entry* e = find(name);
-    return e && e->create ? e->create() : nullptr;
+    return e ? e->create(session) : nullptr;
 }
 
 size_t ScreenRegistry::count() {
-    size_t n = 0;
-    for (const Entry& e : kScreens)
-        if (e.create) ++n;
-    return n;
+    return std::size(kScreens);
 }
 
 const char* ScreenRegistry::nameAt(size_t index) {
-    for (const Entry& e : kScreens)
-        if (e.create && index-- == 0) return e.name;
-    return "";
+    return index < std::size(kScreens) ? kScreens[index].name : "";
 }

@@ -1,6 +1,6 @@
 #include "apps/kuri/DesktopOptions.h"
 
-#include "Classes/App/GameResources.h"
+#include "App/GameResources.h"
 #include "engine/base/QuotedInput.h"
 #include "engine/files/ResourceRoot.h"
 #include "engine/web/BaseUrl.h"

@@ -20,8 +20,16 @@ struct FallLayerTestPeer {
     static KuriSprite* chestnut(FallLayer* play, size_t index) {
         return play->arrKuris_.at(index).get();
     }
-    static b2World* world(FallLayer* play) { return play->world_.get(); }
-    static void holdDay(FallLayer* play, int dayFrames) { play->dayFrameCount_ = dayFrames; }
+    static void holdDay(FallLayer* play, int dayFrames) { play->model_->holdDay(dayFrames); }
+    /// Flings chestnut `index`, made ripe, at `angle` as a lifted touch would.
+    static void fling(FallLayer* play, size_t index, double angle) {
+        PlayModel& model = *play->model_;
+        model.kuri(index).stage = 2;
+        model.fling(index, angle);
+        KuriSprite* kuri = chestnut(play, index);
+        kuri->createPsp();
+        kuri->move();
+    }
 };
 
 namespace kuri::bench {
@@ -70,12 +78,8 @@ bool PlayFrameFixture::open(const char* resources) {
     // The opening, then the eight chestnuts; the first three are flung.
     for (int i = 0; i < 252 + 8 * 30; ++i)
         director.mainLoop();
-    for (int i = 0; i < kFlying; ++i) {
-        KuriSprite* kuri = Peer::chestnut(play_, static_cast<size_t>(i));
-        kuri->stage = 2;
-        kuri->createPsp(Peer::world(play_));
-        kuri->move(90);
-    }
+    for (int i = 0; i < kFlying; ++i)
+        Peer::fling(play_, static_cast<size_t>(i), 90);
     // Warm up: every container reaches its steady size.
     for (int i = 0; i < 600; ++i)
         frame();

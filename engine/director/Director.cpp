@@ -2,9 +2,11 @@
 
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Trace.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/touch/TouchDispatcher.h"
@@ -26,6 +28,9 @@ Director& Director::create() {
     // Never destroyed: nodes released during process exit still reach it.
     static Director* director = new Director();
     instance_.store(director, std::memory_order_release);
+    // The application's frame-interval setter reaches the loop from here on.
+    Application::setFrameIntervalSink(
+        [](double seconds) { Director::instance().setAnimationInterval(seconds); });
     return *director;
 }
 
@@ -190,6 +195,16 @@ void Director::drawTransition() {
     auto alpha = static_cast<uint8_t>(std::lround(std::clamp(dark, 0.0, 1.0) * 255));
     drawList_.addRect(Affine::identity(), {0, 0, design_.width, design_.height}, nullptr, 0, 0, 1,
                       1, {0, 0, 0, alpha});
+}
+
+void Director::setContentScaleFactor(float scale) {
+    contentScale_ = scale > 0 ? scale : 1;
+    Texture::setContentScaleFactor(contentScale_);
+    DrawList::invalidateRanges();
+}
+
+NodeContext& NodeContext::current() {
+    return Director::instance();
 }
 
 void Director::purgeCachedData() {

@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Ticks.h"
 #include "engine/director/View.h"
+#include "engine/node/NodeContext.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawList.h"
 #include "engine/scheduler/Scheduler.h"
@@ -42,35 +43,32 @@ enum class TransitionKind {
 /// cleanup(), incoming onEnter() and onEnterTransitionDidFinish(). A change
 /// asked for during a transition cuts it short: at the end of that frame
 /// the transition finishes (with its callbacks), then the new change begins.
-class Director {
+class Director final : public NodeContext {
 public:
     static Director& instance() {
         Director* d = instance_.load(std::memory_order_acquire);
         return d ? *d : create();
     }
 
-    Scheduler& scheduler() { return scheduler_; }
-    ActionManager& actionManager() { return actions_; }
-    TouchDispatcher& touchDispatcher() { return *touch_; }
+    Scheduler& scheduler() override { return scheduler_; }
+    ActionManager& actionManager() override { return actions_; }
+    TouchDispatcher& touchDispatcher() override { return *touch_; }
 
     // --- view --------------------------------------------------------------
     View* view() const { return view_.get(); }
     void setView(RefPtr<View> view);
     /// The design size (320 x 480 by default); also the window size screens see.
-    Size designSize() const { return design_; }
+    Size designSize() const override { return design_; }
     void setDesignResolution(Size design);
-    float contentScaleFactor() const { return contentScale_; }
+    float contentScaleFactor() const override { return contentScale_; }
     /// Pixels per design unit of the pictures; a change redraws every node.
-    void setContentScaleFactor(float scale) {
-        contentScale_ = scale > 0 ? scale : 1;
-        DrawList::invalidateRanges();
-    }
+    void setContentScaleFactor(float scale);
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool displayStats() const { return displayStats_; }
 
     // --- frame loop ----------------------------------------------------------
     void setAnimationInterval(double seconds);
-    Ticks frameInterval() const { return frameInterval_; }
+    Ticks frameInterval() const override { return frameInterval_; }
     double animationInterval() const { return ticksToSeconds(frameInterval_); }
     /// Stops the frame loop: frames still pass but nothing runs or draws.
     void stopAnimation() { animating_ = false; }
@@ -79,7 +77,7 @@ public:
     /// Runs one frame of exactly frameInterval().
     void mainLoop();
     /// Frames since start (every call of mainLoop, running or stopped).
-    int64_t frame() const { return frame_; }
+    int64_t frame() const override { return frame_; }
 
     // --- scenes --------------------------------------------------------------
     void runWithScene(RefPtr<Scene> scene);

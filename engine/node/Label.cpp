@@ -1,6 +1,6 @@
 #include "engine/node/Label.h"
 
-#include "engine/director/Director.h"
+#include "engine/node/NodeContext.h"
 #include "engine/render/DrawList.h"
 
 #include <cmath>
@@ -77,7 +77,7 @@ void Label::setVerticalAlignment(TextVAlign v) {
 void Label::updateTexture() {
     if (!dirty_ || !gRasterizer) return;
     dirty_ = false;
-    float scale = Director::instance().contentScaleFactor();
+    float scale = NodeContext::current().contentScaleFactor();
     int w = 0, h = 0;
     if (!gRasterizer->rasterize(text_, style_, scale, w, h, scratch_)) {
         w = h = 0;

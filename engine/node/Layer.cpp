@@ -1,6 +1,6 @@
 #include "engine/node/Layer.h"
 
-#include "engine/director/Director.h"
+#include "engine/node/NodeContext.h"
 #include "engine/render/DrawList.h"
 
 #include <cmath>
@@ -14,11 +14,11 @@ RefPtr<Layer> Layer::create() {
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().designSize());
+    setContentSize(NodeContext::current().designSize());
 }
 
 RefPtr<LayerColor> LayerColor::create(Color4B color) {
-    return create(color, Director::instance().designSize());
+    return create(color, NodeContext::current().designSize());
 }
 
 RefPtr<LayerColor> LayerColor::create(Color4B color, Size size) {

@@ -2,7 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/director/Director.h"
+#include "engine/node/NodeContext.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/touch/TouchDispatcher.h"
 
@@ -27,10 +27,10 @@ Node::Node() = default;
 Node::~Node() {
     // Owners normally clean up before the last release; this keeps a node
     // that was never cleaned from leaving callbacks behind.
-    auto& director = Director::instance();
-    director.scheduler().unscheduleAll(this);
-    director.actionManager().removeAll(this);
-    director.touchDispatcher().removeListenersFor(this);
+    NodeContext& loop = NodeContext::current();
+    loop.scheduler().unscheduleAll(this);
+    loop.actionManager().removeAll(this);
+    loop.touchDispatcher().removeListenersFor(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->listed_ = false;
@@ -288,43 +288,43 @@ void Node::unscheduleUpdate() {
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, std::string_view name, float interval) {
-    Director::instance().scheduler().schedule(this, name, std::move(callback),
-                                              secondsToTicks(interval), false);
+    NodeContext::current().scheduler().schedule(this, name, std::move(callback),
+                                                secondsToTicks(interval), false);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, std::string_view name, float delay) {
-    Director::instance().scheduler().schedule(this, name, std::move(callback),
-                                              secondsToTicks(delay), true);
+    NodeContext::current().scheduler().schedule(this, name, std::move(callback),
+                                                secondsToTicks(delay), true);
 }
 
 void Node::unschedule(std::string_view name) {
-    Director::instance().scheduler().unschedule(this, name);
+    NodeContext::current().scheduler().unschedule(this, name);
 }
 void Node::unscheduleAllCallbacks() {
-    Director::instance().scheduler().unscheduleAll(this);
+    NodeContext::current().scheduler().unscheduleAll(this);
 }
 bool Node::isScheduled(std::string_view name) const {
-    return Director::instance().scheduler().isScheduled(this, name);
+    return NodeContext::current().scheduler().isScheduled(this, name);
 }
 
 // --- actions ---------------------------------------------------------------------
 
 Action* Node::runAction(RefPtr<Action> action) {
     Action* raw = action.get();
-    if (raw) Director::instance().actionManager().add(std::move(action), this);
+    if (raw) NodeContext::current().actionManager().add(std::move(action), this);
     return raw;
 }
 void Node::stopAllActions() {
-    Director::instance().actionManager().removeAll(this);
+    NodeContext::current().actionManager().removeAll(this);
 }
 void Node::stopAction(Action* action) {
-    Director::instance().actionManager().remove(action);
+    NodeContext::current().actionManager().remove(action);
 }
 void Node::stopActionByTag(int tag) {
-    Director::instance().actionManager().removeByTag(this, tag);
+    NodeContext::current().actionManager().removeByTag(this, tag);
 }
 int Node::numberOfRunningActions() const {
-    return Director::instance().actionManager().count(this);
+    return NodeContext::current().actionManager().count(this);
 }
 
 // --- touch -----------------------------------------------------------------------
@@ -332,12 +332,12 @@ int Node::numberOfRunningActions() const {
 void Node::addTouchListener(RefPtr<TouchListener> listener) {
     if (!listener) return;
     listeners_.push_back(listener);
-    Director::instance().touchDispatcher().addListener(listener, this);
+    NodeContext::current().touchDispatcher().addListener(listener, this);
 }
 
 void Node::removeTouchListeners() {
     if (listeners_.empty()) return;
-    Director::instance().touchDispatcher().removeListenersFor(this);
+    NodeContext::current().touchDispatcher().removeListenersFor(this);
     listeners_.clear();
 }
 

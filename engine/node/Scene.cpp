@@ -1,6 +1,6 @@
 #include "engine/node/Scene.h"
 
-#include "engine/director/Director.h"
+#include "engine/node/NodeContext.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ RefPtr<Scene> Scene::create() {
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().designSize());
+    setContentSize(NodeContext::current().designSize());
 }
 
 const char* Scene::screenName() const {

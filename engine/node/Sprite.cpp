@@ -1,6 +1,6 @@
 #include "engine/node/Sprite.h"
 
-#include "engine/director/Director.h"
+#include "engine/node/NodeContext.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextureCache.h"
 
@@ -77,7 +77,7 @@ void Sprite::draw(DrawList& list, const Affine& world, float opacity) {
     auto a = DrawList::alphaOf(opacity);
     if (a == 0) return;
     Mapping& m = mapping_;
-    float scale = Director::instance().contentScaleFactor();
+    float scale = NodeContext::current().contentScaleFactor();
     if (m.texture != tex || m.width != tex->pixelWidth() || m.height != tex->pixelHeight() ||
         m.scale != scale) {
         m.texture = tex;

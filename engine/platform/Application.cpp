@@ -1,11 +1,13 @@
 #include "engine/platform/Application.h"
 
-#include "engine/director/Director.h"
+#include <optional>
 
 namespace engine {
 namespace {
 Application* gApp = nullptr;
 GLContextAttrs gAttrs;
+Application::FrameIntervalSink gSink = nullptr;
+std::optional<double> gPendingInterval;
 } // namespace
 
 Application* Application::instance() {
@@ -18,7 +20,16 @@ Application::~Application() {
     if (gApp == this) gApp = nullptr;
 }
 void Application::setAnimationInterval(double seconds) {
-    Director::instance().setAnimationInterval(seconds);
+    if (gSink) {
+        gSink(seconds);
+    } else {
+        gPendingInterval = seconds;
+    }
+}
+void Application::setFrameIntervalSink(FrameIntervalSink sink) {
+    gSink = sink;
+    if (gSink && gPendingInterval) gSink(*gPendingInterval);
+    gPendingInterval.reset();
 }
 void Application::initGLContextAttrs() {}
 void Application::setGLContextAttrs(const GLContextAttrs& attrs) {

@@ -22,8 +22,12 @@ public:
     /// The player asked to go back (Escape in a window, a phone's back key).
     /// True when the game did something with it; nothing happens by default.
     virtual bool applicationDidRequestBack() { return false; }
-    /// Sets the frame interval of the director.
+    /// Sets the frame interval of the frame loop.
     virtual void setAnimationInterval(double seconds);
+    /// Where frame intervals go: the frame loop installs itself here when it
+    /// is made (an interval set before then reaches it at installation).
+    using FrameIntervalSink = void (*)(double seconds);
+    static void setFrameIntervalSink(FrameIntervalSink sink);
     /// Fills the context attributes asked for before the view is created.
     virtual void initGLContextAttrs();
 

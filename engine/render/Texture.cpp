@@ -1,6 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/DrawList.h"
 
@@ -85,7 +84,7 @@ RefPtr<Texture> Texture::createFromImage(DecodedImage image, std::string path) {
 }
 
 Size Texture::contentSize() const {
-    float s = Director::instance().contentScaleFactor();
+    float s = contentScaleFactor();
     return {static_cast<float>(width_) / s, static_cast<float>(height_) / s};
 }
 

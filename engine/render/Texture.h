@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/ImageDecoder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ public:
     int pixelHeight() const { return height_; }
     /// Size in design units: pixels divided by the content scale.
     Size contentSize() const;
+    /// Pixels per design unit that contentSize() divides by (1 unless the
+    /// frame loop sets the screen's content scale).
+    static void setContentScaleFactor(float scale) {
+        contentScale_.store(scale, std::memory_order_relaxed);
+    }
+    static float contentScaleFactor() { return contentScale_.load(std::memory_order_relaxed); }
     const std::vector<uint8_t>& pixels() const {
         if (!pendingFile_.empty()) decodePending();
         return pixels_;
@@ -77,6 +84,7 @@ private:
     std::string path_;
     uint64_t id_;
     uint32_t version_ = 1;
+    static inline std::atomic<float> contentScale_{1};
 };
 
 } // namespace engine

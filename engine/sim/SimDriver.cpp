@@ -386,7 +386,8 @@ bool SimDriver::screenshot(const std::string& file, std::string& why) {
 #ifdef KURI_SIM_SCREENSHOT
     auto& director = Director::instance();
     director.buildDrawList();
-    if (sdl::writeScreenshot(director.drawList(), file, static_cast<int>(kFrameSize.width),
+    if (sdl::writeScreenshot(director.drawList(), director.designSize(), file,
+                             static_cast<int>(kFrameSize.width),
                              static_cast<int>(kFrameSize.height))) {
         if (screenshotObserver_) screenshotObserver_(file);
         return true;

@@ -1,6 +1,6 @@
 #include "engine/ui/ScrollView.h"
 
-#include "engine/director/Director.h"
+#include "engine/node/NodeContext.h"
 #include "engine/touch/TouchDispatcher.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ float speedOf(Vec2 v) {
 }
 
 int64_t currentFrame() {
-    return Director::instance().frame();
+    return NodeContext::current().frame();
 }
 
 } // namespace
@@ -217,7 +217,7 @@ void ScrollView::decelerateStep() {
 }
 
 void ScrollView::animateStep() {
-    animElapsed_ += Director::instance().frameInterval();
+    animElapsed_ += NodeContext::current().frameInterval();
     bool done = animElapsed_ >= animDuration_;
     Vec2 next = animTo_;
     if (!done) {
@@ -286,7 +286,7 @@ bool ScrollView::followFinger(Vec2 local, int touchId) {
     if (!dragging_) {
         if (std::hypot(travel.x, travel.y) <= kDragThreshold) return true;
         dragging_ = true;
-        Director::instance().touchDispatcher().stealTouch(touchListener_.get(), touchId);
+        NodeContext::current().touchDispatcher().stealTouch(touchListener_.get(), touchId);
         if (listener_) listener_->scrollViewWillBeginDragging(this);
         if (touchId_ != touchId) return false;
     }

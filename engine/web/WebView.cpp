@@ -1,6 +1,5 @@
 #include "engine/web/WebView.h"
 
-#include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"

@@ -1,6 +1,6 @@
 #include "apps/kuri/DesktopOptions.h"
 
-#include "Classes/App/GameResources.h"
+#include "App/GameResources.h"
 
 #include <cstdlib>
 #include <filesystem>

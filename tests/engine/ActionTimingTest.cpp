@@ -4,6 +4,7 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/Repeat.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
@@ -287,6 +288,46 @@ TEST_F(ActionTiming, RepeatForeverRunsALeadingCallInTheFrameTheRoundBegins) {
     // The first round begins at the start frame itself (its call can only be
     // seen on the first step); later rounds begin exactly every 6 frames.
     EXPECT_EQ(at, (std::vector<int64_t>{1, 6, 12, 18}));
+}
+
+TEST_F(ActionTiming, RepeatRunsItsRoundsOnExactFramesThenHandsOnTheRest) {
+    // Rounds of a call and 1.5 frames' wait; the step after the repeat gets
+    // the time its last round left over.
+    struct Case {
+        int times;
+        std::vector<int64_t> rounds; // frames the round's call runs in
+        int64_t after;               // frame the following call runs in
+    } cases[] = {
+        {1, {1}, 2}, {3, {1, 2, 3}, 5}, {4, {1, 2, 3, 5}, 6}, {0, {}, 1}, {-2, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
+        Node* node = addNode();
+        std::vector<int64_t> rounds;
+        int64_t after = -1;
+        const int64_t start = frame();
+        node->runAction(Sequence::create({
+            Repeat::create(
+                Sequence::create({CallFunc::create([&] { rounds.push_back(frame() - start); }),
+                                  DelayTime::create(0.025f)}),
+                c.times),
+            CallFunc::create([&] { after = frame() - start; }),
+        }));
+        frames(10);
+        EXPECT_EQ(rounds, c.rounds);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(node->numberOfRunningActions(), 0);
+        node->removeFromParent();
+    }
+}
+
+TEST_F(ActionTiming, RepeatOfNothingFinishesAtOnce) {
+    Node* node = addNode();
+    bool after = false;
+    node->runAction(
+        Sequence::create({Repeat::create(nullptr, 5), CallFunc::create([&] { after = true; })}));
+    frames(1);
+    EXPECT_TRUE(after);
 }
 
 TEST_F(ActionTiming, NodeOffStageDoesNotAdvance) {

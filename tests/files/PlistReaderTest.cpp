@@ -218,7 +218,7 @@ TEST(PlistCatalogues, ShippedCataloguesRead) {
     for (const char* name : {"collection_data.plist", "ura_collection_data.plist"}) {
         SCOPED_TRACE(name);
         std::string path = std::string(KURI_SOURCE_DIR) + "/resources/data/" + name;
-        if (!fs::exists(path)) GTEST_SKIP() << path << " is not there yet";
+        ASSERT_TRUE(fs::exists(path)) << path << " is missing";
         LogCapture log("plist");
         Value list = engine::readPlistFile(path);
         ASSERT_TRUE(list.isArray());

@@ -1,10 +1,10 @@
-#include "TempDir.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/NullAudio.h"
 #include "engine/backends/sdl/MixerAudio.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <cstdint>
@@ -210,8 +210,8 @@ TEST_F(AudioTest, MixerPlaysOverlapBeyondItsFirstChannels) {
 TEST_F(AudioTest, MixerDecodesTheGamesMp3s) {
     std::string root = KURI_RESOURCE_DIR;
     FileUtils::instance().setResourceRoot(root);
-    if (FileUtils::instance().fullPathForFilename("sound/click.mp3").empty())
-        GTEST_SKIP() << "the resource tree has no sounds yet";
+    ASSERT_FALSE(FileUtils::instance().fullPathForFilename("sound/click.mp3").empty())
+        << "the resource tree has no sounds: the build makes them";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string why;
     auto mixer = sdl::MixerAudio::open(why);

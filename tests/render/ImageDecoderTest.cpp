@@ -1,8 +1,8 @@
 #include "engine/render/ImageDecoder.h"
 
-#include "TempDir.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
 #include "engine/render/Texture.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -107,8 +107,8 @@ TEST_F(LabelTest, TrueTypeFontFromTheResourceTree) {
     FileUtils::instance().setResourceRoot(root);
     FileUtils::instance().clearSearchPaths();
     FileUtils::instance().addSearchPath("fonts");
-    if (FileUtils::instance().fullPathForFilename("Marker Felt.ttf").empty())
-        GTEST_SKIP() << "the resource tree has no fonts/Marker Felt.ttf yet";
+    ASSERT_FALSE(FileUtils::instance().fullPathForFilename("Marker Felt.ttf").empty())
+        << "the resource tree has no fonts/Marker Felt.ttf: the build puts it there";
     Label* label = show(Label::createWithTTF("Harvest", "Marker Felt.ttf", 24));
     ASSERT_NE(label->texture(), nullptr);
     Ink ink = inkOf(*label->texture());

@@ -1,13 +1,13 @@
 #include "engine/backends/sdl/Screenshot.h"
 
 #include "EngineFixture.h"
-#include "TempDir.h"
 #include "engine/backends/sdl/OffscreenRenderer.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -183,7 +183,8 @@ TEST_F(ScreenshotTest, ContentOutsideTheDesignAreaStaysBehindTheBars) {
 
 TEST_F(ScreenshotTest, WritesAPngOfTheFrame) {
     std::string path = dir_.file("shot.png");
-    ASSERT_TRUE(sdl::writeScreenshot(Director::instance().drawList(), path));
+    ASSERT_TRUE(sdl::writeScreenshot(Director::instance().drawList(),
+                                     Director::instance().designSize(), path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -198,8 +199,9 @@ TEST_F(ScreenshotTest, WritesAPngOfTheFrame) {
 }
 
 TEST_F(ScreenshotTest, UnwritablePathFailsWithoutCrashing) {
-    EXPECT_FALSE(
-        sdl::writeScreenshot(Director::instance().drawList(), dir_.file("no/such/dir.png")));
+    EXPECT_FALSE(sdl::writeScreenshot(Director::instance().drawList(),
+                                      Director::instance().designSize(),
+                                      dir_.file("no/such/dir.png")));
     EXPECT_FALSE(sdl::OffscreenRenderer::create(0, 960));
 }
 

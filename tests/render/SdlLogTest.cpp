@@ -1,7 +1,7 @@
 #include "engine/backends/sdl/SdlLog.h"
 
 #include "../files/LogCapture.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/platform/MainThreadQueue.h"
 
 #include <SDL.h>

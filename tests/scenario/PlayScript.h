@@ -4,8 +4,8 @@
 // chestnuts hang in a tree dump, and drags aimed with the flight predictor.
 
 #include "FlingPlanner.h"
+#include "Model/PlayRules.h"
 #include "SimRun.h"
-#include "View/Play/PlayRules.h"
 
 #include <charconv>
 #include <cmath>

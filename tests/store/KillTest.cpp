@@ -1,6 +1,6 @@
 #include "../files/LogCapture.h"
-#include "TempDir.h"
 #include "engine/settings/SettingsStore.h"
+#include "support/TempDir.h"
 
 #include <cerrno>
 #include <chrono>

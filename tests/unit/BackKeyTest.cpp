@@ -93,8 +93,8 @@ TEST_F(BackKey, DoesNothingWhereThePauseButtonWouldNot) {
     EXPECT_EQ(popup(play), nullptr);
 
     frames(kOpeningFrames);
-    app->monthResultData->months[2].price = 2000;
-    while (play->isPlaying())
+    tally().months[2].price = 2000;
+    while (play->model()->isPlaying())
         frames(1);
     back();
     EXPECT_EQ(popup(play), nullptr) << "month end";

@@ -184,8 +184,9 @@ TEST(CollectionCatalog, PicturesAndFilesByKind) {
 }
 
 TEST(CollectionCatalog, ShippedCataloguesAreWhole) {
-    if (!std::filesystem::exists(std::string(KURI_RESOURCE_DIR) + "/data/collection_data.plist"))
-        GTEST_SKIP() << "resource pack not built";
+    ASSERT_TRUE(
+        std::filesystem::exists(std::string(KURI_RESOURCE_DIR) + "/data/collection_data.plist"))
+        << "resource pack not built: the build makes it";
     auto& files = engine::FileUtils::instance();
     files.setResourceRoot(KURI_RESOURCE_DIR);
     files.clearSearchPaths();

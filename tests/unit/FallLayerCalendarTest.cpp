@@ -1,5 +1,5 @@
 #include "FallLayerFixture.h"
-#include "View/Play/PlayRules.h"
+#include "Model/PlayRules.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -136,18 +136,18 @@ TEST_P(FallLayerMonthLength, MonthRunsThroughItsLastDay) {
     EXPECT_EQ(label(play, "dayLabel")->string(), "1");
     int lastDay = 1;
     int played = 0;
-    while (play->isPlaying() && played < 40 * 31) {
+    while (play->model()->isPlaying() && played < 40 * 31) {
         frames(1);
         ++played;
-        if (play->isPlaying())
+        if (play->model()->isPlaying())
             lastDay = std::max(lastDay, std::stoi(label(play, "dayLabel")->string()));
     }
     EXPECT_EQ(lastDay, c.days);
     EXPECT_EQ(played, c.days * 31);
-    EXPECT_TRUE(play->isEnded());
-    EXPECT_EQ(play->gameDate().tm_mday, 1);
-    EXPECT_EQ(play->gameDate().tm_mon, c.month % 12);
-    EXPECT_EQ(play->gameDate().tm_year + 1900, c.month == 12 ? c.year + 1 : c.year);
+    EXPECT_TRUE(play->model()->isEnded());
+    EXPECT_EQ(play->model()->gameDate().tm_mday, 1);
+    EXPECT_EQ(play->model()->gameDate().tm_mon, c.month % 12);
+    EXPECT_EQ(play->model()->gameDate().tm_year + 1900, c.month == 12 ? c.year + 1 : c.year);
 }
 
 namespace {

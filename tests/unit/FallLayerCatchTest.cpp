@@ -15,7 +15,7 @@ protected:
     /// The chestnut hanging from spot (x, y) of the table.
     static KuriSprite* atSpot(FallLayer* play, int x, int y) {
         for (KuriSprite* kuri : chestnuts(play))
-            if (kuri->basePos == engine::Vec2(x + 35, y + 35)) return kuri;
+            if (kuri->state().basePos == engine::Vec2(x + 35, y + 35)) return kuri;
         return nullptr;
     }
     /// The combo backgrounds on show, by entry.
@@ -44,7 +44,7 @@ TEST_F(FallLayerCatch, FlingsFlyThroughTheWorldIntoTheBasketOrPastIt) {
     size_t heard = playSounds().size();
     engine::Vec2 p = onTree(above);
     drag(p, p - engine::Vec2(0, 40));
-    ASSERT_TRUE(above->isReleased);
+    ASSERT_TRUE(above->state().isReleased);
     // Straight down (angle -90): no speed of its own, one physics step of gravity.
     EXPECT_EQ(above->physicsSprite->getBody()->GetLinearVelocity().x, 0);
     EXPECT_NEAR(above->physicsSprite->getBody()->GetLinearVelocity().y, -23.0 / 60, 1e-4);
@@ -54,21 +54,21 @@ TEST_F(FallLayerCatch, FlingsFlyThroughTheWorldIntoTheBasketOrPastIt) {
     for (int i = 0; i < 120 && above->physicsSprite; ++i)
         frames(1);
     ASSERT_EQ(above->physicsSprite, nullptr) << "landed and regrown";
-    EXPECT_EQ(play->combo(), 1);
-    EXPECT_EQ(app->monthResultData->total.normalCount, 1);
-    EXPECT_EQ(app->monthResultData->getResultForMonth(3).price, 500);
-    EXPECT_EQ(above->stage, 0) << "a new birth on the same spot";
-    EXPECT_EQ(above->basePos, engine::Vec2(148, 299));
+    EXPECT_EQ(play->model()->combo(), 1);
+    EXPECT_EQ(tally().total.normalCount, 1);
+    EXPECT_EQ(tally().getResultForMonth(3).price, 500);
+    EXPECT_EQ(above->state().stage, 0) << "a new birth on the same spot";
+    EXPECT_EQ(above->state().basePos, engine::Vec2(148, 299));
 
     tap(onTree(right));
-    ASSERT_TRUE(right->isReleased);
+    ASSERT_TRUE(right->state().isReleased);
     EXPECT_EQ(right->physicsSprite->getBody()->GetLinearVelocity().x, 10) << "angle 0";
     EXPECT_NEAR(right->physicsSprite->getBody()->GetLinearVelocity().y, 4 - 23.0 / 60, 1e-4);
     for (int i = 0; i < 200 && right->physicsSprite; ++i)
         frames(1);
     ASSERT_EQ(right->physicsSprite, nullptr);
-    EXPECT_EQ(play->combo(), 0) << "a miss ends the combo";
-    EXPECT_EQ(app->monthResultData->total.normalCount, 1);
+    EXPECT_EQ(play->model()->combo(), 0) << "a miss ends the combo";
+    EXPECT_EQ(tally().total.normalCount, 1);
 }
 
 TEST_F(FallLayerCatch, OnlyBodiesStrictlyInsideTheWindowAreCaught) {
@@ -82,14 +82,14 @@ TEST_F(FallLayerCatch, OnlyBodiesStrictlyInsideTheWindowAreCaught) {
                  {true, 2.0f, true}};
     launch();
     for (const auto& c : cases) {
-        app->isLargeBasket = c.large;
+        app->session().isLargeBasket = c.large;
         app->showFall();
         frames(1);
         FallLayer* play = layer();
         frames(kOpeningFrames);
         ASSERT_GT(play->chestnutCount(), 0u);
         ASSERT_TRUE(land(play, chestnutAt(play, 0), Kind::Normal, c.x));
-        EXPECT_EQ(app->monthResultData->total.normalCount, c.caught ? 1 : 0)
+        EXPECT_EQ(tally().total.normalCount, c.caught ? 1 : 0)
             << (c.large ? "large " : "normal ") << c.x;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(FallLayerCatch, ComboBandsSoundShowAndPulse) {
             size_t heard = playSounds().size();
             ASSERT_TRUE(land(play, kuri, Kind::Normal, 3));
             SCOPED_TRACE(testing::Message() << "combo " << combo);
-            ASSERT_EQ(play->combo(), combo);
+            ASSERT_EQ(play->model()->combo(), combo);
             EXPECT_EQ(catchSoundsAfter(heard), (std::vector<int>{band.effect, 16}));
             if (band.background < 0) {
                 EXPECT_FALSE(named(play, "comboNode")->isVisible());
@@ -133,7 +133,7 @@ TEST_F(FallLayerCatch, ComboBandsSoundShowAndPulse) {
         }
     }
     EXPECT_EQ(pictureOf(sprite(play, "comboBackground6")), "res/play/bg_combo_5@2x.png");
-    EXPECT_EQ(app->monthResultData->total.normalCount, 102);
+    EXPECT_EQ(tally().total.normalCount, 102);
 }
 
 TEST_F(FallLayerCatch, CaughtDummyCostsAThousandAndEndsTheCombo) {
@@ -141,28 +141,28 @@ TEST_F(FallLayerCatch, CaughtDummyCostsAThousandAndEndsTheCombo) {
     KuriSprite* kuri = chestnutAt(play, 0);
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(land(play, kuri, Kind::Normal, 3));
-    ASSERT_EQ(play->combo(), 5);
+    ASSERT_EQ(play->model()->combo(), 5);
     // A dummy that misses changes nothing.
     ASSERT_TRUE(land(play, kuri, Kind::Dummy, 1));
-    EXPECT_EQ(play->combo(), 5);
-    EXPECT_EQ(app->monthResultData->total.dummyCount, 0);
+    EXPECT_EQ(play->model()->combo(), 5);
+    EXPECT_EQ(tally().total.dummyCount, 0);
 
     size_t heard = playSounds().size();
     ASSERT_TRUE(land(play, kuri, Kind::Dummy, 3));
     EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{4, 16}));
-    EXPECT_EQ(play->combo(), 0);
+    EXPECT_EQ(play->model()->combo(), 0);
     EXPECT_FALSE(named(play, "comboNode")->isVisible());
     EXPECT_EQ(label(play, "comboLabel")->string(), "");
-    EXPECT_EQ(app->monthResultData->total.dummyCount, 1);
-    EXPECT_EQ(app->monthResultData->getResultForMonth(3).price, 5 * 500 - 1000);
+    EXPECT_EQ(tally().total.dummyCount, 1);
+    EXPECT_EQ(tally().getResultForMonth(3).price, 5 * 500 - 1000);
     EXPECT_TRUE(play->isSerifActive(1));
 
     // The next catch starts from one again; a missed real chestnut ends it.
     ASSERT_TRUE(land(play, kuri, Kind::Silver, 3));
-    EXPECT_EQ(play->combo(), 1);
-    EXPECT_EQ(app->monthResultData->getResultForMonth(3).price, 5 * 500 - 1000 + 1000);
+    EXPECT_EQ(play->model()->combo(), 1);
+    EXPECT_EQ(tally().getResultForMonth(3).price, 5 * 500 - 1000 + 1000);
     ASSERT_TRUE(land(play, kuri, Kind::Normal, 5));
-    EXPECT_EQ(play->combo(), 0);
+    EXPECT_EQ(play->model()->combo(), 0);
 }
 
 TEST_F(FallLayerCatch, SpeechLinesShowThirtyFramesWithTheAngryTree) {
@@ -171,7 +171,7 @@ TEST_F(FallLayerCatch, SpeechLinesShowThirtyFramesWithTheAngryTree) {
     size_t heard = playSounds().size();
     ASSERT_TRUE(land(play, kuri, Kind::OverRipe, 3));
     EXPECT_EQ(soundIdsAfter(heard), (std::vector<int>{5, 7, 16}));
-    EXPECT_EQ(app->monthResultData->total.missCount, 1);
+    EXPECT_EQ(tally().total.missCount, 1);
     int shown = 0, angry = 0;
     for (int i = 0; i < 40; ++i) {
         shown += sprite(play, "serif0")->isVisible();
@@ -196,25 +196,25 @@ TEST_F(FallLayerCatch, SpeechLinesShowThirtyFramesWithTheAngryTree) {
     EXPECT_FALSE(sprite(play, "serif1")->isVisible());
     ASSERT_TRUE(land(play, kuri, Kind::Dummy, 3));
     EXPECT_FALSE(play->isSerifActive(1));
-    EXPECT_EQ(app->monthResultData->total.rareCount, 1);
+    EXPECT_EQ(tally().total.rareCount, 1);
 }
 
 TEST_F(FallLayerCatch, RareCatchStopsRareBirthsForTheRestOfThePlay) {
     FallLayer* play = launchAndPlay();
     ASSERT_EQ(play->chestnutCount(), 1u);
-    EXPECT_TRUE(chestnutAt(play, 0)->rareAllowed);
+    EXPECT_TRUE(chestnutAt(play, 0)->state().rareAllowed);
     ASSERT_TRUE(land(play, chestnutAt(play, 0), Kind::Rare, 3));
-    EXPECT_FALSE(play->canSpawnRare());
-    EXPECT_FALSE(chestnutAt(play, 0)->rareAllowed) << "regrown without rare births";
+    EXPECT_FALSE(play->model()->canSpawnRare());
+    EXPECT_FALSE(chestnutAt(play, 0)->state().rareAllowed) << "regrown without rare births";
     frames(8 * 30);
     ASSERT_EQ(play->chestnutCount(), 8u);
     for (KuriSprite* kuri : chestnuts(play))
-        EXPECT_FALSE(kuri->rareAllowed);
+        EXPECT_FALSE(kuri->state().rareAllowed);
     // Hundreds of regrowths later, still none is rare.
     for (int i = 0; i < 300; ++i) {
         KuriSprite* kuri = chestnutAt(play, static_cast<size_t>(i % 8));
         ASSERT_TRUE(land(play, kuri, Kind::Normal, 1));
-        EXPECT_FALSE(kuri->isRare);
+        EXPECT_FALSE(kuri->state().isRare);
     }
 }
 
@@ -230,18 +230,18 @@ TEST_F(FallLayerCatch, OnlyRipeOverRipeAndDummyChestnutsArePicked) {
     for (const auto& c : cases) {
         for (KuriSprite* k : chestnuts(play)) {
             make(k, Kind::Normal);
-            k->stage = 1;
+            k->state().stage = 1;
         }
         make(kuri, Kind::Normal);
-        kuri->stage = c.stage;
-        kuri->isDummy = c.dummy;
+        kuri->state().stage = c.stage;
+        kuri->state().isDummy = c.dummy;
         touches().queueBegan(0, onTree(kuri));
         frames(1);
-        EXPECT_EQ(play->selectedIndex(), c.picked ? 3 : -1) << c.stage << c.dummy;
+        EXPECT_EQ(play->model()->selectedIndex(), c.picked ? 3 : -1) << c.stage << c.dummy;
         touches().queueEnded(0, onTree(kuri));
         frames(1);
-        EXPECT_EQ(kuri->isReleased, c.picked) << c.stage << c.dummy;
-        if (kuri->isReleased) {
+        EXPECT_EQ(kuri->state().isReleased, c.picked) << c.stage << c.dummy;
+        if (kuri->state().isReleased) {
             ASSERT_TRUE(land(play, kuri, Kind::Normal, 1));
         }
     }
@@ -258,7 +258,7 @@ TEST_F(FallLayerCatch, ASecondFingerLiftedAfterAFlingFlingsNothing) {
     frames(1);
     touches().queueEnded(0, onTree(kuri));
     frames(1);
-    ASSERT_TRUE(kuri->isReleased);
+    ASSERT_TRUE(kuri->state().isReleased);
     b2Body* body = kuri->physicsSprite->getBody();
     touches().queueEnded(1, {5, 5});
     frames(1);
@@ -269,35 +269,35 @@ TEST_F(FallLayerCatch, ASecondFingerLiftedAfterAFlingFlingsNothing) {
 TEST_F(FallLayerCatch, TouchesDoNothingDuringAMonthEndOrAfterTheEnd) {
     FallLayer* play = fullTree();
     KuriSprite* kuri = chestnutAt(play, 1);
-    app->monthResultData->months[2].price = 2000;
-    while (play->isPlaying())
+    tally().months[2].price = 2000;
+    while (play->model()->isPlaying())
         frames(1);
     make(kuri, Kind::Normal);
     tap(onTree(kuri));
-    EXPECT_EQ(play->selectedIndex(), -1);
-    EXPECT_FALSE(kuri->isReleased);
+    EXPECT_EQ(play->model()->selectedIndex(), -1);
+    EXPECT_FALSE(kuri->state().isReleased);
 
     // April has no money. A touch that begins in its last frame is taken,
     // then the month end drops it: lifting the finger flings nothing.
-    while (!play->isPlaying())
+    while (!play->model()->isPlaying())
         frames(1);
     while (play->framesToMonthEnd() > 0)
         frames(1);
-    ASSERT_EQ(play->gameDate().tm_mday, 30);
+    ASSERT_EQ(play->model()->gameDate().tm_mday, 30);
     make(kuri, Kind::Normal);
     touches().queueBegan(0, onTree(kuri));
     frames(1);
-    ASSERT_TRUE(play->isEnded());
-    EXPECT_EQ(play->selectedIndex(), -1);
+    ASSERT_TRUE(play->model()->isEnded());
+    EXPECT_EQ(play->model()->selectedIndex(), -1);
     touches().queueEnded(0, onTree(kuri));
     frames(1);
     EXPECT_EQ(kuri->physicsSprite->getBody()->GetLinearVelocity().x, 0) << "dropped, not flung";
-    EXPECT_FALSE(kuri->isFlung);
+    EXPECT_FALSE(kuri->state().isFlung);
 
     // After the end every chestnut has dropped and none can be picked.
     for (KuriSprite* k : chestnuts(play)) {
-        EXPECT_TRUE(k->isReleased);
+        EXPECT_TRUE(k->state().isReleased);
         tap(onTree(k));
-        EXPECT_EQ(play->selectedIndex(), -1);
+        EXPECT_EQ(play->model()->selectedIndex(), -1);
     }
 }

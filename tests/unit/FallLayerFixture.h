@@ -20,7 +20,17 @@ struct FallLayerTestPeer {
     static KuriSprite* chestnut(FallLayer* play, size_t index) {
         return play->arrKuris_.at(index).get();
     }
-    static b2World* world(FallLayer* play) { return play->world_.get(); }
+    static b2World* world(FallLayer* play) { return &play->model_->world(); }
+    static PlayModel* model(FallLayer* play) { return play->model_.get(); }
+    /// Flings chestnut `kuri` at `angle` as a lifted touch would.
+    static void fling(FallLayer* play, KuriSprite* kuri, double angle) {
+        for (size_t i = 0; i < play->arrKuris_.size(); ++i)
+            if (play->arrKuris_[i].get() == kuri) {
+                play->model_->fling(i, angle);
+                kuri->createPsp();
+                if (PlayRules::canFling(kuri->state().kind())) kuri->move();
+            }
+    }
 };
 
 // --- what is on screen: the play screen's named nodes -------------------------------
@@ -53,7 +63,7 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        if (!haveResources()) GTEST_SKIP() << "resource pack not built";
+        ASSERT_TRUE(haveResources()) << "resource pack not built: the build makes it";
         engine::Random::seed(7);
         setDate(2027, 3, 10);
         app->saveInitPlay();
@@ -113,6 +123,11 @@ protected:
         return out;
     }
     static b2World* world(FallLayer* play) { return FallLayerTestPeer::world(play); }
+    static void fling(FallLayer* play, KuriSprite* kuri, double angle) {
+        FallLayerTestPeer::fling(play, kuri, angle);
+    }
+    /// The tally of the running play (GameApp's is handed it at the play's end).
+    static MonthResultData& tally() { return FallLayerTestPeer::model(layer())->tally(); }
 
     // --- touches --------------------------------------------------------------
     static engine::TouchDispatcher& touches() {
@@ -141,19 +156,18 @@ protected:
     enum class Kind { Normal, Silver, Rare, Dummy, OverRipe };
     /// Makes `kuri` a pickable chestnut of `kind` that stays as it is.
     static void make(KuriSprite* kuri, Kind kind) {
-        kuri->isDummy = kind == Kind::Dummy;
-        kuri->isRare = kind == Kind::Rare;
-        kuri->isSilver = kind == Kind::Silver;
-        kuri->stage = kind == Kind::OverRipe ? 3 : kind == Kind::Dummy ? 0 : 2;
-        kuri->ripenTiming = 1 << 30;
+        kuri->state().isDummy = kind == Kind::Dummy;
+        kuri->state().isRare = kind == Kind::Rare;
+        kuri->state().isSilver = kind == Kind::Silver;
+        kuri->state().stage = kind == Kind::OverRipe ? 3 : kind == Kind::Dummy ? 0 : 2;
+        kuri->state().ripenTiming = 1 << 30;
     }
     /// Flings `kuri` as `kind` and brings its body down just below the
     /// ground at x metres, then runs frames until the frame step has judged
     /// it (it regrows). False if it was not judged within a few frames.
     bool land(FallLayer* play, KuriSprite* kuri, Kind kind, float x) {
         make(kuri, kind);
-        kuri->createPsp(world(play));
-        kuri->move(0);
+        fling(play, kuri, 0);
         b2Body* body = kuri->physicsSprite->getBody();
         // Low enough that the body clears the basket walls (they start at 0.05 m).
         body->SetTransform(b2Vec2(x, -1.0f), 0);

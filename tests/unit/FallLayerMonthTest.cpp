@@ -9,13 +9,11 @@ class FallLayerMonth : public FallLayerFixture {
 protected:
     /// Steps until the month-end sequence starts; its frame, or -1.
     int64_t untilMonthEnd(FallLayer* play, int limit = 40 * 31) {
-        for (int i = 0; i < limit && play->isPlaying(); ++i)
+        for (int i = 0; i < limit && play->model()->isPlaying(); ++i)
             frames(1);
-        return play->isPlaying() ? -1 : frame();
+        return play->model()->isPlaying() ? -1 : frame();
     }
-    ResultData& monthRecord(int month) {
-        return app->monthResultData->months[static_cast<size_t>(month - 1)];
-    }
+    ResultData& monthRecord(int month) { return tally().months[static_cast<size_t>(month - 1)]; }
     std::vector<int64_t> framesOf(int id) const {
         std::vector<int64_t> out;
         for (const Sound& s : playSounds())
@@ -32,9 +30,9 @@ TEST_F(FallLayerMonth, MoneyJustBelowTheQuotaEndsThePlayAndHandsOver) {
     monthRecord(3).price = 1999;
     int64_t end = untilMonthEnd(play);
     ASSERT_EQ(end, kOpeningFrames + 31 * 31);
-    EXPECT_TRUE(play->isEnded());
+    EXPECT_TRUE(play->model()->isEnded());
     for (KuriSprite* kuri : chestnuts(play))
-        EXPECT_TRUE(kuri->isReleased) << "everything drops";
+        EXPECT_TRUE(kuri->state().isReleased) << "everything drops";
     EXPECT_EQ(pictureOf(sprite(play, "fukidashiSprite")), "res/play/f_angry@2x.png");
     EXPECT_EQ(sprite(play, "fukidashiSprite")->position(), engine::Vec2(160, 305));
     EXPECT_FALSE(label(play, "fukidashiLabel")->isVisible());
@@ -67,7 +65,7 @@ TEST_F(FallLayerMonth, MoneyAtTheQuotaClearsTheMonthAndRaisesIt) {
     monthRecord(3).price = 2000;
     int64_t end = untilMonthEnd(play);
     ASSERT_EQ(end, kOpeningFrames + 31 * 31);
-    EXPECT_FALSE(play->isEnded());
+    EXPECT_FALSE(play->model()->isEnded());
     EXPECT_EQ(play->quota(), 4000);
     EXPECT_EQ(play->month(), 4);
     EXPECT_EQ(label(play, "monthLabel")->string(), "4");
@@ -78,7 +76,7 @@ TEST_F(FallLayerMonth, MoneyAtTheQuotaClearsTheMonthAndRaisesIt) {
     EXPECT_EQ(pictureOf(sprite(play, "oyajiSprite")), "res/play/oyaji_2@2x.png");
     EXPECT_EQ(framesOf(3), std::vector<int64_t>{end});
 
-    while (!play->isPlaying() && frame() < end + 400)
+    while (!play->model()->isPlaying() && frame() < end + 400)
         frames(1);
     EXPECT_EQ(frame(), end + kMonthVisitFrames);
     EXPECT_EQ(framesOf(0).back(), end + 24) << "his voice 0.4 s into the rise";
@@ -97,20 +95,20 @@ TEST_F(FallLayerMonth, QuotaStopsAt23000WhileSeasonsAndRecordsFollowTheMonths) {
     EXPECT_EQ(pictureOf(sprite(play, "background")), "res/play/bg/2@2x.jpg");
     std::vector<int> quotas, months;
     for (int cleared = 1; cleared <= 13; ++cleared) {
-        for (int i = 0; i < 40 * 31 && play->isPlaying(); ++i) {
+        for (int i = 0; i < 40 * 31 && play->model()->isPlaying(); ++i) {
             monthRecord(play->month()).price = play->quota();
             frames(1);
         }
-        ASSERT_FALSE(play->isPlaying());
-        ASSERT_FALSE(play->isEnded()) << "month " << cleared;
+        ASSERT_FALSE(play->model()->isPlaying());
+        ASSERT_FALSE(play->model()->isEnded()) << "month " << cleared;
         quotas.push_back(play->quota());
         months.push_back(play->month());
         EXPECT_EQ(pictureOf(sprite(play, "background")),
                   std::string("res/play/bg/") + season[play->month()] + "@2x.jpg")
             << play->month();
         // A month met again a year later starts from nothing.
-        EXPECT_EQ(app->monthResultData->getResultForMonth(play->month()), ResultData{});
-        while (!play->isPlaying())
+        EXPECT_EQ(tally().getResultForMonth(play->month()), ResultData{});
+        while (!play->model()->isPlaying())
             frames(1);
     }
     EXPECT_EQ(quotas, (std::vector<int>{4000, 6000, 8000, 10000, 12000, 14000, 16000, 18000, 20000,
@@ -148,31 +146,30 @@ TEST_F(FallLayerMonth, ChestnutLandingDuringTheOldMansVisitIsNotCounted) {
     FallLayer* play = launchAndPlay();
     frames(8 * 30);
     monthRecord(3).price = 2000;
-    while (play->isPlaying() && play->framesToMonthEnd() > 0)
+    while (play->model()->isPlaying() && play->framesToMonthEnd() > 0)
         frames(1);
-    ASSERT_EQ(play->gameDate().tm_mday, 31);
-    ASSERT_TRUE(play->isPlaying());
+    ASSERT_EQ(play->model()->gameDate().tm_mday, 31);
+    ASSERT_TRUE(play->model()->isPlaying());
     // Flung in the month's last frame, high above the basket.
     KuriSprite* kuri = chestnutAt(play, 0);
     make(kuri, Kind::Normal);
-    kuri->createPsp(world(play));
-    kuri->move(0);
+    fling(play, kuri, 0);
     b2Body* body = kuri->physicsSprite->getBody();
     body->SetTransform(b2Vec2(3, 2.5f), 0);
     body->SetLinearVelocity(b2Vec2(0, 0));
-    int combo = play->combo();
+    int combo = play->model()->combo();
     size_t heard = playSounds().size();
     frames(1);
-    ASSERT_FALSE(play->isPlaying()) << "the month has ended";
+    ASSERT_FALSE(play->model()->isPlaying()) << "the month has ended";
     frames(kMonthVisitFrames - 20);
     ASSERT_LT(body->GetPosition().y, 0) << "down in the basket during the visit";
     EXPECT_GT(body->GetPosition().x, 2.0f);
     EXPECT_LT(body->GetPosition().x, 4.0f);
     frames(20 + 3);
     EXPECT_EQ(kuri->physicsSprite, nullptr) << "judged once the calendar runs again";
-    EXPECT_EQ(play->combo(), combo);
-    EXPECT_EQ(app->monthResultData->total, ResultData{});
-    EXPECT_EQ(app->monthResultData->getResultForMonth(4), ResultData{});
+    EXPECT_EQ(play->model()->combo(), combo);
+    EXPECT_EQ(tally().total, ResultData{});
+    EXPECT_EQ(tally().getResultForMonth(4), ResultData{});
     for (int id : soundIdsAfter(heard))
         EXPECT_TRUE(id < 4 || id > 12) << "no catch sound " << id;
 }

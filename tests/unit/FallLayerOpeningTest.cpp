@@ -68,15 +68,15 @@ TEST_F(FallLayerOpening, TakesFourPointTwoSecondsThenFillsTheSpotsHalfASecondApa
     std::set<std::pair<int, int>> spots, want8{{194, 320}, {44, 342},  {114, 338}, {254, 293},
                                                {10, 273},  {113, 264}, {210, 214}, {12, 214}};
     for (KuriSprite* kuri : chestnuts(play)) {
-        spots.insert(
-            {static_cast<int>(kuri->basePos.x) - 35, static_cast<int>(kuri->basePos.y) - 35});
+        spots.insert({static_cast<int>(kuri->state().basePos.x) - 35,
+                      static_cast<int>(kuri->state().basePos.y) - 35});
         EXPECT_EQ(kuri->batchNode->parent(), play);
         EXPECT_EQ(kuri->batchNode->localZOrder(), 1);
         EXPECT_EQ(kuri->batchNode->tag(), 1);
         EXPECT_EQ(kuri->treeSprite->localZOrder(), 2);
     }
     EXPECT_EQ(spots, want8);
-    EXPECT_EQ(play->freeSpotCount(), 0u);
+    EXPECT_EQ(play->model()->freeSpotCount(), 0u);
 }
 
 TEST_F(FallLayerOpening, FirstPlayWaitsForTheHowToOk) {
@@ -122,7 +122,7 @@ TEST_F(FallLayerOpening, BasketDecidesPicturesAndWalls) {
     };
     launch();
     for (const auto& c : cases) {
-        app->isLargeBasket = c.large;
+        app->session().isLargeBasket = c.large;
         app->showFall();
         frames(1);
         FallLayer* play = layer();
@@ -188,7 +188,7 @@ TEST_F(FallLayerOpening, BackgroundShowsTheSeasonOfTheStartMonth) {
         EXPECT_EQ(play->month(), c.month);
         EXPECT_EQ(pictureOf(sprite(play, "background")), c.picture) << c.month;
         EXPECT_EQ(label(play, "monthLabel")->string(), std::to_string(c.month));
-        EXPECT_EQ(play->gameDate().tm_mday, 1);
+        EXPECT_EQ(play->model()->gameDate().tm_mday, 1);
     }
 }
 
@@ -246,9 +246,9 @@ TEST_F(FallLayerOpening, EffectsAreLoadedForOnePlayAndFollowTheSwitch) {
     app->saveSeEnable(); // off
     audio->plays.clear();
     for (int id = -1; id <= 20; ++id)
-        layer()->playSoundEffect(id);
+        layer()->playSoundEffect(static_cast<PlaySound>(id));
     EXPECT_TRUE(audio->plays.empty());
     app->saveSeEnable(); // on again, heard at once
-    layer()->playSoundEffect(19);
+    layer()->playSoundEffect(PlaySound::FlingLow);
     EXPECT_EQ(audio->plays.size(), 1u);
 }

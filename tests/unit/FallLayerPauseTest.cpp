@@ -41,8 +41,7 @@ TEST_F(FallLayerPause, PauseStopsCalendarAndRipeningAndCloseGoesOnFromThere) {
     KuriSprite* kuri = chestnutAt(play, 0);
     make(kuri, Kind::Normal);
     // In the air when the pause comes: it goes on falling meanwhile.
-    kuri->createPsp(world(play));
-    kuri->move(90);
+    fling(play, kuri, 90);
 
     PauseAlert* alert = pause(play);
     ASSERT_NE(alert, nullptr);
@@ -52,19 +51,19 @@ TEST_F(FallLayerPause, PauseStopsCalendarAndRipeningAndCloseGoesOnFromThere) {
     EXPECT_EQ(clicks(), 1u);
     EXPECT_FALSE(play->isScheduled("nextFrame"));
     EXPECT_FALSE(play->isScheduled("onTimer"));
-    std::tm date = play->gameDate();
+    std::tm date = play->model()->gameDate();
     int toMonthEnd = play->framesToMonthEnd(), toCheck = play->framesToNextCheck();
     frames(120);
     EXPECT_EQ(play->framesToMonthEnd(), toMonthEnd);
     EXPECT_EQ(play->framesToNextCheck(), toCheck);
-    EXPECT_EQ(play->gameDate().tm_mday, date.tm_mday);
+    EXPECT_EQ(play->model()->gameDate().tm_mday, date.tm_mday);
     ASSERT_NE(kuri->physicsSprite, nullptr) << "not judged while paused";
     EXPECT_LT(kuri->physicsSprite->getPosition().y, 0) << "fell meanwhile";
 
     // A tap on the play screen below the popup reaches nothing.
     make(chestnutAt(play, 1), Kind::Normal);
     tap(onTree(chestnutAt(play, 1)));
-    EXPECT_EQ(play->selectedIndex(), -1);
+    EXPECT_EQ(play->model()->selectedIndex(), -1);
     tap(kPause);
     int popups = 0;
     for (engine::Node* child : play->children())
@@ -79,7 +78,7 @@ TEST_F(FallLayerPause, PauseStopsCalendarAndRipeningAndCloseGoesOnFromThere) {
     EXPECT_TRUE(play->isScheduled("onTimer"));
     frames(1);
     EXPECT_EQ(play->framesToMonthEnd(), toMonthEnd - 1) << "one frame on";
-    EXPECT_EQ(play->gameDate().tm_mday, date.tm_mday) << "the same day";
+    EXPECT_EQ(play->model()->gameDate().tm_mday, date.tm_mday) << "the same day";
     frames(1);
     EXPECT_EQ(kuri->physicsSprite, nullptr) << "the landed chestnut is judged at once";
 }
@@ -93,15 +92,13 @@ TEST_F(FallLayerPause, RetryStartsAFreshPlayEveryTime) {
     for (const auto& c : cases) {
         FallLayer* play = layer();
         frames(kOpeningFrames + 10);
-        app->monthResultData->total.price = 777;
-        MonthResultData* tally = app->monthResultData.get();
+        app->monthResultData().total.price = 777;
         ASSERT_NE(pause(play), nullptr);
         press(c.button);
         FallLayer* next = layer();
         ASSERT_NE(next, nullptr);
         EXPECT_NE(next, play);
-        EXPECT_NE(app->monthResultData.get(), tally);
-        EXPECT_EQ(app->monthResultData->total, ResultData{});
+        EXPECT_EQ(app->monthResultData().total, ResultData{});
         EXPECT_EQ(sprite(next, "howtoSprite"), nullptr);
         EXPECT_EQ(app->getShouldNewsCount(), c.newsCount) << "only the title counts down";
         EXPECT_EQ(trace.matching({"FallLayer::dispos"}).size(), 0u) << "left without dispos";
@@ -122,14 +119,14 @@ TEST_F(FallLayerPause, TitleGoesBackToTheTitleScreen) {
 
 TEST_F(FallLayerPause, PauseButtonWorksOnlyWhileAMonthIsPlayed) {
     FallLayer* play = launchAndPlay();
-    app->monthResultData->months[2].price = 2000;
-    while (play->isPlaying())
+    tally().months[2].price = 2000;
+    while (play->model()->isPlaying())
         frames(1);
     tap(kPause);
     EXPECT_EQ(popup(play), nullptr) << "month end";
-    while (!play->isPlaying())
+    while (!play->model()->isPlaying())
         frames(1);
-    while (!play->isEnded())
+    while (!play->model()->isEnded())
         frames(1);
     tap(kPause);
     EXPECT_EQ(popup(play), nullptr) << "after the end";
@@ -159,8 +156,8 @@ TEST_F(FallLayerPause, BackgroundStopsOnlyTheRipeningTimer) {
     EXPECT_TRUE(play->isScheduled("nextFrame"));
 
     // During a month end too.
-    app->monthResultData->months[2].price = 2000;
-    while (play->isPlaying())
+    tally().months[2].price = 2000;
+    while (play->model()->isPlaying())
         frames(1);
     app->applicationDidEnterBackground();
     app->applicationWillEnterForeground();

@@ -63,10 +63,10 @@ TEST_F(FallLayerView, ClocksNameTheFramesOfTheMonthEndAndTheNextCheck) {
     const int toEnd = view.framesToMonthEnd();
     EXPECT_EQ(toEnd, 31 * 31 - 1 - 7);
     frames(toEnd);
-    EXPECT_TRUE(play->isPlaying());
+    EXPECT_TRUE(play->model()->isPlaying());
     EXPECT_EQ(view.framesToMonthEnd(), 0);
     frames(1);
-    EXPECT_FALSE(play->isPlaying()) << "the month ended in the frame named";
+    EXPECT_FALSE(play->model()->isPlaying()) << "the month ended in the frame named";
 
     for (int phase = 0; phase < 2; ++phase) {
         app->showFall();
@@ -75,8 +75,7 @@ TEST_F(FallLayerView, ClocksNameTheFramesOfTheMonthEndAndTheNextCheck) {
         frames(kOpeningFrames + phase);
         KuriSprite* kuri = chestnutAt(next, 0);
         make(kuri, Kind::Normal);
-        kuri->createPsp(world(next));
-        kuri->move(0);
+        fling(next, kuri, 0);
         kuri->physicsSprite->getBody()->SetTransform(b2Vec2(3, -1), 0);
         const int wait = next->framesToNextCheck();
         SCOPED_TRACE(testing::Message() << "phase " << phase << ", check in " << wait);
@@ -114,10 +113,10 @@ TEST_F(FallLayerView, MonthRunsOnlyWhileDaysPassAndTheHowToButtonWhileItIsUp) {
     frames(14);
     EXPECT_TRUE(view.isMonthRunning()) << "closed";
 
-    app->monthResultData->months[2].price = 2000;
+    tally().months[2].price = 2000;
     frames(1);
     EXPECT_EQ(view.monthMoney(), 2000);
-    while (play->isPlaying())
+    while (play->model()->isPlaying())
         frames(1);
     EXPECT_FALSE(view.isMonthRunning()) << "the month end";
     EXPECT_EQ(view.month(), 4);

@@ -194,65 +194,57 @@ TEST_F(GameAppNavigation, LaunchConfiguresTheViewAndStoresTheCountdown) {
 }
 
 TEST_F(GameAppNavigation, ShowFallReplacesTheTally) {
-    app->monthResultData->total.price = 500;
+    app->monthResultData().total.price = 500;
+    app->monthResultData().months[3].rareCount = 2;
+    app->session().collectionId = 7;
     app->showFall();
-    ASSERT_NE(app->monthResultData, nullptr);
-    EXPECT_EQ(app->monthResultData->total, ResultData{});
+    EXPECT_EQ(app->monthResultData().total, ResultData{});
+    EXPECT_EQ(app->monthResultData().months[3], ResultData{});
+    EXPECT_EQ(app->collectionId(), 7) << "navigation leaves the award alone";
 }
 
-TEST_F(GameAppNavigation, EveryNavigationTargetIsInTheScreenTable) {
+TEST_F(GameAppNavigation, EachNavigationOpensItsScreen) {
+    ASSERT_TRUE(haveResources()) << "resource pack not built: the build makes it";
+    // Not the first launch: the title would open the help screen by itself.
+    app->saveInit();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     struct Case {
         const char* name;
         std::function<void()> go;
+        const char* screen;
     } cases[] = {
-        {"showMain", [&] { app->showMain(); }},
-        {"showFall", [&] { app->showFall(); }},
-        {"showResult", [&] { app->showResult(); }},
-        {"showResultSecne(1)", [&] { app->showResultSecne(1); }},
-        {"showResultSecne(2)", [&] { app->showResultSecne(2); }},
-        {"showCollection", [&] { app->showCollection(); }},
-        {"showUraCollection", [&] { app->showUraCollection(); }},
-        {"showHelp", [&] { app->showHelp(); }},
+        {"showMain", [&] { app->showMain(); }, "TopScene"},
+        {"showFall", [&] { app->showFall(); }, "FallLayer"},
+        {"showResult", [&] { app->showResult(); }, "Result0Scene"},
+        {"showResultSecne(1)", [&] { app->showResultSecne(1); }, "Result1Scene"},
+        {"showResultSecne(2)", [&] { app->showResultSecne(2); }, "Result2Scene"},
+        {"showResultSecne(0)", [&] { app->showResultSecne(0); }, "Result2Scene"},
+        {"showCollection", [&] { app->showCollection(); }, "CollectionScene"},
+        {"showUraCollection", [&] { app->showUraCollection(); }, "UraCollectionScene"},
+        {"showHelp", [&] { app->showHelp(); }, "HelpScene"},
     };
     for (const auto& c : cases) {
-        trace.lines.clear();
         c.go();
         frames(40);
-        EXPECT_TRUE(trace.matching({"no screen named"}).empty()) << c.name;
-        EXPECT_TRUE(trace.matching({"failed to build"}).empty()) << c.name;
+        engine::Scene* scene = engine::Director::instance().runningScene();
+        ASSERT_NE(scene, nullptr) << c.name;
+        ASSERT_FALSE(scene->children().empty()) << c.name;
+        EXPECT_STREQ(scene->children().front()->typeName(), c.screen) << c.name;
     }
 }
 
-TEST(ScreenTable, EveryEntryIsBuiltOrNamesItsStandIn) {
-    size_t built = 0;
-    for (const char* name :
-         {"SplashScene", "TopScene", "HelpScene", "FallLayer", "Result0Scene", "Result1Scene",
-          "Result2Scene", "CollectionScene", "UraCollectionScene"}) {
-        const ScreenRegistry::Entry* e = ScreenRegistry::find(name);
-        ASSERT_NE(e, nullptr) << name;
-        EXPECT_EQ(e->create == nullptr, e->standIn != ScreenRegistry::StandIn::None) << name;
-        if (e->create) ++built;
+TEST(ScreenTable, NamesEveryScreenOnce) {
+    const char* names[] = {"SplashScene",  "TopScene",        "HelpScene",
+                           "FallLayer",    "Result0Scene",    "Result1Scene",
+                           "Result2Scene", "CollectionScene", "UraCollectionScene"};
+    ASSERT_EQ(ScreenRegistry::count(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_STREQ(ScreenRegistry::nameAt(i), names[i]);
+        ASSERT_NE(ScreenRegistry::find(names[i]), nullptr) << names[i];
+        EXPECT_EQ(ScreenRegistry::find(names[i])->name, ScreenRegistry::nameAt(i));
     }
-    EXPECT_EQ(ScreenRegistry::count(), built);
     EXPECT_EQ(ScreenRegistry::find("NoSuchScreen"), nullptr);
-}
-
-TEST_F(GameAppNavigation, StandInsRunWhereAScreenIsNotBuiltYet) {
-    ASSERT_TRUE(app->applicationDidFinishLaunching());
-    const char* names[] = {"SplashScene",  "TopScene",     "HelpScene",       "Result0Scene",
-                           "Result1Scene", "Result2Scene", "CollectionScene", "UraCollectionScene"};
-    for (const char* name : names) {
-        const ScreenRegistry::Entry* e = ScreenRegistry::find(name);
-        if (e->create) continue;
-        trace.lines.clear();
-        bool changed = app->openScreen(name, engine::TransitionKind::Flip);
-        frames(40);
-        bool newPlay = !trace.matching({"\"ev\":\"scene\"", "FallLayer"}).empty();
-        EXPECT_EQ(changed, e->standIn == ScreenRegistry::StandIn::NewPlay) << name;
-        EXPECT_EQ(newPlay, e->standIn == ScreenRegistry::StandIn::NewPlay) << name;
-        EXPECT_EQ(trace.matching({name, "is not built yet"}).size(), 1u) << name;
-    }
+    EXPECT_STREQ(ScreenRegistry::nameAt(std::size(names)), "");
 }
 
 TEST_F(GameAppNavigation, ForegroundAlwaysAsksForAnInterstitial) {
@@ -267,7 +259,7 @@ TEST_F(GameAppNavigation, ForegroundAlwaysAsksForAnInterstitial) {
 using GameAppSound = GameFixture;
 
 TEST_F(GameAppSound, EffectsFollowTheSwitchOnEveryRequest) {
-    if (!haveResources()) GTEST_SKIP() << "resource pack not built";
+    ASSERT_TRUE(haveResources()) << "resource pack not built: the build makes it";
     engine::FileUtils::instance().addSearchPath("sound");
     auto sounds = [&] { return trace.matching({"\"ev\":\"sound\""}).size(); };
     app->playSoundEffect(0);

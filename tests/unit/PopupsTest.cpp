@@ -42,7 +42,7 @@ class Popups : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        if (!haveResources()) GTEST_SKIP() << "resource pack not built";
+        ASSERT_TRUE(haveResources()) << "resource pack not built: the build makes it";
         FileUtils::instance().addSearchPath("sound");
         // A phone-sized view, so pictures load at their @2x names.
         Director::instance().setView(View::create("My Game"));

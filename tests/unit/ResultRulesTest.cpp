@@ -146,7 +146,7 @@ TEST(EarnedEntry, TheShippedCataloguesCanAward) {
     for (const char* file : {"collection_data.plist", "ura_collection_data.plist"}) {
         std::string path = std::string(KURI_RESOURCE_DIR) + "/data/" + file;
         engine::Value root = engine::readPlistFile(path);
-        if (root.isNull()) GTEST_SKIP() << "resource pack not built";
+        ASSERT_FALSE(root.isNull()) << path << ": the resource build makes it";
         EXPECT_TRUE(EarnedEntry::canAward(root)) << file;
     }
 }

@@ -102,7 +102,7 @@ TEST_F(ScreenFramework, FramingAButtonSizesItsMenu) {
 }
 
 TEST_F(ScreenFramework, ButtonClicksBeforeItsHandler) {
-    if (!haveResources()) GTEST_SKIP() << "resource pack not built";
+    ASSERT_TRUE(haveResources()) << "resource pack not built: the build makes it";
     FileUtils::instance().addSearchPath("sound");
     std::vector<std::string> order;
     auto* button = addButton({0, 0, 44, 35}, [&](Ref* sender) {

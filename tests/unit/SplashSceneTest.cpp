@@ -4,7 +4,7 @@
 using SplashScreen = GameFixture;
 
 TEST_F(SplashScreen, FadesToTheTitleAndTakesItsPictureOutOfTheCache) {
-    if (!haveResources()) GTEST_SKIP() << "resource pack not built";
+    ASSERT_TRUE(haveResources()) << "resource pack not built: the build makes it";
     auto& director = engine::Director::instance();
     auto& cache = engine::TextureCache::instance();
     ASSERT_TRUE(app->applicationDidFinishLaunching());

@@ -91,18 +91,13 @@ TEST(StartButtons, AStartPressCountsOnlyWhenReadyAndOnlyOnce) {
     EXPECT_FALSE(b.beginStart(Basket::Normal));
 }
 
-TEST(StartButtons, TheStartMovesOnlyThePressedButtonAndShakesFourSteps) {
+TEST(StartButtons, TheStartMovesOnlyThePressedButton) {
     for (Basket pressed : {Basket::Normal, Basket::Large}) {
         StartButtons b = at(Phase::Ready);
         ASSERT_TRUE(b.beginStart(pressed));
         Basket other = pressed == Basket::Normal ? Basket::Large : Basket::Normal;
         EXPECT_TRUE(b.animates(pressed));
         EXPECT_FALSE(b.animates(other));
-        EXPECT_EQ(b.bounceCount(), 0);
-        int shakes = 1;
-        while (b.shakeEnded())
-            ++shakes;
-        EXPECT_EQ(shakes, StartButtons::kSteps);
     }
 }
 

@@ -17,7 +17,6 @@ constexpr int kShakes = 4;
 constexpr float kFlySeconds = 0.2f;
 /// Frame y the chestnut flies to: out of the top of the screen.
 constexpr float kFlyToY = -320;
-constexpr int kFlySound = 4; // "kuri_fly.mp3"
 
 } // namespace
 
@@ -72,9 +71,10 @@ void CollectionCard::onClickKuri(engine::Ref*) {
     // A second tap would start a second shake racing the first.
     if (flinging_ || !kuriButton_) return;
     flinging_ = true;
-    shakeCount_ = 0;
     closeArea_->setEnabled(false);
-    _pre_open_up();
+    shake(
+        kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+        [this] { flyKuri(); });
 }
 
 void CollectionCard::shiftKuri(float dy) {
@@ -85,23 +85,20 @@ void CollectionCard::shiftKuri(float dy) {
 
 void CollectionCard::_pre_open_up() {
     shiftKuri(kShakeUnits);
-    after(kShakeSeconds, &CollectionCard::_pre_open_down);
 }
 
 void CollectionCard::_pre_open_down() {
-    if (++shakeCount_ < kShakes) {
-        shiftKuri(-kShakeUnits);
-        after(kShakeSeconds, &CollectionCard::_pre_open_up);
-        return;
-    }
-    if (app) app->playSoundEffect(kFlySound);
+    shiftKuri(-kShakeUnits);
+}
+
+void CollectionCard::flyKuri() {
+    if (app) app->playSoundEffect(GameSound::Fly);
     engine::Rect frame = getPositionFrame(kuriButton_);
     frame.origin.y = kFlyToY;
-    // The flight runs on the chestnut; its end reaches the card, an ancestor.
-    kuriButton_->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFlySeconds, getPositionFrame(kuriButton_, frame)),
-        engine::CallFunc::create([this] { didOpen(); }),
-    }));
+    // The flight runs on the chestnut; the card takes the next step as it ends.
+    afterAction(kuriButton_,
+                engine::MoveTo::create(kFlySeconds, getPositionFrame(kuriButton_, frame)),
+                &CollectionCard::didOpen);
 }
 
 void CollectionCard::didOpen() {

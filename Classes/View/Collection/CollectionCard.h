@@ -22,16 +22,16 @@ public:
     /// The chestnut was tapped: disable the close area and start the shake.
     /// Taps while it shakes or flies are ignored.
     void onClickKuri(engine::Ref* sender);
-    /// One shake down (4 units), then _pre_open_down 0.1 s later.
+    /// One shake down (4 units); the shake alternates it with _pre_open_down
+    /// every 0.1 s, four times.
     void _pre_open_up();
-    /// One shake up, then _pre_open_up 0.1 s later; after the fourth shake
-    /// down, "kuri_fly.mp3" and the 0.2 s flight off the top, then didOpen.
+    /// One shake up.
     void _pre_open_down();
+    /// After the fourth shake down: "kuri_fly.mp3" and the 0.2 s flight off
+    /// the top, then didOpen.
+    void flyKuri();
     /// The chestnut has flown: it goes, and the close area works again.
     void didOpen();
-
-    /// Shakes of the chestnut since the tap.
-    int shakeCount() const { return shakeCount_; }
     /// The close area; nullptr before building.
     ButtonEx* closeArea() const { return closeArea_; }
     /// The chestnut button; nullptr once it has flown.
@@ -45,7 +45,6 @@ private:
     void shiftKuri(float dy);
 
     CollectionKind kind_;
-    int shakeCount_ = 0;
     ButtonEx* closeArea_ = nullptr;
     ButtonEx* kuriButton_ = nullptr;
     bool flinging_ = false;

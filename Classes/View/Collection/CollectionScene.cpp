@@ -7,20 +7,6 @@
 
 #include <cmath>
 
-engine::RefPtr<CollectionScene> CollectionScene::create() {
-    auto screen = engine::RefPtr<CollectionScene>::adopt(new CollectionScene());
-    if (!screen->init()) return nullptr;
-    return screen;
-}
-
-engine::RefPtr<engine::Scene> CollectionScene::scene() {
-    auto screen = create();
-    if (!screen) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(screen);
-    return scene;
-}
-
 CollectionScene::~CollectionScene() {
     if (scrollArea_) scrollArea_->setListener(nullptr);
 }

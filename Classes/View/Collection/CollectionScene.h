@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View/Collection/CollectionScreen.h"
+#include "View/UI/Screen.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -11,10 +12,7 @@
 /// once every entry is owned. The intro shows on the first visit.
 class CollectionScene : public CollectionScreen, public engine::ScrollViewListener {
 public:
-    /// A built screen, or nullptr when its build fails.
-    static engine::RefPtr<CollectionScene> create();
-    /// A new scene holding one new screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
+    friend struct Screen<CollectionScene>;
     ~CollectionScene() override;
     const char* typeName() const override { return "CollectionScene"; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View/Collection/CollectionScreen.h"
+#include "View/UI/Screen.h"
 #include "engine/node/Scene.h"
 
 /// The hidden collection (large-basket plays): the same basket grid as the
@@ -8,10 +9,7 @@
 /// old man. Entries past the first twelve lie off the screen.
 class UraCollectionScene : public CollectionScreen {
 public:
-    /// A built screen, or nullptr when its build fails.
-    static engine::RefPtr<UraCollectionScene> create();
-    /// A new scene holding one new screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
+    friend struct Screen<UraCollectionScene>;
     const char* typeName() const override { return "UraCollectionScene"; }
 
 protected:

@@ -20,20 +20,6 @@ constexpr engine::Size kViewSize{320, 524};
 constexpr float kArrowScrollSeconds = engine::ScrollView::kSnapSeconds;
 } // namespace
 
-engine::RefPtr<HelpScene> HelpScene::create() {
-    auto layer = engine::RefPtr<HelpScene>::adopt(new HelpScene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> HelpScene::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
 HelpScene::~HelpScene() {
     // The scroll view may outlive the screen for a moment in the scene graph.
     if (pageScrollView) pageScrollView->setListener(nullptr);

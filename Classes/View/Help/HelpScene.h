@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View/UI/AbstractViewLayer.h"
+#include "View/UI/Screen.h"
 #include "engine/node/Scene.h"
 #include "engine/ui/ScrollViewListener.h"
 
@@ -14,10 +15,7 @@ class ScrollView;
 /// arrows show only where they lead somewhere and never while scrolling.
 class HelpScene : public AbstractViewLayer, public engine::ScrollViewListener {
 public:
-    /// A built help screen, or nullptr when its build fails.
-    static engine::RefPtr<HelpScene> create();
-    /// A new scene holding one new help screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
+    friend struct Screen<HelpScene>;
     ~HelpScene() override;
     const char* typeName() const override { return "HelpScene"; }
 

@@ -1,4 +1,4 @@
-// The play screen's build, physics world, spots, sounds and tear-down.
+// The play screen's build, its play model, sounds and tear-down.
 #include "View/Play/FallLayer.h"
 
 #include "App/GameApp.h"
@@ -7,6 +7,7 @@
 #include "View/UI/ButtonEx.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/render/TextureCache.h"
 #include "engine/touch/Touch.h"
 
@@ -24,14 +25,7 @@ constexpr Color3B kWhite{255, 255, 255};
 constexpr Color3B kBlack{0, 0, 0};
 constexpr Color3B kBalloonText{60, 60, 60};
 
-// Play-screen effects preloaded at the start of a play and unloaded at its end.
-constexpr int kPreloadedEffects = 19;
-// Every effect the screen plays, 0 to 19.
-constexpr int kEffectCount = 20;
-
-// The spots of the tree, in the order a new play offers them.
-constexpr int kSpots[8][2] = {{194, 320}, {44, 342},  {114, 338}, {254, 293},
-                              {10, 273},  {113, 264}, {210, 214}, {12, 214}};
+constexpr int kEffectCount = kPlaySoundCount;
 
 // File names of the effects, made once so a play never formats them again.
 const std::string& effectFile(int id) {
@@ -56,25 +50,11 @@ engine::RefPtr<Label> makeLabel(const char* text, float size, engine::Size box, 
 
 } // namespace
 
-engine::RefPtr<FallLayer> FallLayer::create() {
-    auto layer = engine::RefPtr<FallLayer>::adopt(new FallLayer());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> FallLayer::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
 FallLayer::~FallLayer() {
-    // The chestnuts' bodies go with the world; drop the chestnuts first so
-    // none of them is left pointing into it.
+    // The chestnuts' bodies go with the model's world; drop their views first
+    // so none of them is left pointing into it.
     arrKuris_.clear();
-    world_.reset();
+    model_.reset();
 }
 
 const char* FallLayer::seasonPicture(int m) {
@@ -88,12 +68,11 @@ bool FallLayer::init() {
     if (!AbstractViewLayer::init()) return false;
 
     std::tm now = JDate::getCurrentDate();
-    month_ = now.tm_mon + 1;
-    quota_ = PlayRules::kFirstQuota;
-    isQuotaReached_ = isEnded_ = isPaused_ = false;
-    dayFrameCount_ = kuriFrameCount_ = combo_ = 0;
-    selectedIndex_ = -1;
-    isPlaying_ = canSpawnRare_ = true;
+    const int month = now.tm_mon + 1;
+    isPaused_ = false;
+    model_ = std::make_unique<PlayModel>(now.tm_year, month, session().isLargeBasket,
+                                         &engine::Random::next);
+    model_->setListener(this);
 
     auto listener = engine::TouchListenerAllAtOnce::create();
     listener->onBegan = [this](const std::vector<const engine::Touch*>& t) { onTouchesBegan(t); };
@@ -103,12 +82,7 @@ bool FallLayer::init() {
 
     engine::log("s: %f, %f", contentSize().width, contentSize().height);
 
-    gameDate_ = std::tm{};
-    gameDate_.tm_year = now.tm_year;
-    gameDate_.tm_mon = month_ - 1;
-    gameDate_.tm_mday = 1;
-
-    auto bg = makeSprite(imageString(seasonPicture(month_)));
+    auto bg = makeSprite(imageString(seasonPicture(month)));
     bg->setPosition(160, 240);
     bg->setName("background");
     background_ = bg.get();
@@ -133,15 +107,13 @@ bool FallLayer::init() {
     balloon->setScale(0);
     fukidashiSprite_ = balloon.get();
     addChild(balloon, 99);
-    auto amount = makeLabel(FormatWithCommas(quota_).c_str(), 48, {320, 60}, TextHAlign::Center,
-                            kBalloonText);
+    auto amount = makeLabel(FormatWithCommas(model_->quota()).c_str(), 48, {320, 60},
+                            TextHAlign::Center, kBalloonText);
     engine::Size b = balloon->contentSize();
     amount->setPosition(b.width / 2, b.height / 2 - 80);
     amount->setName("fukidashiLabel");
     fukidashiLabel_ = amount.get();
     balloon->addChild(amount);
-
-    initPhysics();
 
     if (!app->getInitPlay()) {
         auto howto = makeSprite(imageString("res/play/bg_howto.png"));
@@ -168,7 +140,7 @@ bool FallLayer::init() {
 }
 
 void FallLayer::onClickHowtoOk(engine::Ref*) {
-    app->playSoundEffect(0);
+    app->playSoundEffect(GameSound::Click);
     if (howtoSprite_) howtoSprite_->removeFromParent();
     howtoSprite_ = nullptr;
     if (howtoButton_ && howtoButton_->parent()) howtoButton_->parent()->removeFromParent();
@@ -177,15 +149,15 @@ void FallLayer::onClickHowtoOk(engine::Ref*) {
 }
 
 void FallLayer::_init() {
-    auto date = makeSprite(
-        imageString(app->isLargeBasket ? "res/play/bg_date_large.png" : "res/play/bg_date.png"));
+    auto date = makeSprite(imageString(session().isLargeBasket ? "res/play/bg_date_large.png"
+                                                               : "res/play/bg_date.png"));
     date->setAnchorPoint({0.5f, 1.0f});
     date->setPosition(160, 470);
     date->setName("datePanel");
     addChild(date, 99);
 
     char text[16];
-    std::snprintf(text, sizeof text, "%d", month_);
+    std::snprintf(text, sizeof text, "%d", model_->month());
     auto monthText = makeLabel(text, 27, {38, 50}, TextHAlign::Center, kWhite);
     monthText->setPosition(30, 427);
     monthText->setName("monthLabel");
@@ -246,7 +218,7 @@ void FallLayer::_init() {
     addChild(kuriEnd, 99);
 
     auto basket = makeSprite(
-        imageString(app->isLargeBasket ? "res/play/basket_large.png" : "res/play/basket.png"));
+        imageString(session().isLargeBasket ? "res/play/basket_large.png" : "res/play/basket.png"));
     basket->setPosition(163, 47);
     basket->setName("basket");
     addChild(basket, 99);
@@ -266,44 +238,20 @@ void FallLayer::_init() {
         serifSprites_.push_back(line.get());
     }
 
-    arrKuriPoses_ = initArrKuriPoses();
     load();
     after(1.0f, &FallLayer::play);
-}
-
-void FallLayer::initPhysics() {
-    world_ = std::make_unique<b2World>(b2Vec2(0, PlayRules::kGravity));
-    world_->SetAllowSleeping(false);
-    world_->SetContinuousPhysics(true);
-
-    b2BodyDef def;
-    def.position.Set(0, 0);
-    b2Body* walls = world_->CreateBody(&def);
-    for (const PlayRules::Wall& wall : PlayRules::basket(app->isLargeBasket).walls) {
-        b2PolygonShape box;
-        box.SetAsBox(PlayRules::kWallHalfWidth, PlayRules::kWallHalfHeight,
-                     b2Vec2(wall.x, PlayRules::kWallCentreY), wall.angle);
-        walls->CreateFixture(&box, 0);
-    }
-}
-
-std::vector<std::map<std::string, int>> FallLayer::initArrKuriPoses() {
-    std::vector<std::map<std::string, int>> spots;
-    for (const auto& s : kSpots)
-        spots.push_back({{"x", s[0]}, {"y", s[1]}});
-    return spots;
 }
 
 std::string FallLayer::getOyajiUrl(int n) {
     char name[48];
     std::snprintf(
         name, sizeof name,
-        app->isLargeBasket ? "res/play/oyaji_ver_2/oyaji_%d.png" : "res/play/oyaji_%d.png", n);
+        session().isLargeBasket ? "res/play/oyaji_ver_2/oyaji_%d.png" : "res/play/oyaji_%d.png", n);
     return name;
 }
 
 bool FallLayer::load() {
-    for (int id = 0; id < kPreloadedEffects; ++id)
+    for (int id = 0; id < kPreloadedPlaySounds; ++id)
         engine::AudioEngine::instance().preloadEffect(effectFile(id));
     return true;
 }
@@ -312,13 +260,14 @@ void FallLayer::play() {
     showOyaji(&FallLayer::endShowOyaji0, 0.8f);
 }
 
-void FallLayer::playSoundEffect(int id) {
+void FallLayer::playSoundEffect(PlaySound sound) {
+    const int id = static_cast<int>(sound);
     if (id < 0 || id >= kEffectCount || !app->getSeEnable()) return;
     engine::AudioEngine::instance().playEffect(effectFile(id), false, 1.0f, 0.0f, 1.0f);
 }
 
 void FallLayer::update(float dt) {
-    if (world_) world_->Step(dt, PlayRules::kVelocityIterations, PlayRules::kPositionIterations);
+    if (model_) model_->stepWorld(dt);
 }
 
 void FallLayer::dispos() {
@@ -326,9 +275,9 @@ void FallLayer::dispos() {
     stopTimer();
 
     for (auto& kuri : arrKuris_)
-        kuri->dispos(world_.get());
+        kuri->dispos();
     arrKuris_.clear();
-    world_.reset();
+    model_.reset();
 
     for (engine::Sprite* line : serifSprites_)
         line->removeFromParent();
@@ -347,6 +296,6 @@ void FallLayer::dispos() {
     contentLayer = nullptr;
 
     releaseAd();
-    for (int id = 0; id < kPreloadedEffects; ++id)
+    for (int id = 0; id < kPreloadedPlaySounds; ++id)
         engine::AudioEngine::instance().unloadEffect(effectFile(id));
 }

@@ -1,55 +1,58 @@
 #pragma once
 
+#include "Model/PlayModel.h"
+#include "Model/PlaySound.h"
 #include "View/Play/KuriSprite.h"
-#include "View/Play/PlayRules.h"
-#include "View/Play/PlayView.h"
 #include "View/UI/AbstractViewLayer.h"
 #include "View/UI/BoundView/BoundViewDelegate.h"
+#include "View/UI/Screen.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 
 #include <array>
-#include <box2d/box2d.h>
 #include <climits>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 // Section index of the play screen's sources:
-//   FallLayer.cpp       build, physics world, spots, sounds, tear-down
-//   FallLayerFrame.cpp  frame step, ripening timer, putting chestnuts on the tree
-//   FallLayerTouch.cpp  touches, flinging, the landing evaluation and combo
+//   FallLayer.cpp       build, the play model, sounds, tear-down
+//   FallLayerFrame.cpp  the clocks that run the model, putting chestnuts on the tree
+//   FallLayerTouch.cpp  touches, and what the model's catches look and sound like
 //   FallLayerMonth.cpp  the old man, month ends, the ending and hand-over
 //   FallLayerPause.cpp  the pause popup, background and foreground
 //   FallLayerView.cpp   what the play shows its readers (PlayView)
 
-/// The play screen: the chestnut tree, the basket, the date and money
-/// panels, the old man who opens the play, closes each month and ends it,
-/// and the physics world the flung chestnuts fly in. It writes the catches
-/// into GameApp's tally and hands over to the result screens at the end.
-/// It plays by PlayRules, shows its play read-only as a PlayView, and names
-/// the nodes tests read (the labels, the combo, the pause button).
-class FallLayer : public AbstractViewLayer, public BoundViewDelegate, public PlayView {
+/// The play screen: the view of one play (a PlayModel). It shows the
+/// chestnut tree, the basket, the date and money panels and the old man who
+/// opens the play, closes each month and ends it; it runs the model's
+/// clocks, turns touches into the model's flings and its events into
+/// pictures, sounds and speech lines, and hands the play's tally over to
+/// the result screens at the end. It shows its play read-only as a
+/// PlayView, and names the nodes tests read (the labels, the combo, the
+/// pause button).
+class FallLayer : public AbstractViewLayer,
+                  public BoundViewDelegate,
+                  public PlayView,
+                  public PlayListener {
 public:
-    /// A built play screen, or nullptr when its build fails.
-    static engine::RefPtr<FallLayer> create();
-    /// A new scene holding one new play screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
+    friend struct Screen<FallLayer>;
     ~FallLayer() override;
     const char* typeName() const override { return "FallLayer"; }
 
-    /// First build stage: state, touch listener, background, tree, balloon,
-    /// physics world; the how-to overlay on the first play, else the second stage.
+    /// First build stage: the play model, touch listener, background, tree,
+    /// balloon; the how-to overlay on the first play, else the second stage.
     bool init() override;
     /// Plays "sound_play/<id>.mp3" once when sound effects are switched on.
-    void playSoundEffect(int id);
+    void playSoundEffect(PlaySound id);
     /// The physics step (enabled once play begins).
     void update(float dt) override;
+    /// Shows what the play did.
+    void onPlayEvent(const PlayEvent& event) override;
     /// The season background of `month` (1 to 12).
     static const char* seasonPicture(int month);
 
@@ -66,35 +69,23 @@ public:
     bool onBackKey() override;
 
     // --- what the play shows, read-only (contracts in PlayView) -----------------------
-    bool isInPlay() const override { return world_ != nullptr; }
+    bool isInPlay() const override { return model_ != nullptr; }
     bool isMonthRunning() const override;
-    int month() const override { return month_; }
-    int quota() const override { return quota_; }
-    int monthMoney() const override;
-    bool usesLargeBasket() const override;
-    int framesToMonthEnd() const override;
-    int framesToNextCheck() const override;
+    int month() const override { return model_ ? model_->month() : 0; }
+    int quota() const override { return model_ ? model_->quota() : 0; }
+    int monthMoney() const override { return model_ ? model_->monthMoney() : 0; }
+    bool usesLargeBasket() const override { return model_ && model_->usesLargeBasket(); }
+    int framesToMonthEnd() const override { return model_ ? model_->framesToMonthEnd() : 0; }
+    int framesToNextCheck() const override { return model_ ? model_->framesToNextCheck() : 0; }
     size_t chestnutCount() const override { return arrKuris_.size(); }
-    PlayChestnut chestnut(size_t index) const override;
+    PlayChestnut chestnut(size_t index) const override { return model_->chestnut(index); }
     std::optional<engine::Vec2> howtoButton() const override;
 
     // --- more of its state, read-only ----------------------------------------------------
-    /// The game's date: the day being played.
-    const std::tm& gameDate() const { return gameDate_; }
-    /// Chestnuts caught in a row.
-    int combo() const { return combo_; }
-    /// Days run and touches count (false during a month end).
-    bool isPlaying() const { return isPlaying_; }
+    /// The play it shows (null once taken down at the end).
+    const PlayModel* model() const { return model_.get(); }
     /// The pause popup is open.
     bool isPaused() const { return isPaused_; }
-    /// The play has ended.
-    bool isEnded() const { return isEnded_; }
-    /// The chestnut a touch in progress has picked, -1 for none.
-    int selectedIndex() const { return selectedIndex_; }
-    /// New and regrown chestnuts may turn out rare.
-    bool canSpawnRare() const { return canSpawnRare_; }
-    /// Spots of the tree not yet given a chestnut.
-    size_t freeSpotCount() const { return arrKuriPoses_.size(); }
     /// Whether the tree's speech line `line` (0 to 2) is showing.
     bool isSerifActive(int line) const { return serifActive_[static_cast<size_t>(line)]; }
 
@@ -104,14 +95,10 @@ protected:
 private:
     // --- set-up and tear-down ---------------------------------------------------
     /// Second build stage: panels, labels, old man, basket, speech lines,
-    /// spots, sounds, then the opening 1.0 s later.
+    /// sounds, then the opening 1.0 s later.
     void _init();
     /// The how-to overlay's OK button: removes the overlay, runs the second stage.
     void onClickHowtoOk(engine::Ref* sender);
-    /// Builds `world`: gravity, no sleeping, continuous collision, basket walls.
-    void initPhysics();
-    /// The 8 free spots of the tree, in table order, each with "x" and "y".
-    std::vector<std::map<std::string, int>> initArrKuriPoses();
     /// The old man's picture: 0 opening, 1 end, 2 cleared month.
     std::string getOyajiUrl(int n);
     /// Preloads the play screen's effects 0 to 18; true.
@@ -125,14 +112,16 @@ private:
     void releaseAd() {}
 
     // --- frame loop -------------------------------------------------------------
-    /// The frame step: money display, quota check, calendar, chestnut checks,
-    /// speech lines and the tree's face.
+    /// The frame step: money display, the model's frame step, speech lines
+    /// and the tree's face.
     void nextFrame(float dt);
     /// (Re)schedules the 0.2 s ripening timer.
     void startTimer();
     void stopTimer();
     /// Ripens every chestnut once.
     void onTimer(float dt);
+    /// The quota has been reached: the tree laughs, the money pulses.
+    void quotaReached();
     /// Puts one chestnut on a free spot, then calls itself 0.5 s later while
     /// spots remain.
     void addKuri();
@@ -143,37 +132,34 @@ private:
     void onTouchesMoved(const std::vector<const engine::Touch*>&) {}
     /// Flings the selected chestnut in the direction of the drag.
     void onTouchesEnded(const std::vector<const engine::Touch*>& touches);
-    /// A chestnut whose body came below the ground at `body` (metres):
-    /// caught or missed, combo, tally; then it regrows on its spot.
-    void landKuri(KuriSprite* kuri, b2Vec2 body);
+    /// A catch: speech lines, its effect, the combo display, the money logged.
+    void showCatch(const PlayEvent& caught);
 
     // --- old man, month flow and ending -------------------------------------------------
-    /// Called with the node that finished moving or scaling (may be absent).
-    using Completion = void (FallLayer::*)(engine::Node* sender, void* data);
-    /// Raises the old man in `duration` seconds, then `completion`; his voice 0.4 s in.
-    void showOyaji(Completion completion, float duration);
+    /// Raises the old man in `duration` seconds, then `then`; his voice 0.4 s in.
+    void showOyaji(void (FallLayer::*then)(), float duration);
     void _seOyaji();
-    /// Lowers the old man in 0.4 s, then `completion`.
-    void hideOyaji(Completion completion);
-    void endShowOyaji0(engine::Node* sender, void* data);
-    void endSlideStart(engine::Node* sender, void* data);
+    /// Lowers the old man in 0.4 s, then `then`.
+    void hideOyaji(void (FallLayer::*then)());
+    void endShowOyaji0();
+    void endSlideStart();
     void _endSlideStart();
-    void endHideOyaji(engine::Node* sender, void* data);
-    /// The calendar has entered another month (gameDate); `price` is the
-    /// money of the month that ended. Cleared: the old man announces the
-    /// next month. Failed: the ending.
-    void monthEnd(int price);
-    void showFukidashiMonth(engine::Node* sender, void* data);
-    void didShowFukidashiMonth(engine::Node* sender, void* data);
+    void endHideOyaji();
+    /// The calendar has entered another month; `cleared` when the month that
+    /// ended met its quota: the old man announces the next month (else the
+    /// ending follows).
+    void monthEnd(bool cleared);
+    void showFukidashiMonth();
+    void didShowFukidashiMonth();
     void _didShowFukidashiMonth();
-    void endHideOyajiMonth(engine::Node* sender, void* data);
-    /// The ending; the flag does not change it.
+    void endHideOyajiMonth();
+    /// The ending, once every chestnut has been let go; the flag does not change it.
     void doEnd(bool flag);
     void _doEnd();
-    void showFukidashiEnd(engine::Node* sender, void* data);
-    void didShowFukidashiEnd(engine::Node* sender, void* data);
+    void showFukidashiEnd();
+    void didShowFukidashiEnd();
     void _didShowFukidashiEnd();
-    void endHideOyajiEnd(engine::Node* sender, void* data);
+    void endHideOyajiEnd();
 
     // --- pause ---------------------------------------------------------------------------
     /// Opens the pause popup while a month is being played.
@@ -186,7 +172,7 @@ private:
     /// Hides the combo display and empties its label.
     void clearCombo();
     /// Shows combo `combo` in its band and plays the band's effect.
-    void showCombo();
+    void showCombo(int combo);
     void startSerif(int line);
     void stopSerif(int line);
     void setLabelNumber(engine::Label* label, int value);
@@ -200,7 +186,7 @@ private:
     // a peer of their own; nothing else reaches the state below.
     friend struct FallLayerTestPeer;
 
-    std::unique_ptr<b2World> world_;
+    std::unique_ptr<PlayModel> model_;
     engine::Sprite* background_ = nullptr;
     engine::Sprite* treeNormal_ = nullptr;
     engine::Sprite* treeAngry_ = nullptr;
@@ -221,20 +207,7 @@ private:
     std::array<bool, 3> serifActive_{};
     std::array<int32_t, 3> serifTimers_{};
     std::vector<engine::RefPtr<KuriSprite>> arrKuris_;
-    std::vector<std::map<std::string, int>> arrKuriPoses_;
-    int32_t quota_ = PlayRules::kFirstQuota;
     int32_t shownQuota_ = INT32_MIN; // what quotaLabel_ shows
     int32_t shownPrice_ = INT32_MIN; // what priceLabel_ shows
-    bool isQuotaReached_ = false;
-    int32_t month_ = 1;
-    std::tm gameDate_{};
-    int32_t dayFrameCount_ = 0;
-    int32_t kuriFrameCount_ = 0;
-    int32_t combo_ = 0;
-    bool canSpawnRare_ = true;
-    bool isPlaying_ = true;
-    engine::Vec2 touchStart_;
-    int32_t selectedIndex_ = -1;
     bool isPaused_ = false;
-    bool isEnded_ = false;
 };

@@ -1,11 +1,10 @@
-// The play screen's frame step, ripening timer and the filling of the tree.
+// The play screen's clocks that run its model, and the filling of the tree.
 #include "App/GameApp.h"
 #include "Utils/Utils.h"
 #include "View/Play/FallLayer.h"
 #include "View/Play/PhysicsSprite.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/platform/Random.h"
 #include "engine/render/TextureCache.h"
 
 #include <cstdio>
@@ -35,53 +34,14 @@ void FallLayer::showMoney(engine::Label* label, int32_t value, int32_t& shown) {
 
 void FallLayer::nextFrame(float) {
     // Money display and quota check.
-    showMoney(quotaLabel_, quota_, shownQuota_);
-    int price = app->monthResultData->priceForMonth(month_);
+    const int quota = model_->quota();
+    const int price = model_->monthMoney();
+    showMoney(quotaLabel_, quota, shownQuota_);
     showMoney(priceLabel_, price, shownPrice_);
-    if (price < quota_) {
-        priceLabel_->setColor(kBelowQuota);
-    } else {
-        priceLabel_->setColor(kQuotaReached);
-        if (!isQuotaReached_) {
-            isQuotaReached_ = true;
-            treeNormal_->setTexture(
-                engine::TextureCache::instance().addImage(imageString("res/play/tree_laugh.png")));
-            priceLabel_->stopAllActions();
-            priceLabel_->setScale(1.0f);
-            priceLabel_->runAction(engine::Sequence::create({
-                engine::ScaleTo::create(0.2f, 3.0f),
-                engine::ScaleTo::create(0.1f, 1.0f),
-            }));
-            playSoundEffect(2);
-        }
-    }
+    priceLabel_->setColor(price < quota ? kBelowQuota : kQuotaReached);
 
-    // The calendar.
-    if (++dayFrameCount_ >= PlayRules::kFramesPerDay) {
-        dayFrameCount_ = 0;
-        gameDate_ = PlayRules::nextGameDay(gameDate_);
-        if (gameDate_.tm_mon + 1 != month_) {
-            monthEnd(price);
-            return;
-        }
-        setLabelNumber(monthLabel_, month_);
-        setLabelNumber(dayLabel_, gameDate_.tm_mday);
-    }
-
-    // Chestnuts, every second frame: hanging or flying ones ripen, landed
-    // ones are judged.
-    if (++kuriFrameCount_ >= PlayRules::kFramesPerCheck) {
-        kuriFrameCount_ = 0;
-        for (size_t i = 0; i < arrKuris_.size(); ++i) {
-            KuriSprite* kuri = arrKuris_[i].get();
-            b2Vec2 at = kuri->physicsSprite ? kuri->physicsSprite->getPosition() : b2Vec2(0, 0);
-            if (!PlayRules::hasLanded(at)) {
-                kuri->ripen();
-                continue;
-            }
-            landKuri(kuri, at);
-        }
-    }
+    // The calendar and the chestnuts; nothing more in a frame that ends the month.
+    if (!model_->frameStep()) return;
 
     // Speech lines; the tree is angry while any of them shows.
     bool angry = false;
@@ -118,22 +78,28 @@ void FallLayer::unscheduleNextFrame() {
 }
 
 void FallLayer::onTimer(float) {
-    for (auto& kuri : arrKuris_)
-        kuri->ripen();
+    model_->ripenAll();
+}
+
+void FallLayer::quotaReached() {
+    treeNormal_->setTexture(
+        engine::TextureCache::instance().addImage(imageString("res/play/tree_laugh.png")));
+    priceLabel_->stopAllActions();
+    priceLabel_->setScale(1.0f);
+    priceLabel_->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.2f, 3.0f),
+        engine::ScaleTo::create(0.1f, 1.0f),
+    }));
+    playSoundEffect(PlaySound::QuotaReached);
 }
 
 void FallLayer::addKuri() {
-    if (arrKuriPoses_.empty()) return;
-    size_t index = engine::Random::next() % arrKuriPoses_.size();
-    const auto& spot = arrKuriPoses_[index];
-    engine::Vec2 at(static_cast<float>(spot.at("x") + 35), static_cast<float>(spot.at("y") + 35));
-    arrKuriPoses_.erase(arrKuriPoses_.begin() + static_cast<std::ptrdiff_t>(index));
-
-    auto kuri = KuriSprite::create();
-    kuri->init(at, canSpawnRare_);
+    int index = model_->addKuri();
+    if (index < 0) return;
+    auto kuri = KuriSprite::create(model_->kuri(static_cast<size_t>(index)));
     addChild(kuri->batchNode, 1, 1);
     addChild(kuri->treeSprite, 2);
     arrKuris_.push_back(kuri);
-    playSoundEffect(16);
+    playSoundEffect(PlaySound::Grow);
     after(0.5f, &FallLayer::addKuri);
 }

@@ -4,7 +4,6 @@
 #include "Utils/Utils.h"
 #include "View/Play/FallLayer.h"
 #include "View/Play/PhysicsSprite.h"
-#include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -29,41 +28,32 @@ engine::Texture* picture(const std::string& name) {
 
 // --- the old man ------------------------------------------------------------------
 
-void FallLayer::showOyaji(Completion completion, float duration) {
-    oyajiSprite_->runAction(engine::Sequence::create({
-        engine::MoveTo::create(duration, kOyajiShown),
-        engine::CallFuncN::create([this, completion](engine::Node* moved) {
-            if (completion) (this->*completion)(moved, nullptr);
-        }),
-    }));
-    scheduleOnce([this](float) { _seOyaji(); }, "_seOyaji", 0.4f);
+void FallLayer::showOyaji(void (FallLayer::*then)(), float duration) {
+    afterAction(oyajiSprite_, engine::MoveTo::create(duration, kOyajiShown), then);
+    after(0.4f, &FallLayer::_seOyaji);
 }
 
 void FallLayer::_seOyaji() {
-    playSoundEffect(0);
+    playSoundEffect(PlaySound::Voice);
 }
 
-void FallLayer::hideOyaji(Completion completion) {
-    oyajiSprite_->runAction(engine::Sequence::create({
-        engine::MoveTo::create(0.4f, kOyajiHidden),
-        engine::CallFuncN::create([this, completion](engine::Node* moved) {
-            if (completion) (this->*completion)(moved, nullptr);
-        }),
-    }));
+void FallLayer::hideOyaji(void (FallLayer::*then)()) {
+    afterAction(oyajiSprite_, engine::MoveTo::create(0.4f, kOyajiHidden), then);
 }
 
 // --- opening ------------------------------------------------------------------------
 
-void FallLayer::endShowOyaji0(engine::Node*, void*) {
-    fukidashiSprite_->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.3f, 1.2f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-        engine::CallFuncN::create([this](engine::Node* n) { endSlideStart(n, nullptr); }),
-    }));
-    playSoundEffect(1);
+void FallLayer::endShowOyaji0() {
+    afterAction(fukidashiSprite_,
+                engine::Sequence::create({
+                    engine::ScaleTo::create(0.3f, 1.2f),
+                    engine::ScaleTo::create(0.1f, 1.0f),
+                }),
+                &FallLayer::endSlideStart);
+    playSoundEffect(PlaySound::Start);
 }
 
-void FallLayer::endSlideStart(engine::Node*, void*) {
+void FallLayer::endSlideStart() {
     after(1.6f, &FallLayer::_endSlideStart);
 }
 
@@ -74,7 +64,7 @@ void FallLayer::_endSlideStart() {
     hideOyaji(&FallLayer::endHideOyaji);
 }
 
-void FallLayer::endHideOyaji(engine::Node*, void*) {
+void FallLayer::endHideOyaji() {
     // He is off screen until the month's end and gets a new picture then.
     oyajiSprite_->setTexture(nullptr);
     engine::TextureCache::instance().removeTextureForKey(imageString(getOyajiUrl(0)));
@@ -97,52 +87,40 @@ void FallLayer::endHideOyaji(engine::Node*, void*) {
 
 // --- month end ------------------------------------------------------------------------
 
-void FallLayer::monthEnd(int price) {
-    isPlaying_ = false;
+void FallLayer::monthEnd(bool cleared) {
     unscheduleNextFrame();
     stopTimer();
-    selectedIndex_ = -1;
     treeAngry_->setVisible(false);
     treeNormal_->setVisible(true);
     for (engine::Sprite* line : serifSprites_)
         line->setVisible(false);
+    // A missed quota: the model lets every chestnut go and the ending follows.
+    if (!cleared) return;
 
-    if (price < quota_) {
-        doEnd(false);
-        return;
-    }
-
-    // Chestnuts still in the air belong to the month that has ended.
-    for (auto& kuri : arrKuris_)
-        kuri->isFlung = false;
-    isQuotaReached_ = false;
-    quota_ = PlayRules::nextQuota(quota_);
-
-    int newMonth = gameDate_.tm_mon + 1;
+    const int newMonth = model_->month();
     char name[40];
     std::snprintf(name, sizeof name, "res/play/f_ok_%d.png", newMonth);
     fukidashiSprite_->setTexture(picture(name));
-    fukidashiLabel_->setString(FormatWithCommas(quota_));
+    fukidashiLabel_->setString(FormatWithCommas(model_->quota()));
     if (newMonth % 3 == 0) background_->setTexture(picture(seasonPicture(newMonth)));
-    month_ = newMonth;
-    app->monthResultData->monthClear(month_);
 
     oyajiSprite_->setTexture(picture(getOyajiUrl(2)));
     showOyaji(&FallLayer::showFukidashiMonth, 0.3f);
-    playSoundEffect(3);
-    setLabelNumber(monthLabel_, month_);
-    setLabelNumber(dayLabel_, gameDate_.tm_mday);
+    playSoundEffect(PlaySound::MonthCleared);
+    setLabelNumber(monthLabel_, newMonth);
+    setLabelNumber(dayLabel_, model_->gameDate().tm_mday);
 }
 
-void FallLayer::showFukidashiMonth(engine::Node*, void*) {
-    fukidashiSprite_->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.3f, 1.2f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-        engine::CallFuncN::create([this](engine::Node* n) { didShowFukidashiMonth(n, nullptr); }),
-    }));
+void FallLayer::showFukidashiMonth() {
+    afterAction(fukidashiSprite_,
+                engine::Sequence::create({
+                    engine::ScaleTo::create(0.3f, 1.2f),
+                    engine::ScaleTo::create(0.1f, 1.0f),
+                }),
+                &FallLayer::didShowFukidashiMonth);
 }
 
-void FallLayer::didShowFukidashiMonth(engine::Node*, void*) {
+void FallLayer::didShowFukidashiMonth() {
     after(1.2f, &FallLayer::_didShowFukidashiMonth);
 }
 
@@ -151,8 +129,8 @@ void FallLayer::_didShowFukidashiMonth() {
     hideOyaji(&FallLayer::endHideOyajiMonth);
 }
 
-void FallLayer::endHideOyajiMonth(engine::Node*, void*) {
-    isPlaying_ = true;
+void FallLayer::endHideOyajiMonth() {
+    model_->resumeMonth();
     treeNormal_->setTexture(picture("res/play/tree_normal.png"));
     scheduleNextFrame();
     startTimer();
@@ -162,15 +140,14 @@ void FallLayer::endHideOyajiMonth(engine::Node*, void*) {
 
 void FallLayer::doEnd(bool) {
     engine::log("doEnd");
-    isEnded_ = true;
     unscheduleNextFrame();
     stopTimer();
-    // Whatever still hangs on the tree drops.
+    // The model has let every chestnut go, each with a new body.
     for (auto& kuri : arrKuris_) {
-        kuri->createPsp(world_.get());
+        kuri->createPsp();
         kuri->fall();
     }
-    playSoundEffect(13);
+    playSoundEffect(PlaySound::MonthFailed);
     oyajiSprite_->setTexture(picture(getOyajiUrl(1)));
     fukidashiSprite_->setTexture(picture("res/play/f_angry.png"));
     fukidashiSprite_->setPosition(kEndBalloonAt);
@@ -179,20 +156,21 @@ void FallLayer::doEnd(bool) {
 }
 
 void FallLayer::_doEnd() {
-    playSoundEffect(14);
+    playSoundEffect(PlaySound::EndVoice);
     showOyaji(&FallLayer::showFukidashiEnd, 0.5f);
     // Pictures on screen keep theirs; the rest of the cache goes.
     engine::Director::instance().purgeCachedData();
     engine::TextureCache::instance().removeAllTextures();
 }
 
-void FallLayer::showFukidashiEnd(engine::Node*, void*) {
+void FallLayer::showFukidashiEnd() {
     engine::log("FallLayer::showFukidashiEnd");
-    fukidashiSprite_->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.2f, 1.2f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-        engine::CallFuncN::create([this](engine::Node* n) { didShowFukidashiEnd(n, nullptr); }),
-    }));
+    afterAction(fukidashiSprite_,
+                engine::Sequence::create({
+                    engine::ScaleTo::create(0.2f, 1.2f),
+                    engine::ScaleTo::create(0.1f, 1.0f),
+                }),
+                &FallLayer::didShowFukidashiEnd);
     for (auto& kuri : arrKuris_) {
         if (kuri->treeSprite) kuri->treeSprite->removeFromParent();
         if (kuri->physicsSprite) kuri->physicsSprite->removeFromParent();
@@ -200,26 +178,59 @@ void FallLayer::showFukidashiEnd(engine::Node*, void*) {
     }
 }
 
-void FallLayer::didShowFukidashiEnd(engine::Node*, void*) {
+void FallLayer::didShowFukidashiEnd() {
     after(1.5f, &FallLayer::_didShowFukidashiEnd);
 }
 
 void FallLayer::_didShowFukidashiEnd() {
     fukidashiSprite_->setScale(0);
     // The old man stays up.
-    endHideOyajiEnd(nullptr, nullptr);
+    endHideOyajiEnd();
 }
 
-void FallLayer::endHideOyajiEnd(engine::Node*, void*) {
-    kuriEndSprite_->runAction(engine::Sequence::create({
-        engine::MoveTo::create(1.0f, kKuriEndTarget),
-        engine::CallFunc::create([this] { handOver(); }),
-    }));
-    playSoundEffect(15);
+void FallLayer::endHideOyajiEnd() {
+    afterAction(kuriEndSprite_, engine::MoveTo::create(1.0f, kKuriEndTarget), &FallLayer::handOver);
+    playSoundEffect(PlaySound::EndChestnut);
 }
 
 void FallLayer::handOver() {
     unscheduleUpdate();
+    // What this play caught is what the result screens show.
+    session().monthResultData = model_->tally();
     dispos();
     app->showResult();
+}
+
+// --- what the model did ------------------------------------------------------------------
+
+void FallLayer::onPlayEvent(const PlayEvent& event) {
+    using Kind = PlayEvent::Kind;
+    switch (event.kind) {
+    case Kind::QuotaReached:
+        quotaReached();
+        break;
+    case Kind::Day:
+        setLabelNumber(monthLabel_, model_->month());
+        setLabelNumber(dayLabel_, model_->gameDate().tm_mday);
+        break;
+    case Kind::MonthEnded:
+        monthEnd(event.cleared);
+        break;
+    case Kind::PlayEnded:
+        doEnd(false);
+        break;
+    case Kind::Caught:
+        showCatch(event);
+        break;
+    case Kind::Missed:
+        if (event.comboBroken) clearCombo();
+        break;
+    case Kind::Landed:
+        arrKuris_[event.index]->restart();
+        playSoundEffect(PlaySound::Grow);
+        break;
+    case Kind::Grew:
+        arrKuris_[event.index]->showPicture();
+        break;
+    }
 }

@@ -6,9 +6,9 @@
 
 void FallLayer::onClickPause(engine::Ref*) {
     // Not during a month end or the ending, and never twice.
-    if (isEnded_ || isPaused_ || !isPlaying_) return;
+    if (!model_ || model_->isEnded() || isPaused_ || !model_->isPlaying()) return;
     isPaused_ = true;
-    app->playSoundEffect(0);
+    app->playSoundEffect(GameSound::Click);
     auto alert = PauseAlert::create();
     if (alert) {
         addChild(alert, 100);

@@ -1,6 +1,5 @@
 #include "View/Play/KuriSprite.h"
 
-#include "App/GameApp.h"
 #include "Utils/Utils.h"
 #include "View/Play/PhysicsSprite.h"
 #include "engine/actions/CallFunc.h"
@@ -8,46 +7,18 @@
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/platform/Random.h"
 #include "engine/render/TextureCache.h"
 
 #include <cstdio>
-
-using engine::Random;
 
 namespace {
 // The region of the picture a chestnut shows, in design units.
 constexpr engine::Rect kKuriRect{0, 0, PlayRules::kChestnutSize, PlayRules::kChestnutSize};
 
-uint32_t draw(uint32_t n) {
-    return Random::next() % n;
-}
-
 engine::Texture* texture(const std::string& file) {
     return engine::TextureCache::instance().addImage(file);
 }
-} // namespace
 
-engine::RefPtr<KuriSprite> KuriSprite::create() {
-    return engine::RefPtr<KuriSprite>::adopt(new KuriSprite());
-}
-
-bool KuriSprite::init(engine::Vec2 pos, bool allowRare) {
-    basePos = pos;
-    physicsSprite = nullptr;
-    batchNode = nullptr;
-    app = GameApp::getInstance();
-    rareAllowed = allowRare;
-    resolvePictures();
-    createSp();
-    return true;
-}
-
-void KuriSprite::changeRipenTiming() {
-    ripenTiming = (stage == 0 || stage == 1) ? 20 : 128 + static_cast<int>(draw(20));
-}
-
-namespace {
 enum Look { kStage0, kStage1, kRipeRare, kRipeSilver, kRipeNormal, kStage3 };
 constexpr const char* kLookPictures[] = {
     "res/play/kuri/0.png",        "res/play/kuri/1.png",        "res/play/kuri/2_rare.png",
@@ -55,6 +26,15 @@ constexpr const char* kLookPictures[] = {
 };
 constexpr const char* kDummyPicture = "res/play/dummy/%d.png";
 } // namespace
+
+engine::RefPtr<KuriSprite> KuriSprite::create(Kuri& kuri) {
+    auto sprite = engine::RefPtr<KuriSprite>::adopt(new KuriSprite(kuri));
+    sprite->resolvePictures();
+    sprite->createSp();
+    return sprite;
+}
+
+KuriSprite::~KuriSprite() = default;
 
 void KuriSprite::resolvePictures() {
     for (size_t i = 0; i < lookFiles_.size(); ++i)
@@ -67,15 +47,15 @@ void KuriSprite::resolvePictures() {
 }
 
 const std::string& KuriSprite::currentPictureFile() const {
-    if (isDummy) return dummyFiles_[static_cast<size_t>(dummyPicture_)];
-    switch (stage) {
+    if (kuri_->isDummy) return dummyFiles_[static_cast<size_t>(kuri_->dummyPicture)];
+    switch (kuri_->stage) {
     case 0:
         return lookFiles_[kStage0];
     case 1:
         return lookFiles_[kStage1];
     case 2:
-        if (isRare) return lookFiles_[kRipeRare];
-        if (isSilver) return lookFiles_[kRipeSilver];
+        if (kuri_->isRare) return lookFiles_[kRipeRare];
+        if (kuri_->isSilver) return lookFiles_[kRipeSilver];
         return lookFiles_[kRipeNormal];
     default:
         return lookFiles_[kStage3];
@@ -89,25 +69,6 @@ void KuriSprite::showPicture() {
 }
 
 void KuriSprite::createSp() {
-    offsetX = static_cast<int>(draw(10));
-    if (draw(2) == 0) offsetX = -offsetX;
-    offsetY = static_cast<int>(draw(10));
-    if (draw(2) == 0) offsetY = -offsetY;
-
-    changeRipenTiming();
-    ripenTicks = 0;
-    stage = 0;
-    isReleased = false;
-
-    isDummy = draw(10) == 0;
-    isRare = isSilver = false;
-    if (!isDummy) {
-        if (rareAllowed) isRare = draw(200) == 0;
-        if (!isRare) isSilver = draw(60) == 0;
-    } else {
-        dummyPicture_ = static_cast<int>(draw(6));
-    }
-
     if (!batchNode) {
         batchNodeRef_ =
             engine::SpriteBatchNode::createWithTexture(texture(currentPictureFile()), 100);
@@ -120,7 +81,7 @@ void KuriSprite::createSp() {
         showPicture();
     }
 
-    treeSprite->setPosition(hangPoint());
+    treeSprite->setPosition(kuri_->hangPoint());
     treeSprite->setScale(0.1f);
     treeSprite->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.2f, 1.2f),
@@ -133,77 +94,39 @@ void KuriSprite::createSp() {
 }
 
 void KuriSprite::endScale(engine::Node*, void*) {
-    if (!isDummy) {
-        stage = 1;
-        changeRipenTiming();
-        showPicture();
-    }
+    if (kuri_->endPopIn()) showPicture();
     treeSprite->runAction(engine::RepeatForever::create(engine::Sequence::create({
         engine::RotateTo::create(0.6f, 10),
         engine::RotateTo::create(0.6f, -10),
     })));
 }
 
-void KuriSprite::grow() {
-    ++ripenTicks;
-    if (ripenTicks > ripenTiming && stage != 3) {
-        ++stage;
-        changeRipenTiming();
-        ripenTicks = 0;
-        showPicture();
-    }
-}
-
-bool KuriSprite::createPsp(b2World* world) {
+void KuriSprite::createPsp() {
     if (physicsSprite) {
         physicsSprite->removeFromParent();
         physicsSprite = nullptr;
         physicsSpriteRef_.reset();
     }
-    engine::Vec2 at = hangPoint();
     physicsSpriteRef_ = PhysicsSprite::createWithTexture(batchNode->texture(), kKuriRect);
     physicsSprite = physicsSpriteRef_.get();
-    physicsSprite->setPosition(at);
+    physicsSprite->setPosition(kuri_->hangPoint());
     batchNode->addChild(physicsSprite);
-
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = PlayRules::bodyStart(at);
-    def.awake = false;
-    def.allowSleep = true;
-    b2Body* body = world->CreateBody(&def);
-    PlayRules::addBodyFixture(body);
-    physicsSprite->setPhysicsBody(body);
-    return false;
+    physicsSprite->setPhysicsBody(kuri_->body);
 }
 
 void KuriSprite::fall() {
-    if (isReleased) return;
-    isReleased = true;
-    if (physicsSprite) {
-        physicsSprite->setVisible(true);
-        physicsSprite->setAwake(true);
-    }
+    if (physicsSprite) physicsSprite->setVisible(true);
     treeSprite->setVisible(false);
 }
 
-void KuriSprite::move(double angle) {
-    if (!PlayRules::canFling(kind())) return;
-    isReleased = true;
+void KuriSprite::move() {
     treeSprite->stopAllActions();
-    isFlung = true;
-    if (physicsSprite) {
-        physicsSprite->setAwake(true);
-        physicsSprite->setLinearVelocity(PlayRules::flingVelocity(angle));
-        physicsSprite->setVisible(true);
-    }
+    if (physicsSprite) physicsSprite->setVisible(true);
     treeSprite->setVisible(false);
 }
 
-void KuriSprite::restart(b2World* world, bool allowRare) {
-    rareAllowed = allowRare;
+void KuriSprite::restart() {
     if (physicsSprite) {
-        if (b2Body* body = physicsSprite->getBody()) world->DestroyBody(body);
         physicsSprite->setPhysicsBody(nullptr);
         physicsSprite->removeFromParent();
         physicsSprite = nullptr;
@@ -213,7 +136,7 @@ void KuriSprite::restart(b2World* world, bool allowRare) {
     createSp();
 }
 
-void KuriSprite::dispos(b2World*) {
+void KuriSprite::dispos() {
     batchNode = nullptr;
     treeSprite = nullptr;
     physicsSprite = nullptr;

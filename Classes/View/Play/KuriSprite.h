@@ -1,90 +1,60 @@
 #pragma once
 
-#include "View/Play/PlayRules.h"
+#include "Model/Kuri.h"
+#include "View/Play/PhysicsSprite.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/node/Sprite.h"
 
 #include <array>
-#include <box2d/box2d.h>
 #include <string>
 
-class GameApp;
-class PhysicsSprite;
-
-/// One chestnut of the tree: born with its kind, pops in, sways, ripens
-/// stage by stage while the play screen ticks it, and when flicked or
-/// dropped becomes a Box2D body drawn by its physics sprite. It owns no
-/// nodes: the play screen puts batchNode and treeSprite on screen and the
-/// scene graph keeps them.
+/// The view of one chestnut of the play (a Kuri): the picture hanging on the
+/// tree with its pop-in and sway, and once it is let go the physics sprite
+/// its body carries. It owns no nodes: the play screen puts batchNode and
+/// treeSprite on screen and the scene graph keeps them.
 class KuriSprite : public engine::Ref {
 public:
-    static engine::RefPtr<KuriSprite> create();
+    /// The view of `kuri`, just born: its picture pops in where it hangs.
+    static engine::RefPtr<KuriSprite> create(Kuri& kuri);
+    ~KuriSprite() override;
 
-    /// Takes the hanging point and whether rare births are allowed, then
-    /// runs a first birth; always true.
-    bool init(engine::Vec2 pos, bool rareAllowed);
-    /// A new birth: offsets, kind, stage 0, the pop-in animation.
+    /// Shows a new birth: the picture of its kind, the pop-in animation.
     void createSp();
-    /// End of the pop-in: young (unless a dummy), then the endless sway.
+    /// End of the pop-in: the chestnut is young (unless a dummy), then the
+    /// endless sway.
     void endScale(engine::Node* sender, void* data);
-    /// Ticks the current stage lasts: 20 while popping in or young, else
-    /// 128 to 147.
-    void changeRipenTiming();
-    /// One growth tick; most chestnuts of a frame (dummies, fallen or flung
-    /// ones, ones still popping in) do not grow.
-    void ripen() {
-        if (isDummy || isReleased || stage == 0) return;
-        grow();
-    }
-    /// A flying sprite and a sleeping body at the hanging place; false (as
-    /// callers ignore it).
-    bool createPsp(b2World* world);
-    /// Lets go: the body drops under gravity.
+    /// Shows the picture of the chestnut's current stage and kind.
+    void showPicture();
+    /// A flying sprite for the body the chestnut has just been given, at the
+    /// hanging place (one it showed before is taken off).
+    void createPsp();
+    /// Shows it let go: the flying sprite instead of the hanging one.
     void fall();
-    /// Flicks a ripe, over-ripe or dummy chestnut in the direction `angle`
-    /// (degrees, 0 right, 90 up).
-    void move(double angle);
-    /// Recycles a released chestnut (which has a body) for a new birth.
-    void restart(b2World* world, bool rareAllowed);
+    /// Shows it flung: the hanging one stops swaying and gives way.
+    void move();
+    /// Shows a chestnut reborn on its spot: its flying sprite goes.
+    void restart();
     /// Forgets the nodes without touching them (the screen disposes of them).
-    void dispos(b2World* world);
+    void dispos();
 
     /// The picture file (density already chosen) of the current stage and kind.
     const std::string& currentPictureFile() const;
-    /// Its kind and growth, as the play's rules read them.
-    ChestnutKind kind() const { return {stage, isDummy, isRare, isSilver}; }
-    /// Where it hangs on the tree (the top centre of its picture, design units).
-    engine::Vec2 hangPoint() const {
-        return basePos + engine::Vec2(static_cast<float>(offsetX), static_cast<float>(offsetY));
-    }
+    /// The chestnut it shows.
+    Kuri& state() { return *kuri_; }
+    const Kuri& state() const { return *kuri_; }
 
-    GameApp* app = nullptr;
-    engine::Vec2 basePos;
-    int ripenTicks = 0;
-    int ripenTiming = 0;
-    int offsetX = 0;
-    int offsetY = 0;
-    bool rareAllowed = false;
-    bool isDummy = false;
-    bool isRare = false;
-    bool isSilver = false;
-    bool isReleased = false;
-    bool isFlung = false;
-    int stage = 0;
     PhysicsSprite* physicsSprite = nullptr;
     engine::Sprite* treeSprite = nullptr;
     engine::SpriteBatchNode* batchNode = nullptr;
 
 private:
-    KuriSprite() = default;
-    /// ripen() of a chestnut that grows.
-    void grow();
-    void showPicture();
+    explicit KuriSprite(Kuri& kuri) : kuri_(&kuri) {}
     /// Resolves every look's file name once, so a change of stage during
     /// play looks its texture up without building a string.
     void resolvePictures();
-    int dummyPicture_ = 0;
+
+    Kuri* kuri_;
     std::array<std::string, 6> lookFiles_;
     std::array<std::string, 6> dummyFiles_;
     // The scene graph owns these nodes; the chestnut keeps them alive too so

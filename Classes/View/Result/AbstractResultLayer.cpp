@@ -16,13 +16,14 @@ void AbstractResultLayer::onEnter() {
     char background[32];
     std::snprintf(background, sizeof background, "res/result/bg%d.jpg", bgNumber);
     addPicture(background, {0, 0, 320, 524});
-    kuriSprite = addPicture(CollectionCatalog::chestnutPicture(collectionKind(), app->collectionId),
-                            {106, 87, 107, 107});
+    kuriSprite =
+        addPicture(CollectionCatalog::chestnutPicture(collectionKind(), session().collectionId),
+                   {106, 87, 107, 107});
     kuriSprite->setName("kuriSprite");
 }
 
 CollectionKind AbstractResultLayer::collectionKind() const {
-    return app->isLargeBasket ? CollectionKind::Ura : CollectionKind::Normal;
+    return session().isLargeBasket ? CollectionKind::Ura : CollectionKind::Normal;
 }
 
 engine::Vec2 AbstractResultLayer::framePositionBy(engine::Node* node, float dx, float dy) {

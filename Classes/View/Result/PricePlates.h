@@ -1,6 +1,6 @@
 #pragma once
 
-#include "View/Play/ResultData.h"
+#include "Model/ResultData.h"
 #include "engine/base/Geometry.h"
 
 #include <array>

@@ -14,9 +14,6 @@
 
 namespace {
 // Effect ids of GameApp's table.
-constexpr int kSeFall = 5;
-constexpr int kSeSplit = 6;
-constexpr int kSeGet = 7;
 
 constexpr float kShakeDown = 2;
 constexpr float kShakeUp = -4;
@@ -28,20 +25,6 @@ constexpr float kFallSeconds = 0.7f;
 constexpr float kFallBy = 650;
 } // namespace
 
-engine::RefPtr<Result0Scene> Result0Scene::create() {
-    auto layer = engine::RefPtr<Result0Scene>::adopt(new Result0Scene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> Result0Scene::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
 bool Result0Scene::init() {
     if (!AbstractResultLayer::init()) return false;
     hidesBanner = true;
@@ -52,18 +35,17 @@ bool Result0Scene::init() {
     bool large = kind == CollectionKind::Ura;
     GameApp* game = app;
     EarnedEntry entry = EarnedEntry::choose(
-        engine::readPlistFile(file), file, app->monthResultData->total.rareCount != 0,
+        engine::readPlistFile(file), file, session().monthResultData.total.rareCount != 0,
         [game, large](int id) {
             return large ? game->getHasUraCollection(id) : game->getHasCollection(id);
         },
         [] { return engine::Random::next(); });
-    app->collectionId = entry.id;
+    session().collectionId = entry.id;
     if (large)
         app->saveHasUraCollection(entry.id);
     else
         app->saveHasCollection(entry.id);
     earned = {entry.id, entry.name, {}};
-    shakeCount = 0;
     return true;
 }
 
@@ -95,8 +77,13 @@ void Result0Scene::onEnter() {
 
 void Result0Scene::onEnterTransitionDidFinish() {
     AbstractResultLayer::onEnterTransitionDidFinish();
-    shakeCount = 0;
-    after(kShakeSeconds, &Result0Scene::_pre_open_up);
+    after(kShakeSeconds, &Result0Scene::startShake);
+}
+
+void Result0Scene::startShake() {
+    shake(
+        kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+        [this] { openShells(); });
 }
 
 void Result0Scene::shakeShells(float dy) {
@@ -106,21 +93,18 @@ void Result0Scene::shakeShells(float dy) {
 
 void Result0Scene::_pre_open_up() {
     shakeShells(kShakeDown);
-    after(kShakeSeconds, &Result0Scene::_pre_open_down);
 }
 
 void Result0Scene::_pre_open_down() {
-    ++shakeCount;
-    if (shakeCount < kShakes) {
-        shakeShells(kShakeUp);
-        after(kShakeSeconds, &Result0Scene::_pre_open_up);
-        return;
-    }
-    if (app->collectionId == 0) {
+    shakeShells(kShakeUp);
+}
+
+void Result0Scene::openShells() {
+    if (session().collectionId == 0) {
         _split();
         return;
     }
-    app->playSoundEffect(kSeGet);
+    app->playSoundEffect(GameSound::Get);
     auto flash = engine::LayerColor::create({255, 255, 255, 255}, {320, 524});
     flash->setName("whiteFlash");
     addChild(flash);
@@ -130,28 +114,23 @@ void Result0Scene::_pre_open_down() {
 }
 
 void Result0Scene::_split() {
-    app->playSoundEffect(kSeSplit);
+    app->playSoundEffect(GameSound::Split);
     float width = getPositionFrame(shellL).size.width;
     shellL->runAction(engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellL, -50 - width)));
-    // The right shell's arrival goes on; the screen is its ancestor.
-    shellR->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellR, 370)),
-        engine::CallFunc::create([this] { didPreOpen(); }),
-    }));
+    // The screen goes on when the right shell arrives.
+    afterAction(shellR, engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellR, 370)),
+                &Result0Scene::didPreOpen);
 }
 
 void Result0Scene::didPreOpen() {
-    if (app->collectionId != 0) app->playSoundEffect(kSeGet);
+    if (session().collectionId != 0) app->playSoundEffect(GameSound::Get);
     namePlate->setVisible(true);
     namePlate->setScale(0.001f);
     scalePlate(kBounceSeconds / 1.5f, 1.1f, &Result0Scene::bounce1AnimationStopped);
 }
 
 void Result0Scene::scalePlate(float seconds, float scale, void (Result0Scene::*next)()) {
-    namePlate->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(seconds, scale),
-        engine::CallFunc::create([this, next] { (this->*next)(); }),
-    }));
+    afterAction(namePlate, engine::ScaleTo::create(seconds, scale), next);
 }
 
 void Result0Scene::bounce1AnimationStopped() {
@@ -167,11 +146,10 @@ void Result0Scene::bounceShowStopped() {
 }
 
 void Result0Scene::fallKuri() {
-    app->playSoundEffect(kSeFall);
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
-        engine::CallFunc::create([this] { didFallKuri(); }),
-    }));
+    app->playSoundEffect(GameSound::Fall);
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+                &Result0Scene::didFallKuri);
 }
 
 void Result0Scene::didFallKuri() {

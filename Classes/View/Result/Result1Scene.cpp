@@ -10,27 +10,12 @@
 namespace {
 constexpr const char* kPlateNames[PricePlates::kRows] = {"rarePlate", "silverPlate", "normalPlate",
                                                          "missPlate", "dummyPlate"};
-constexpr int kSeDon = 11;
 constexpr float kFallSeconds = 0.7f;
 constexpr float kFallBy = 650;
 // From the chestnut's exit to the summary screen.
 constexpr float kLingerSeconds = 2.0f;
 constexpr int kKuriZ = 10;
 } // namespace
-
-engine::RefPtr<Result1Scene> Result1Scene::create() {
-    auto layer = engine::RefPtr<Result1Scene>::adopt(new Result1Scene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> Result1Scene::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
 
 bool Result1Scene::init() {
     if (!AbstractResultLayer::init()) return false;
@@ -43,7 +28,7 @@ void Result1Scene::onEnter() {
     bool first = kuriSprite == nullptr;
     AbstractResultLayer::onEnter();
     if (!first) return;
-    const ResultData& total = app->monthResultData->total;
+    const ResultData& total = session().monthResultData.total;
     for (int r = 0; r < PricePlates::kRows; ++r) {
         auto plate = engine::LayerColor::create({0, 0, 0, 0}, {278, 70});
         engine::LayerColor* p = plate.get();
@@ -69,24 +54,22 @@ void Result1Scene::onEnter() {
 
 void Result1Scene::onEnterTransitionDidFinish() {
     AbstractResultLayer::onEnterTransitionDidFinish();
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
-        engine::CallFunc::create([this] { didFallKuri(); }),
-    }));
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+                &Result1Scene::didFallKuri);
     nextPlate = 0;
     priceMove();
 }
 
 void Result1Scene::priceMove() {
     // Each call after the first marks the arrival of the plate before.
-    if (nextPlate != 0) app->playSoundEffect(kSeDon);
+    if (nextPlate != 0) app->playSoundEffect(GameSound::Don);
     if (nextPlate >= PricePlates::kRows) return;
     engine::LayerColor* plate = plates[static_cast<size_t>(nextPlate)];
-    plate->runAction(engine::Sequence::create({
-        engine::MoveTo::create(PricePlates::kSlideSeconds,
-                               framePositionAtX(plate, PricePlates::kRestX)),
-        engine::CallFunc::create([this] { priceMove(); }),
-    }));
+    afterAction(plate,
+                engine::MoveTo::create(PricePlates::kSlideSeconds,
+                                       framePositionAtX(plate, PricePlates::kRestX)),
+                &Result1Scene::priceMove);
     ++nextPlate;
 }
 

@@ -2,6 +2,7 @@
 
 #include "View/Result/AbstractResultLayer.h"
 #include "View/Result/PricePlates.h"
+#include "View/UI/Screen.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 
@@ -14,10 +15,7 @@
 /// 2.7 s after its entry transition. Not interactive.
 class Result1Scene : public AbstractResultLayer {
 public:
-    /// A built screen, or nullptr when its build fails.
-    static engine::RefPtr<Result1Scene> create();
-    /// A new scene holding one new screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
+    friend struct Screen<Result1Scene>;
     const char* typeName() const override { return "Result1Scene"; }
 
     bool init() override;

@@ -13,16 +13,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/node/Menu.h"
-#include "engine/settings/SettingsStore.h"
 
 #include <cmath>
 
 namespace {
-constexpr int kSeLand = 8;
-constexpr int kSeMoney = 9;
 constexpr engine::Color3B kPriceRed{254, 0, 0};
 constexpr const char* kFont = "Marker Felt.ttf";
-constexpr const char* kAdCycleKey = "key_count_result";
 constexpr const char* kPageView = "/kuri/result";
 
 // Above the front picture once the screen has entered.
@@ -45,20 +41,6 @@ constexpr float kJiggle = 2;
 constexpr const char* kBadgeTimer = "onTimer";
 constexpr const char* kOyajiTimer = "onTimerOyaji";
 } // namespace
-
-engine::RefPtr<Result2Scene> Result2Scene::create() {
-    auto layer = engine::RefPtr<Result2Scene>::adopt(new Result2Scene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> Result2Scene::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
 
 Result2Scene::~Result2Scene() {
     Native::adsHideBanner2();
@@ -115,7 +97,7 @@ void Result2Scene::onEnter() {
     appliButton->setName("appliButton");
     addButton("res/result/btn_line.png", {265, 57, 52, 52}, &Result2Scene::onClickLine);
 
-    price = app->monthResultData->total.price;
+    price = session().monthResultData.total.price;
     BestPrice best = BestPrice::decide(price, app->getBestSelf());
     newRecord = best.newRecord;
     bestPrice = best.best;
@@ -148,9 +130,8 @@ void Result2Scene::onEnter() {
 
 void Result2Scene::onEnterTransitionDidFinish() {
     AbstractResultLayer::onEnterTransitionDidFinish();
-    auto& store = engine::SettingsStore::shared();
-    AdCycleDecision ad = advanceResultAdCycle(store.getInt(kAdCycleKey, 0));
-    store.setInt(kAdCycleKey, ad.store);
+    AdCycleDecision ad = advanceResultAdCycle(app->getResultAdCount());
+    app->saveResultAdCount(ad.store);
     if (ad.interstitial) Native::adsInterstitial();
     if (bestPrice == price) Native::gcReportScore(bestPrice);
 
@@ -165,26 +146,24 @@ void Result2Scene::onEnterTransitionDidFinish() {
         return;
     }
     landed = true;
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kLandSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
-        engine::CallFunc::create([this] { didFallKuri(); }),
-    }));
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kLandSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+                &Result2Scene::didFallKuri);
 }
 
 // --- landing bounce ------------------------------------------------------------------
 
 void Result2Scene::moveKuri(float dy, void (Result2Scene::*next)()) {
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kBounceStepSeconds, framePositionBy(kuriSprite, 0, dy)),
-        engine::CallFunc::create([this, next] { (this->*next)(); }),
-    }));
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kBounceStepSeconds, framePositionBy(kuriSprite, 0, dy)),
+                next);
 }
 
 void Result2Scene::didFallKuri() {
     bounceAmplitude = kFirstAmplitude;
     labelsShown = false;
     _land_up();
-    app->playSoundEffect(kSeLand);
+    app->playSoundEffect(GameSound::Land);
 }
 
 void Result2Scene::_land_up() {
@@ -199,11 +178,11 @@ void Result2Scene::_land_down() {
     labelsShown = true;
     titleButton->runAction(
         engine::MoveTo::create(kButtonsSeconds, framePositionAtY(titleButton, kButtonsRestY)));
-    retryButton->runAction(engine::Sequence::create({
+    afterAction(
+        retryButton,
         engine::MoveTo::create(kButtonsSeconds, framePositionAtY(retryButton, kButtonsRestY)),
-        engine::CallFunc::create([this] { didBtn(); }),
-    }));
-    app->playSoundEffect(kSeMoney);
+        &Result2Scene::didBtn);
+    app->playSoundEffect(GameSound::Money);
     auto comeIn = [] {
         return engine::Spawn::create({
             engine::ScaleTo::create(kLabelSeconds, 1.0f),
@@ -211,20 +190,16 @@ void Result2Scene::_land_down() {
         });
     };
     priceLabel->runAction(comeIn());
-    bestLabel->runAction(engine::Sequence::create({
-        comeIn(),
-        engine::CallFunc::create([this] { didLabel(); }),
-    }));
+    afterAction(bestLabel, comeIn(), &Result2Scene::didLabel);
 }
 
 void Result2Scene::didLabel() {
     if (newRecord) startTimer();
     engine::Rect frame = getPositionFrame(oyajiButton);
     frame.origin = {static_cast<float>(oyajiX), static_cast<float>(oyajiY)};
-    oyajiButton->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kOyajiRiseSeconds, getPositionFrame(oyajiButton, frame)),
-        engine::CallFunc::create([this] { didOyaji(); }),
-    }));
+    afterAction(oyajiButton,
+                engine::MoveTo::create(kOyajiRiseSeconds, getPositionFrame(oyajiButton, frame)),
+                &Result2Scene::didOyaji);
 }
 
 void Result2Scene::didOyaji() {

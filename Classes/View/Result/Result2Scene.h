@@ -4,6 +4,7 @@
 #include "View/Result/AbstractResultLayer.h"
 #include "View/UI/BoundView/BoundViewDelegate.h"
 #include "View/UI/ButtonEx.h"
+#include "View/UI/Screen.h"
 #include "engine/node/Label.h"
 #include "engine/node/Scene.h"
 
@@ -20,16 +21,13 @@ class Result2Scene : public AbstractResultLayer,
                      public BoundViewDelegate,
                      public MyExt::AlertCallback {
 public:
+    friend struct Screen<Result2Scene>;
     /// Tags of the popups it opens.
     static constexpr int kNewEntryPopupTag = 0;
     static constexpr int kAppliPopupTag = 1;
     /// The new-entry popup's second button: look at the collection.
     static constexpr int kCollectionIndex = 1;
 
-    /// A built screen, or nullptr when its build fails.
-    static engine::RefPtr<Result2Scene> create();
-    /// A new scene holding one new screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
     ~Result2Scene() override;
     const char* typeName() const override { return "Result2Scene"; }
 

@@ -60,8 +60,8 @@ void Result2Scene::onClickTitle(engine::Ref*) {
 }
 
 void Result2Scene::didBtn() {
-    bool large = app->isLargeBasket;
-    int id = app->collectionId;
+    bool large = session().isLargeBasket;
+    int id = session().collectionId;
     int count = large ? app->getHasUraCollectionCount(id) : app->getHasCollectionCount(id);
     if (CollectionCatalog::isNewEntry(count)) {
         engine::RefPtr<BoundView> popup;
@@ -104,7 +104,7 @@ void Result2Scene::didCloseBoundView(BoundView* view, int index) {
     if (tag == kNewEntryPopupTag) {
         // Its second button leads to the collection the entry went into.
         if (index != kCollectionIndex) return;
-        if (app->isLargeBasket)
+        if (session().isLargeBasket)
             app->showUraCollection();
         else
             app->showCollection();

@@ -16,20 +16,6 @@ constexpr const char* kPicture = "res/splash.png";
 constexpr float kShowSeconds = 0.05f;
 } // namespace
 
-engine::RefPtr<SplashScene> SplashScene::create() {
-    auto layer = engine::RefPtr<SplashScene>::adopt(new SplashScene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> SplashScene::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
 SplashScene::~SplashScene() {
     engine::TextureCache::instance().removeTextureForKey(kPicture);
 }
@@ -52,7 +38,7 @@ void SplashScene::onEnterTransitionDidFinish() {
 }
 
 void SplashScene::gotoGame() {
-    if (auto title = TopScene::scene())
+    if (auto title = Screen<TopScene>::scene(*session_))
         transitScene(std::move(title));
     else
         engine::log("TopScene failed to build");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "View/UI/Screen.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 
@@ -7,10 +8,7 @@
 /// screen almost at once. A plain layer: no banner, no analytics.
 class SplashScene : public engine::Layer {
 public:
-    /// A built splash screen, or nullptr when its build fails.
-    static engine::RefPtr<SplashScene> create();
-    /// A new scene holding one new splash screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
+    friend struct Screen<SplashScene>;
     /// Takes the splash picture out of the texture cache.
     ~SplashScene() override;
     const char* typeName() const override { return "SplashScene"; }
@@ -21,7 +19,12 @@ public:
     void onEnterTransitionDidFinish() override;
     /// Fades to a new title screen, without the title's countdown.
     void gotoGame();
+    /// The session the title screen is handed.
+    void setSession(Session& session) { session_ = &session; }
 
 protected:
     SplashScene() = default;
+
+private:
+    Session* session_ = nullptr;
 };

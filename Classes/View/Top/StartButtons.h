@@ -34,9 +34,6 @@ public:
     /// A start press of `basket`: true when it starts a play (ready, and no
     /// start has begun); only the pressed button takes part from then on.
     bool beginStart(Basket basket);
-    /// A shake step is over: true while the shake goes on, false when the
-    /// throw is due.
-    bool shakeEnded() { return ++bounceCount_ < kSteps; }
 
     Phase phase() const { return phase_; }
     /// Whether `basket`'s button takes part in the animation running or due.

@@ -25,20 +25,6 @@ constexpr int kAppliListIndex = AppliAlert::kAppliTag;
 constexpr engine::Rect kBannerFrame{0, 0, 320, 48};
 } // namespace
 
-engine::RefPtr<TopScene> TopScene::create() {
-    auto layer = engine::RefPtr<TopScene>::adopt(new TopScene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-engine::RefPtr<engine::Scene> TopScene::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
 TopScene::~TopScene() = default;
 
 bool TopScene::init() {

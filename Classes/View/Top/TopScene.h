@@ -3,6 +3,7 @@
 #include "View/Top/StartButtons.h"
 #include "View/UI/AbstractViewLayer.h"
 #include "View/UI/BoundView/BoundViewDelegate.h"
+#include "View/UI/Screen.h"
 #include "View/UI/WebViewDelegate.h"
 #include "engine/node/Scene.h"
 
@@ -27,10 +28,7 @@ class TopScene : public AbstractViewLayer,
                  public OverLayerDelegate,
                  public WebViewDelegate {
 public:
-    /// A built title screen, or nullptr when its build fails.
-    static engine::RefPtr<TopScene> create();
-    /// A new scene holding one new title screen (nullptr when it fails to build).
-    static engine::RefPtr<engine::Scene> scene();
+    friend struct Screen<TopScene>;
     ~TopScene() override;
     const char* typeName() const override { return "TopScene"; }
 
@@ -96,8 +94,11 @@ private:
     /// no start has begun; else the pressed chestnut shakes, flies, and the
     /// play opens.
     void startPlay(StartButtons::Basket basket);
+    /// The pressed chestnut's shake: up, then down, every 0.1 s,
+    /// StartButtons::kSteps times up; then it flies off the top.
     void _pre_open_up();
     void _pre_open_down();
+    void flyFlagged();
     void didPreOpen();
     /// Moves every flagged start button in 0.2 s to frame y `y`, then `then`.
     void moveFlaggedTo(float y, void (TopScene::*then)());

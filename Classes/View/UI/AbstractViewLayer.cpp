@@ -5,6 +5,7 @@
 #include "Utils/Utils1.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/node/Menu.h"
@@ -74,6 +75,22 @@ void AbstractViewLayer::runAfter(float seconds, std::function<void()> call) {
     runAction(engine::Sequence::create({
         engine::DelayTime::create(seconds),
         engine::CallFunc::create(std::move(call)),
+    }));
+}
+
+void AbstractViewLayer::shake(int times, float seconds, std::function<void()> out,
+                              std::function<void()> back, std::function<void()> then) {
+    out();
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(seconds),
+        engine::Repeat::create(engine::Sequence::create({
+                                   engine::CallFunc::create(std::move(back)),
+                                   engine::DelayTime::create(seconds),
+                                   engine::CallFunc::create(std::move(out)),
+                                   engine::DelayTime::create(seconds),
+                               }),
+                               times - 1),
+        engine::CallFunc::create(std::move(then)),
     }));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/actions/Action.h"
 #include "engine/node/Layer.h"
 #include "engine/touch/Touch.h"
 
@@ -7,6 +8,7 @@
 #include <type_traits>
 
 class GameApp;
+struct Session;
 namespace engine {
 class MenuItem;
 }
@@ -62,8 +64,14 @@ public:
     engine::Size frameSize;
     GameApp* app = nullptr;
 
+    /// The session a screen reads and writes (Screen<T> hands it over
+    /// before the build step; popups have none).
+    void setSession(Session& session) { session_ = &session; }
+
 protected:
     AbstractViewLayer() = default;
+    /// The session this screen was built with.
+    Session& session() const { return *session_; }
 
     /// Runs `step` on this screen `seconds` from now: a delay and a call run
     /// as an action of the screen, in whole ticks, so it stops with the
@@ -75,6 +83,25 @@ protected:
         runAfter(seconds, [self, step] { (self->*step)(); });
     }
 
+    /// Runs `action` on `node` (this screen or a node of it) and `step` on
+    /// this screen in the tick the action ends: after() for an animation.
+    template <class Screen>
+    void afterAction(engine::Node* node, engine::RefPtr<engine::FiniteTimeAction> action,
+                     void (Screen::*step)()) {
+        static_assert(std::is_base_of_v<AbstractViewLayer, Screen>);
+        Screen* self = static_cast<Screen*>(this);
+        const float seconds = static_cast<float>(engine::ticksToSeconds(action->duration()));
+        node->runAction(std::move(action));
+        runAfter(seconds, [self, step] { (self->*step)(); });
+    }
+
+    /// A shake: `out` now, then `back` and `out` in turn `seconds` apart
+    /// until `out` has run `times` times, and `then` `seconds` after that.
+    /// Like after(), it runs as an action of the screen itself, in whole
+    /// ticks, so it stops with the screen.
+    void shake(int times, float seconds, std::function<void()> out, std::function<void()> back,
+               std::function<void()> then);
+
     /// The top-most open (shown) popup or overlay inside this screen, or
     /// nullptr.
     AbstractViewLayer* topOverlay();
@@ -82,6 +109,7 @@ protected:
 
 private:
     engine::MenuItem* backButton_ = nullptr;
+    Session* session_ = nullptr;
     void runAfter(float seconds, std::function<void()> call);
     void placeInFrame(engine::Node* node, engine::Rect frame, float referenceHeight);
 };

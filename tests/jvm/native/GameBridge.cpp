@@ -3,7 +3,7 @@
 #include "JavaText.h"
 #include "Native/MyExt.h"
 #include "Native/Native.h"
-#include "engine/host/JniHostChannel.h"
+#include "engine/backends/jni/JniHostChannel.h"
 #include "engine/platform/MainThreadQueue.h"
 
 #include <jni.h>

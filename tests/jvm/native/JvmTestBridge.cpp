@@ -1,6 +1,6 @@
 // Native side of the JVM contract test: drives the host channel from Java.
 #include "JavaText.h"
-#include "engine/host/JniHostChannel.h"
+#include "engine/backends/jni/JniHostChannel.h"
 #include "engine/platform/MainThreadQueue.h"
 
 #include <jni.h>

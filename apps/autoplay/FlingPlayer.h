@@ -1,54 +1,50 @@
 #pragma once
 
 #include "FlingPlanner.h"
-#include "KuriNavigator.h"
-#include "View/Play/PlayView.h"
+#include "Model/PlayView.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/RefPtr.h"
-#include "engine/node/Node.h"
-#include "engine/sim/Autoplayer.h"
+#include "engine/sim/AutoplayInput.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-/// The player behind kuri-sim's `autoplay on`. While the running screen
-/// shows a play (a PlayView) in the middle of a month, it picks a chestnut
-/// (ripe ones first, the most valuable first; then over-ripe ones, which
-/// still pay and keep the combo; then fakes), predicts every fling the
-/// chestnut allows with the play's rules and plays the one that lands
-/// nearest the middle of the basket, or for a fake the one that lands
-/// furthest past it (a missed fake costs nothing; one left hanging blocks
-/// its spot for the rest of the play), as a person would: a touch on the
-/// chestnut, a move and a lift whose direction gives the chosen angle, one
-/// touch a frame. It also taps the how-to panel's OK button when that panel
-/// is up, and goes on to the next play through the screens between plays
-/// (KuriNavigator).
+/// The autoplay player's hands on a play, whatever shows it (the play
+/// screen, or a PlayModel with no screen at all). While the play is in the
+/// middle of a month, it picks a chestnut (ripe ones first, the most
+/// valuable first; then over-ripe ones, which still pay and keep the
+/// combo; then fakes), predicts every fling the chestnut allows with the
+/// play's rules and plays the one that lands nearest the middle of the
+/// basket, or for a fake the one that lands furthest past it (a missed fake
+/// costs nothing; one left hanging blocks its spot for the rest of the
+/// play), as a person would: a touch on the chestnut, a move and a lift
+/// whose direction gives the chosen angle, one touch a frame. It also taps
+/// the how-to panel's OK button when that panel is up.
 ///
 /// It never throws a chestnut that would land after the month ends (that one
 /// would not count), keeps its chestnuts' flights apart so none knocks
 /// another off course, and holds the rest once the month's money (with what
-/// is still in the air) has reached the quota, for the next month.
-///
-/// A play it started itself from a result or title screen lasts as many
-/// months as its navigator gave it (it then lets a month go by and the play
-/// ends), so that one process goes through play after play: it would
-/// otherwise clear every month. A play it finds open plays as long as it
-/// can.
+/// is still in the air) has reached the quota, for the next month. A play
+/// given a month limit lets the month after its last go by, so the play ends.
 ///
 /// It reads the play through its PlayView and writes nothing but touches, and it uses no
 /// clock and no randomness, so the same run always plays the same way.
-class KuriAutoplayer : public engine::headless::Autoplayer {
+class FlingPlayer {
 public:
-    void frame(engine::headless::AutoplayInput& driver) override;
+    /// Starts on a new play (`play` may be null: nothing to play yet), to
+    /// last `monthLimit` months (0: as long as it can), whose physics
+    /// steps last `step` seconds.
+    void reset(const PlayView* play, int monthLimit, float step);
+    /// One frame of `play`: at most one touch through `input`.
+    void frame(engine::headless::AutoplayInput& input, const PlayView& play);
+    /// Gives up the gesture in progress (the play went away).
+    void dropGesture();
 
     /// Flings played so far.
     int flings() const { return flings_; }
     /// Times a flight left its prediction (it met something) and was
     /// predicted again from where it was.
     int repredictions() const { return repredictions_; }
-    /// The player between plays (result screens, title, collections).
-    KuriNavigator& navigator() { return navigator_; }
     /// Judges every throw on its simulated flight, none on its free-fall
     /// estimate alone: slower, and the same decisions (what tests check).
     void setExhaustive(bool exhaustive) { exhaustive_ = exhaustive; }
@@ -125,13 +121,8 @@ private:
     // the air (apartFromOthers would say no), judged on the part of its
     // estimate that is sure, before it comes down.
     bool surelyMeetsOthers(const FlightEstimate& estimate, int64_t origin) const;
-    void reset(engine::Node* screen, const PlayView* play);
 
-    // The screen showing the play, to notice a new one at the same address.
-    engine::WeakRef<engine::Node> screen_;
-    engine::Node* screenSeen_ = nullptr;
     FlingPlanner planner_;
-    KuriNavigator navigator_;
     float left_ = 0, right_ = 0;
     std::vector<Choices> choices_;
     std::vector<Tracked> tracked_;

@@ -2,8 +2,8 @@
 
 // The rules of a play that hold without any node on screen: the calendar's
 // pace, the baskets, where a chestnut can be picked, how a drag becomes a
-// fling and where the flung body starts. The play screen plays by them and
-// kuri-sim's autoplay player plans by them, so both read this one copy.
+// fling and where the flung body starts. The play model plays by them and
+// the autoplay player plans by them, so both read this one copy.
 
 #include "engine/base/Geometry.h"
 
@@ -71,6 +71,12 @@ inline bool hasLanded(b2Vec2 body) {
 }
 /// The frame step judges the chestnuts every this many frames.
 inline constexpr int kFramesPerCheck = 2;
+/// The ripening timer ticks every chestnut every this many frames (0.2 s).
+inline constexpr int kFramesPerRipening = 12;
+/// A new chestnut pops in for this many frames (0.3 s) before it is young.
+inline constexpr int kPopInFrames = 18;
+/// Chestnuts are put on the tree this many frames (0.5 s) apart.
+inline constexpr int kFramesPerBirth = 30;
 
 // --- picking and flinging ---------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "engine/host/JniHostChannel.h"
+#include "engine/backends/jni/JniHostChannel.h"
 
 #include "engine/platform/Log.h"
 

@@ -1,20 +1,10 @@
-#include "View/Play/MonthResultData.h"
+#include "Model/MonthResultData.h"
 
-#include "View/Play/KuriSprite.h"
-#include "engine/platform/Log.h"
+#include "Model/ComboBand.h"
 
 #include <cmath>
 
 namespace {
-
-double comboFactor(int combo) {
-    if (combo >= 50) return 1.5;
-    if (combo >= 40) return 1.4;
-    if (combo >= 30) return 1.3;
-    if (combo >= 20) return 1.2;
-    if (combo >= 10) return 1.1;
-    return 1.0;
-}
 
 // The count a chestnut adds to, and its base points.
 int32_t* countFor(ResultData& r, const ChestnutKind& k, int& base) {
@@ -50,11 +40,7 @@ int MonthResultData::pointsFor(const ChestnutKind& kind, int combo) {
     ResultData scratch;
     int base = 0;
     countFor(scratch, kind, base);
-    return static_cast<int>(std::trunc(base * comboFactor(combo)));
-}
-
-int MonthResultData::pointsFor(const KuriSprite* kuri, int combo) {
-    return pointsFor(kuri->kind(), combo);
+    return static_cast<int>(std::trunc(base * ComboBand::of(combo).factor));
 }
 
 ResultData* MonthResultData::record(int month) {
@@ -62,12 +48,8 @@ ResultData* MonthResultData::record(int month) {
     return &months[static_cast<size_t>(month - 1)];
 }
 
-void MonthResultData::increment(const KuriSprite* kuri, int month, int combo) {
-    if (!kuri) return;
+bool MonthResultData::increment(const ChestnutKind& kind, int month, int combo) {
     ResultData* monthRecord = record(month);
-    if (!monthRecord)
-        engine::log("tally: month %d is outside 1 to 12; only the total counts it", month);
-    const ChestnutKind kind = kuri->kind();
     int base = 0;
     if (int32_t* count = countFor(total, kind, base)) ++*count;
     if (monthRecord)
@@ -75,8 +57,7 @@ void MonthResultData::increment(const KuriSprite* kuri, int month, int combo) {
     int points = pointsFor(kind, combo);
     total.price += points;
     if (monthRecord) monthRecord->price += points;
-    engine::log("price: %d", total.price);
-    engine::log("arrResultDatas month(%d): %d", month - 1, total.price);
+    return monthRecord != nullptr;
 }
 
 ResultData MonthResultData::getResultForMonth(int month) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "View/Play/PlayRules.h"
+#include "Model/PlayRules.h"
 
 #include <box2d/box2d.h>
 #include <vector>

@@ -1,6 +1,4 @@
-#include "View/Play/MonthResultData.h"
-
-#include "View/Play/KuriSprite.h"
+#include "Model/MonthResultData.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -9,26 +7,24 @@ namespace {
 
 enum class Kind { Stage0, Stage1, Normal, Silver, Rare, RareSilver, OverRipe, Dummy };
 
-engine::RefPtr<KuriSprite> chestnut(Kind kind) {
-    auto k = KuriSprite::create();
-    k->isDummy = kind == Kind::Dummy;
-    k->isRare = kind == Kind::Rare || kind == Kind::RareSilver;
-    k->isSilver = kind == Kind::Silver || kind == Kind::RareSilver;
+ChestnutKind chestnut(Kind kind) {
+    ChestnutKind k;
+    k.dummy = kind == Kind::Dummy;
+    k.rare = kind == Kind::Rare || kind == Kind::RareSilver;
+    k.silver = kind == Kind::Silver || kind == Kind::RareSilver;
     switch (kind) {
     case Kind::Stage0:
-        k->stage = 0;
+    case Kind::Dummy:
+        k.stage = 0;
         break;
     case Kind::Stage1:
-        k->stage = 1;
+        k.stage = 1;
         break;
     case Kind::OverRipe:
-        k->stage = 3;
-        break;
-    case Kind::Dummy:
-        k->stage = 0;
+        k.stage = 3;
         break;
     default:
-        k->stage = 2;
+        k.stage = 2;
         break;
     }
     return k;
@@ -99,7 +95,7 @@ TEST(MonthResultData, OneCatchCountsByKindAndComboBand) {
     for (const auto& c : cases) {
         MonthResultData tally;
         auto k = chestnut(c.kind);
-        tally.increment(k.get(), 12, c.combo);
+        EXPECT_TRUE(tally.increment(k, 12, c.combo));
         ResultData expected = counted(c.kind, c.points);
         SCOPED_TRACE(testing::Message()
                      << "kind " << static_cast<int>(c.kind) << " combo " << c.combo);
@@ -114,10 +110,10 @@ TEST(MonthResultData, TotalKeepsEverythingWhileAMonthIsCleared) {
     MonthResultData tally;
     auto normal = chestnut(Kind::Normal);
     auto dummy = chestnut(Kind::Dummy);
-    tally.increment(normal.get(), 3, 1);
-    tally.increment(normal.get(), 4, 2);
-    tally.increment(dummy.get(), 4, 0);
-    tally.increment(dummy.get(), 4, 0);
+    tally.increment(normal, 3, 1);
+    tally.increment(normal, 4, 2);
+    tally.increment(dummy, 4, 0);
+    tally.increment(dummy, 4, 0);
     // Money can go below zero.
     EXPECT_EQ(tally.getResultForMonth(4).price, 500 - 2000);
     EXPECT_EQ(tally.getResultForMonth(4).dummyCount, 2);
@@ -134,7 +130,7 @@ TEST(MonthResultData, MonthOutsideTheYearTouchesNoRecord) {
     MonthResultData tally;
     auto rare = chestnut(Kind::Rare);
     for (int month : {0, 13, -1, 100}) {
-        tally.increment(rare.get(), month, 0);
+        EXPECT_FALSE(tally.increment(rare, month, 0));
         tally.monthClear(month);
         EXPECT_EQ(tally.getResultForMonth(month), ResultData{}) << month;
     }

@@ -1,4 +1,4 @@
-#include "View/Play/PlayRules.h"
+#include "Model/PlayRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,7 @@
-#include "KuriAutoplayer.h"
+#include "FlingPlayer.h"
 
-#include "View/Play/MonthResultData.h"
-#include "View/Play/PlayRules.h"
-#include "engine/director/Director.h"
-#include "engine/sim/AutoplayInput.h"
+#include "Model/MonthResultData.h"
+#include "Model/PlayRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,21 +91,9 @@ bool onScreen(Vec2 p) {
            p.y <= kScreenHeight - kScreenMargin;
 }
 
-// The screen of the running scene that shows a play, and its view of it.
-engine::Node* playScreen(const PlayView*& play) {
-    play = nullptr;
-    auto& director = engine::Director::instance();
-    if (director.isInTransition()) return nullptr;
-    engine::Scene* scene = director.runningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->children())
-        if ((play = dynamic_cast<const PlayView*>(child))) return child;
-    return nullptr;
-}
-
 } // namespace
 
-const std::vector<KuriAutoplayer::Option>& KuriAutoplayer::options() {
+const std::vector<FlingPlayer::Option>& FlingPlayer::options() {
     // Every velocity a fling can give: upward ones from 10 m/s to the right
     // down to 10 m/s to the left, then flat ones from 10 to 9 m/s left. Each
     // is made by a drag in the middle of its range of angles.
@@ -131,44 +117,35 @@ const std::vector<KuriAutoplayer::Option>& KuriAutoplayer::options() {
     return table;
 }
 
-void KuriAutoplayer::reset(engine::Node* screen, const PlayView* play) {
-    screen_ = engine::WeakRef<engine::Node>(screen);
-    screenSeen_ = screen;
+void FlingPlayer::reset(const PlayView* play, int monthLimit, float step) {
     planner_.clear();
     choices_.clear();
     tracked_.clear();
     gesture_.clear();
     gestureNext_ = 0;
     throwing_ = -1;
-    monthLimit_ = screen ? navigator_.takeMonthLimit() : 0;
+    monthLimit_ = monthLimit;
     monthsBegun_ = 0;
     monthSeen_ = 0;
     if (play && play->isInPlay()) {
         const PlayRules::Basket& basket = PlayRules::basket(play->usesLargeBasket());
         planner_.useBasket(basket);
-        planner_.setStep(static_cast<float>(engine::Director::instance().animationInterval()));
+        planner_.setStep(step);
         left_ = basket.window.left;
         right_ = basket.window.right;
     }
 }
 
-void KuriAutoplayer::frame(AutoplayInput& driver) {
-    const PlayView* play = nullptr;
-    engine::Node* screen = playScreen(play);
-    if (screen != screenSeen_ || screen_.get() != screen) reset(screen, play);
-    if (!play || !play->isInPlay()) {
-        // A gesture cut off by a change of screen is given up.
-        gesture_.clear();
-        gestureNext_ = 0;
-        navigator_.frame(driver);
-        return;
-    }
+void FlingPlayer::dropGesture() {
+    gesture_.clear();
+    gestureNext_ = 0;
+}
+
+void FlingPlayer::frame(AutoplayInput& driver, const PlayView& view) {
+    const PlayView* play = &view;
     const int64_t now = driver.frame();
     // Autoplay was off for a while: whatever gesture it left is stale.
-    if (now != lastFrame_ + 1) {
-        gesture_.clear();
-        gestureNext_ = 0;
-    }
+    if (now != lastFrame_ + 1) dropGesture();
     lastFrame_ = now;
     trackFlights(*play, now);
     if (continueGesture(driver, *play)) return;
@@ -202,7 +179,7 @@ void KuriAutoplayer::frame(AutoplayInput& driver) {
     continueGesture(driver, *play);
 }
 
-bool KuriAutoplayer::continueGesture(AutoplayInput& driver, const PlayView& play) {
+bool FlingPlayer::continueGesture(AutoplayInput& driver, const PlayView& play) {
     if (gestureNext_ >= gesture_.size()) return false;
     const Touch t = gesture_[gestureNext_];
     bool sent = false;
@@ -246,7 +223,7 @@ bool KuriAutoplayer::continueGesture(AutoplayInput& driver, const PlayView& play
     return true;
 }
 
-void KuriAutoplayer::trackFlights(const PlayView& play, int64_t now) {
+void FlingPlayer::trackFlights(const PlayView& play, int64_t now) {
     const int64_t firstCheck = now + play.framesToNextCheck();
     auto lastCheckOf = [&](const Flight& flight, int64_t origin) {
         Landing a = landingOf(flight, origin, firstCheck, 0);
@@ -304,7 +281,7 @@ void KuriAutoplayer::trackFlights(const PlayView& play, int64_t now) {
     }
 }
 
-KuriAutoplayer::Choices& KuriAutoplayer::choicesFor(size_t index, b2Vec2 start) {
+FlingPlayer::Choices& FlingPlayer::choicesFor(size_t index, b2Vec2 start) {
     if (choices_.size() <= index) choices_.resize(index + 1);
     Choices& c = choices_[index];
     if (c.estimates.empty() || c.start.x != start.x || c.start.y != start.y) {
@@ -345,7 +322,7 @@ KuriAutoplayer::Choices& KuriAutoplayer::choicesFor(size_t index, b2Vec2 start) 
     return c;
 }
 
-const Flight& KuriAutoplayer::flightOf(Choices& choices, size_t option) {
+const Flight& FlingPlayer::flightOf(Choices& choices, size_t option) {
     Flight& flight = choices.flights[option];
     if (flight.states.empty()) {
         flight = planner_.fling(choices.start, options()[option].velocity);
@@ -354,7 +331,7 @@ const Flight& KuriAutoplayer::flightOf(Choices& choices, size_t option) {
     return flight;
 }
 
-bool KuriAutoplayer::touchPoint(const PlayView& play, size_t index, Vec2& point) const {
+bool FlingPlayer::touchPoint(const PlayView& play, size_t index, Vec2& point) const {
     // Offsets from the middle of the hit box, nearest first.
     static const std::vector<Vec2> offsets = [] {
         std::vector<Vec2> out;
@@ -387,8 +364,7 @@ bool KuriAutoplayer::touchPoint(const PlayView& play, size_t index, Vec2& point)
     return false;
 }
 
-bool KuriAutoplayer::apartFromOthers(const Flight& flight, int64_t origin,
-                                     int64_t lastCheck) const {
+bool FlingPlayer::apartFromOthers(const Flight& flight, int64_t origin, int64_t lastCheck) const {
     for (const Tracked& t : tracked_) {
         int64_t from = std::max(origin, t.origin);
         int64_t to = std::min(lastCheck, t.lastCheck) + 1;
@@ -402,7 +378,7 @@ bool KuriAutoplayer::apartFromOthers(const Flight& flight, int64_t origin,
     return true;
 }
 
-bool KuriAutoplayer::surelyMeetsOthers(const FlightEstimate& estimate, int64_t origin) const {
+bool FlingPlayer::surelyMeetsOthers(const FlightEstimate& estimate, int64_t origin) const {
     const float error = FlightEstimate::kError;
     // While it is surely above the ground line the fling has not been judged,
     // so apartFromOthers looks at every one of these frames.
@@ -420,7 +396,7 @@ bool KuriAutoplayer::surelyMeetsOthers(const FlightEstimate& estimate, int64_t o
     return false;
 }
 
-KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
+FlingPlayer::Pick FlingPlayer::choose(const PlayView& play, int64_t now) {
     Pick best;
     // The calendar: the frame whose day step ends the month. A chestnut
     // judged in that frame or later does not count for this month.
@@ -543,7 +519,7 @@ KuriAutoplayer::Pick KuriAutoplayer::choose(const PlayView& play, int64_t now) {
     return best;
 }
 
-bool KuriAutoplayer::pressHowto(AutoplayInput& driver, const PlayView& play) {
+bool FlingPlayer::pressHowto(AutoplayInput& driver, const PlayView& play) {
     std::optional<Vec2> ok = play.howtoButton();
     if (!ok) return false;
     Vec2 centre(std::round(ok->x), std::round(ok->y));
