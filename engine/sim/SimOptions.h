@@ -45,6 +45,9 @@ struct SimOptions {
     /// The window's size in pixels the game is told (--window WxH), which
     /// picks its pictures' density; screenshots stay 640 x 960.
     int windowWidth = 640, windowHeight = 960;
+    /// A frame whose own work takes longer than this many milliseconds of
+    /// wall time fails the run (--frame-budget); 0 for no limit.
+    int64_t frameBudgetMs = 0;
 };
 
 /// Reads "WxH" with W and H whole numbers of pixels from 1 to 16384.
@@ -72,7 +75,8 @@ struct SimProgram {
 /// value, and saying what is accepted). Usage errors besides malformed
 /// values: an option given an empty value, a --start screen `program` does
 /// not list, a resource root without `program`'s required files, a --store
-/// that exists but is not a regular file (a folder, say). The store stays
+/// that exists but is not a regular file (a folder, say), a --set key longer
+/// than the store holds (SettingsStore::kMaxKeyBytes). The store stays
 /// empty unless --store was given.
 std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions& options,
                                    std::string& message, const SimProgram& program = {});
