@@ -18,9 +18,11 @@ std::string imageString(const std::string& name) {
     std::string dense = name;
     dense.insert(dense.size() - 4, "@2x");
     if (width >= 320) return dense;
+    // No window to measure: the name as given.
+    if (!(width > 0)) return name;
     // A narrow window asks for the plain picture; the tree ships most
     // pictures only at two pixels a unit, which draw at the same size.
-    if (!view || engine::FileUtils::instance().isFileExist(name)) return name;
+    if (engine::FileUtils::instance().isFileExist(name)) return name;
     return engine::FileUtils::instance().isFileExist(dense) ? dense : name;
 }
 
