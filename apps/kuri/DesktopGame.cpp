@@ -142,8 +142,9 @@ std::optional<int> DesktopGame::open(std::string& error) {
             // Started from a launcher no one sees standard error: the running
             // game shows itself, and a small window says why this one ends.
             bool raised = RaiseRequest::ask(storeLock_.holder());
-            engine::logTag("main", "%s", raised ? "asked the running game to show its window"
-                                                : "the running game could not be asked to show");
+            engine::logTag("main", "%s",
+                           raised ? "asked the running game to show its window"
+                                  : "the running game could not be asked to show");
             LaunchNotice::show("Kuri: already running",
                                {"栗子丰收已经在运行了。",
                                 raised ? "已经把它的窗口调到前面。" : "请切换到正在运行的窗口。"},

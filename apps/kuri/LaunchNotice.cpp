@@ -29,10 +29,9 @@ SDL_Texture* lineTexture(SDL_Renderer* renderer, engine::sdl::TtfRasterizer& ras
     style.fontSize = kFontSize;
     style.systemFont = true;
     std::vector<uint8_t> rgba;
-    if (!rasterizer.rasterize(text, style, 1, w, h, rgba) || w == 0 || h == 0)
-        return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       w, h);
+    if (!rasterizer.rasterize(text, style, 1, w, h, rgba) || w == 0 || h == 0) return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

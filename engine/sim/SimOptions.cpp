@@ -222,8 +222,8 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
     if (!window.empty()) {
         auto size = parseWindowSize(window);
         if (!size) {
-            message = "--window: not WxH with two whole numbers from 1 to 16384: " +
-                      quotedInput(window);
+            message =
+                "--window: not WxH with two whole numbers from 1 to 16384: " + quotedInput(window);
             return 2;
         }
         options.windowWidth = size->first;
