@@ -289,3 +289,31 @@ TEST(ArtScreenshot, TheTitleShowsTheSameInANarrowWindow) {
         EXPECT_LT(longest, 40) << "an outline runs through the subtitle at row " << y;
     }
 }
+
+// Sound off shows a slash across the title's speaker, not only the waves
+// gone; sound on again takes it away.
+TEST(ArtScreenshot, SoundOffShowsASlashOverTheSpeaker) {
+    ShotDir dir;
+    SimRun r =
+        SimRun::run("until TopScene\nwait 3\nscreenshot " + dir.file("on.png") +
+                        "\ntap 296 409\nwait 0.5\nscreenshot " + dir.file("off.png") +
+                        "\ntap 296 409\nwait 0.5\nscreenshot " + dir.file("again.png") + "\n",
+                    {"--start", "TopScene", "--set", "init=true"});
+    ASSERT_EQ(r.status, 0) << r.trace.substr(0, 2000);
+    // Red pixels over the speaker's disc (centre (292, 71) from the top, 19 units).
+    auto red = [&](const char* name) {
+        auto shot = engine::Texture::createFromFile(dir.file(name));
+        EXPECT_TRUE(shot);
+        if (!shot) return 0;
+        int n = 0;
+        for (int y = 104; y < 180; ++y)
+            for (int x = 546; x < 622; ++x) {
+                const uint8_t* p = pixel(*shot, x, y);
+                if (p[0] > 180 && p[1] < 110 && p[2] < 90) ++n;
+            }
+        return n;
+    };
+    EXPECT_LT(red("on.png"), 10) << "no slash while the sound is on";
+    EXPECT_GT(red("off.png"), 100) << "no slash when the sound is off";
+    EXPECT_LT(red("again.png"), 10) << "the slash stays when the sound is on again";
+}
