@@ -374,9 +374,13 @@ int DesktopGame::run(engine::Application& app) {
                 engine::logTag("input", "back %s",
                                engine::backAnswerName(app.applicationDidRequestBack()));
                 break;
-            case DesktopInput::Request::Page:
-                app.applicationDidRequestPage(input_->pageRequest());
+            case DesktopInput::Request::Page: {
+                const engine::PageRequest& page = input_->pageRequest();
+                engine::logTag("input", "%s %s",
+                               page.source == engine::PageRequest::Source::Wheel ? "wheel" : "key",
+                               app.applicationDidRequestPage(page) ? "turned" : "ignored");
                 break;
+            }
             case DesktopInput::Request::ToggleFullscreen:
                 toggleFullscreen();
                 break;

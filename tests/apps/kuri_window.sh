@@ -188,4 +188,33 @@ printf 'back taken\nback taken\nbackground\nforeground\n' | cmp -s - "$dir/input
     { echo "inputs heard:"; cat "$dir/inputs.txt"; fail "not pause, close, background, foreground"; }
 [ "$(grep -c '"file":"click.mp3"' "$dir/play.jsonl")" -ge 2 ] || fail "no clicks of the pause and close buttons"
 grep -qx 'fullscreen 1' "$conf" || { cat "$conf"; fail "F11 did not make the window fullscreen"; }
+
+# --- the help pages turn with the arrow keys and the wheel, Escape leaves.
+"$kuri" --verbose --store "$store" --start HelpScene --trace "$dir/help.jsonl" \
+    --quit-after-frames 100000 2>"$dir/help.txt" &
+game=$!
+w=$(window)
+xdotool mousemove --window "$w" 100 100
+heard() { # waits up to 10 s for the input line $1
+    i=0
+    until grep -q "^\[input\] $1\$" "$dir/help.txt"; do
+        i=$((i + 1))
+        [ $i -le 20 ] || { cat "$dir/help.txt"; fail "never heard: $1"; }
+        sleep 0.5
+    done
+}
+sleep 1
+xdotool key Right
+heard 'key turned'
+sleep 0.5
+xdotool click 5 # the wheel, a notch towards the player
+heard 'wheel turned'
+sleep 0.5
+xdotool key Escape
+heard 'back taken'
+sleep 1
+xdotool key ctrl+q
+wait "$game" || fail "the help run ended with $?"
+grep -q '"ev":"scene","name":"TopScene"' "$dir/help.jsonl" ||
+    { cat "$dir/help.txt"; fail "Escape did not leave the help"; }
 exit 0
