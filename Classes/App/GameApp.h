@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/GameSound.h"
 #include "App/Session.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
@@ -91,6 +92,7 @@ public:
     void unloadSoundEffect() {}
     /// Plays effect `id` of the table once, when effects are switched on.
     void playSoundEffect(int id);
+    void playSoundEffect(GameSound sound) { playSoundEffect(static_cast<int>(sound)); }
     void _playSoundEffect(int) {}
     /// The file of effect `id`, or nullptr outside the table.
     static const char* soundEffectFile(int id);

@@ -17,6 +17,7 @@
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/LiveAutoplay.h"
+#include "engine/sim/SceneTreeDump.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/ModalDialog.h"
 
@@ -41,10 +42,15 @@ WebGame::WebGame(engine::headless::SimOptions options) : options_(std::move(opti
 
 WebGame::~WebGame() {
     if (current_ == this) current_ = nullptr;
+    engine::trace::setSink(nullptr);
 }
 
 bool WebGame::open(std::string& error) {
     engine::setLogEcho(engine::LogEcho::Warnings);
+    if (!options_.trace.empty()) {
+        if (!traceFile_.open(options_.trace, error)) return false;
+        engine::trace::setSink(&traceFile_);
+    }
     engine::FileUtils::instance().setResourceRoot(options_.resources);
     engine::SettingsStore::openShared(options_.store);
     // The progress a page starts from (set=KEY=VALUE), written as the game would.
@@ -132,8 +138,10 @@ void WebGame::frame() {
     auto& director = engine::Director::instance();
     const double interval = 1000.0 * director.animationInterval();
     const double now = emscripten_get_now();
-    int64_t due =
-        static_cast<int64_t>(std::floor((now - startMs_) / interval + kEarlyFraction)) - framesRun_;
+    // Frame k falls due at the start of its interval, k intervals after the
+    // first: it is stepped and shown then.
+    int64_t due = static_cast<int64_t>(std::floor((now - startMs_) / interval + kEarlyFraction)) +
+                  1 - framesRun_;
     if (due > kMaxCatchUp) {
         // Too far behind: run a few and count afresh from here.
         framesRun_ += due - kMaxCatchUp;
@@ -147,6 +155,9 @@ void WebGame::frame() {
     if (due > 0 && !hidden_) {
         renderer_->setDesignSize(director.designSize());
         renderer_->present(director.drawList());
+        // The newest frame fell due its number of intervals after the start.
+        const double due = startMs_ + static_cast<double>(framesRun_ - 1) * interval;
+        engine::web::page::framePresented(framesRun_ - 1, emscripten_get_now() - due);
         if (!presented_) {
             presented_ = true;
             engine::logTag("main", "first frame presented");
@@ -204,6 +215,15 @@ void WebGame::lifecycle(bool hidden) {
     }
 }
 
+void WebGame::dumpTree() {
+    if (!engine::trace::enabled()) return;
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    engine::trace::raw(
+        "tree", "root",
+        scene ? engine::headless::sceneTreeJson(*scene, &engine::Director::instance().drawList())
+              : "null");
+}
+
 void WebGame::showDialog(const engine::AlertRequest& request, std::function<void(int)> answer) {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene || openDialog) {
@@ -217,7 +237,7 @@ void WebGame::showDialog(const engine::AlertRequest& request, std::function<void
                                                   answer(pressed);
                                               });
     openDialog = dialog.get();
-    scene->addChild(dialog);
+    scene->addChild(dialog, engine::ModalDialog::kZOrder);
 }
 
 } // namespace kuri

@@ -298,11 +298,7 @@ TEST_F(ActionTiming, RepeatRunsItsRoundsOnExactFramesThenHandsOnTheRest) {
         std::vector<int64_t> rounds; // frames the round's call runs in
         int64_t after;               // frame the following call runs in
     } cases[] = {
-        {1, {1}, 2},
-        {3, {1, 2, 3}, 5},
-        {4, {1, 2, 3, 5}, 6},
-        {0, {}, 1},
-        {-2, {}, 1},
+        {1, {1}, 2}, {3, {1, 2, 3}, 5}, {4, {1, 2, 3, 5}, 6}, {0, {}, 1}, {-2, {}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.times);
@@ -311,11 +307,10 @@ TEST_F(ActionTiming, RepeatRunsItsRoundsOnExactFramesThenHandsOnTheRest) {
         int64_t after = -1;
         const int64_t start = frame();
         node->runAction(Sequence::create({
-            Repeat::create(Sequence::create({CallFunc::create([&] {
-                                                 rounds.push_back(frame() - start);
-                                             }),
-                                             DelayTime::create(0.025f)}),
-                           c.times),
+            Repeat::create(
+                Sequence::create({CallFunc::create([&] { rounds.push_back(frame() - start); }),
+                                  DelayTime::create(0.025f)}),
+                c.times),
             CallFunc::create([&] { after = frame() - start; }),
         }));
         frames(10);

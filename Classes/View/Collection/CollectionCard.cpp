@@ -17,7 +17,6 @@ constexpr int kShakes = 4;
 constexpr float kFlySeconds = 0.2f;
 /// Frame y the chestnut flies to: out of the top of the screen.
 constexpr float kFlyToY = -320;
-constexpr int kFlySound = 4; // "kuri_fly.mp3"
 
 } // namespace
 
@@ -73,8 +72,9 @@ void CollectionCard::onClickKuri(engine::Ref*) {
     if (flinging_ || !kuriButton_) return;
     flinging_ = true;
     closeArea_->setEnabled(false);
-    shake(kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
-          [this] { flyKuri(); });
+    shake(
+        kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+        [this] { flyKuri(); });
 }
 
 void CollectionCard::shiftKuri(float dy) {
@@ -92,14 +92,13 @@ void CollectionCard::_pre_open_down() {
 }
 
 void CollectionCard::flyKuri() {
-    if (app) app->playSoundEffect(kFlySound);
+    if (app) app->playSoundEffect(GameSound::Fly);
     engine::Rect frame = getPositionFrame(kuriButton_);
     frame.origin.y = kFlyToY;
-    // The flight runs on the chestnut; its end reaches the card, an ancestor.
-    kuriButton_->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFlySeconds, getPositionFrame(kuriButton_, frame)),
-        engine::CallFunc::create([this] { didOpen(); }),
-    }));
+    // The flight runs on the chestnut; the card takes the next step as it ends.
+    afterAction(kuriButton_,
+                engine::MoveTo::create(kFlySeconds, getPositionFrame(kuriButton_, frame)),
+                &CollectionCard::didOpen);
 }
 
 void CollectionCard::didOpen() {

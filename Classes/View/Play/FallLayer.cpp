@@ -140,7 +140,7 @@ bool FallLayer::init() {
 }
 
 void FallLayer::onClickHowtoOk(engine::Ref*) {
-    app->playSoundEffect(0);
+    app->playSoundEffect(GameSound::Click);
     if (howtoSprite_) howtoSprite_->removeFromParent();
     howtoSprite_ = nullptr;
     if (howtoButton_ && howtoButton_->parent()) howtoButton_->parent()->removeFromParent();

@@ -95,7 +95,7 @@ protected:
 private:
     // --- set-up and tear-down ---------------------------------------------------
     /// Second build stage: panels, labels, old man, basket, speech lines,
-    /// spots, sounds, then the opening 1.0 s later.
+    /// sounds, then the opening 1.0 s later.
     void _init();
     /// The how-to overlay's OK button: removes the overlay, runs the second stage.
     void onClickHowtoOk(engine::Ref* sender);
@@ -136,32 +136,30 @@ private:
     void showCatch(const PlayEvent& caught);
 
     // --- old man, month flow and ending -------------------------------------------------
-    /// Called with the node that finished moving or scaling (may be absent).
-    using Completion = void (FallLayer::*)(engine::Node* sender, void* data);
-    /// Raises the old man in `duration` seconds, then `completion`; his voice 0.4 s in.
-    void showOyaji(Completion completion, float duration);
+    /// Raises the old man in `duration` seconds, then `then`; his voice 0.4 s in.
+    void showOyaji(void (FallLayer::*then)(), float duration);
     void _seOyaji();
-    /// Lowers the old man in 0.4 s, then `completion`.
-    void hideOyaji(Completion completion);
-    void endShowOyaji0(engine::Node* sender, void* data);
-    void endSlideStart(engine::Node* sender, void* data);
+    /// Lowers the old man in 0.4 s, then `then`.
+    void hideOyaji(void (FallLayer::*then)());
+    void endShowOyaji0();
+    void endSlideStart();
     void _endSlideStart();
-    void endHideOyaji(engine::Node* sender, void* data);
+    void endHideOyaji();
     /// The calendar has entered another month; `cleared` when the month that
     /// ended met its quota: the old man announces the next month (else the
     /// ending follows).
     void monthEnd(bool cleared);
-    void showFukidashiMonth(engine::Node* sender, void* data);
-    void didShowFukidashiMonth(engine::Node* sender, void* data);
+    void showFukidashiMonth();
+    void didShowFukidashiMonth();
     void _didShowFukidashiMonth();
-    void endHideOyajiMonth(engine::Node* sender, void* data);
+    void endHideOyajiMonth();
     /// The ending, once every chestnut has been let go; the flag does not change it.
     void doEnd(bool flag);
     void _doEnd();
-    void showFukidashiEnd(engine::Node* sender, void* data);
-    void didShowFukidashiEnd(engine::Node* sender, void* data);
+    void showFukidashiEnd();
+    void didShowFukidashiEnd();
     void _didShowFukidashiEnd();
-    void endHideOyajiEnd(engine::Node* sender, void* data);
+    void endHideOyajiEnd();
 
     // --- pause ---------------------------------------------------------------------------
     /// Opens the pause popup while a month is being played.

@@ -4,7 +4,6 @@
 #include "Utils/Utils.h"
 #include "View/Play/FallLayer.h"
 #include "View/Play/PhysicsSprite.h"
-#include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -29,41 +28,32 @@ engine::Texture* picture(const std::string& name) {
 
 // --- the old man ------------------------------------------------------------------
 
-void FallLayer::showOyaji(Completion completion, float duration) {
-    oyajiSprite_->runAction(engine::Sequence::create({
-        engine::MoveTo::create(duration, kOyajiShown),
-        engine::CallFuncN::create([this, completion](engine::Node* moved) {
-            if (completion) (this->*completion)(moved, nullptr);
-        }),
-    }));
-    scheduleOnce([this](float) { _seOyaji(); }, "_seOyaji", 0.4f);
+void FallLayer::showOyaji(void (FallLayer::*then)(), float duration) {
+    afterAction(oyajiSprite_, engine::MoveTo::create(duration, kOyajiShown), then);
+    after(0.4f, &FallLayer::_seOyaji);
 }
 
 void FallLayer::_seOyaji() {
     playSoundEffect(PlaySound::Voice);
 }
 
-void FallLayer::hideOyaji(Completion completion) {
-    oyajiSprite_->runAction(engine::Sequence::create({
-        engine::MoveTo::create(0.4f, kOyajiHidden),
-        engine::CallFuncN::create([this, completion](engine::Node* moved) {
-            if (completion) (this->*completion)(moved, nullptr);
-        }),
-    }));
+void FallLayer::hideOyaji(void (FallLayer::*then)()) {
+    afterAction(oyajiSprite_, engine::MoveTo::create(0.4f, kOyajiHidden), then);
 }
 
 // --- opening ------------------------------------------------------------------------
 
-void FallLayer::endShowOyaji0(engine::Node*, void*) {
-    fukidashiSprite_->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.3f, 1.2f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-        engine::CallFuncN::create([this](engine::Node* n) { endSlideStart(n, nullptr); }),
-    }));
+void FallLayer::endShowOyaji0() {
+    afterAction(fukidashiSprite_,
+                engine::Sequence::create({
+                    engine::ScaleTo::create(0.3f, 1.2f),
+                    engine::ScaleTo::create(0.1f, 1.0f),
+                }),
+                &FallLayer::endSlideStart);
     playSoundEffect(PlaySound::Start);
 }
 
-void FallLayer::endSlideStart(engine::Node*, void*) {
+void FallLayer::endSlideStart() {
     after(1.6f, &FallLayer::_endSlideStart);
 }
 
@@ -74,7 +64,7 @@ void FallLayer::_endSlideStart() {
     hideOyaji(&FallLayer::endHideOyaji);
 }
 
-void FallLayer::endHideOyaji(engine::Node*, void*) {
+void FallLayer::endHideOyaji() {
     // He is off screen until the month's end and gets a new picture then.
     oyajiSprite_->setTexture(nullptr);
     engine::TextureCache::instance().removeTextureForKey(imageString(getOyajiUrl(0)));
@@ -121,15 +111,16 @@ void FallLayer::monthEnd(bool cleared) {
     setLabelNumber(dayLabel_, model_->gameDate().tm_mday);
 }
 
-void FallLayer::showFukidashiMonth(engine::Node*, void*) {
-    fukidashiSprite_->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.3f, 1.2f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-        engine::CallFuncN::create([this](engine::Node* n) { didShowFukidashiMonth(n, nullptr); }),
-    }));
+void FallLayer::showFukidashiMonth() {
+    afterAction(fukidashiSprite_,
+                engine::Sequence::create({
+                    engine::ScaleTo::create(0.3f, 1.2f),
+                    engine::ScaleTo::create(0.1f, 1.0f),
+                }),
+                &FallLayer::didShowFukidashiMonth);
 }
 
-void FallLayer::didShowFukidashiMonth(engine::Node*, void*) {
+void FallLayer::didShowFukidashiMonth() {
     after(1.2f, &FallLayer::_didShowFukidashiMonth);
 }
 
@@ -138,7 +129,7 @@ void FallLayer::_didShowFukidashiMonth() {
     hideOyaji(&FallLayer::endHideOyajiMonth);
 }
 
-void FallLayer::endHideOyajiMonth(engine::Node*, void*) {
+void FallLayer::endHideOyajiMonth() {
     model_->resumeMonth();
     treeNormal_->setTexture(picture("res/play/tree_normal.png"));
     scheduleNextFrame();
@@ -172,13 +163,14 @@ void FallLayer::_doEnd() {
     engine::TextureCache::instance().removeAllTextures();
 }
 
-void FallLayer::showFukidashiEnd(engine::Node*, void*) {
+void FallLayer::showFukidashiEnd() {
     engine::log("FallLayer::showFukidashiEnd");
-    fukidashiSprite_->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.2f, 1.2f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-        engine::CallFuncN::create([this](engine::Node* n) { didShowFukidashiEnd(n, nullptr); }),
-    }));
+    afterAction(fukidashiSprite_,
+                engine::Sequence::create({
+                    engine::ScaleTo::create(0.2f, 1.2f),
+                    engine::ScaleTo::create(0.1f, 1.0f),
+                }),
+                &FallLayer::didShowFukidashiEnd);
     for (auto& kuri : arrKuris_) {
         if (kuri->treeSprite) kuri->treeSprite->removeFromParent();
         if (kuri->physicsSprite) kuri->physicsSprite->removeFromParent();
@@ -186,21 +178,18 @@ void FallLayer::showFukidashiEnd(engine::Node*, void*) {
     }
 }
 
-void FallLayer::didShowFukidashiEnd(engine::Node*, void*) {
+void FallLayer::didShowFukidashiEnd() {
     after(1.5f, &FallLayer::_didShowFukidashiEnd);
 }
 
 void FallLayer::_didShowFukidashiEnd() {
     fukidashiSprite_->setScale(0);
     // The old man stays up.
-    endHideOyajiEnd(nullptr, nullptr);
+    endHideOyajiEnd();
 }
 
-void FallLayer::endHideOyajiEnd(engine::Node*, void*) {
-    kuriEndSprite_->runAction(engine::Sequence::create({
-        engine::MoveTo::create(1.0f, kKuriEndTarget),
-        engine::CallFunc::create([this] { handOver(); }),
-    }));
+void FallLayer::endHideOyajiEnd() {
+    afterAction(kuriEndSprite_, engine::MoveTo::create(1.0f, kKuriEndTarget), &FallLayer::handOver);
     playSoundEffect(PlaySound::EndChestnut);
 }
 

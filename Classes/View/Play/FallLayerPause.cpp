@@ -8,7 +8,7 @@ void FallLayer::onClickPause(engine::Ref*) {
     // Not during a month end or the ending, and never twice.
     if (!model_ || model_->isEnded() || isPaused_ || !model_->isPlaying()) return;
     isPaused_ = true;
-    app->playSoundEffect(0);
+    app->playSoundEffect(GameSound::Click);
     auto alert = PauseAlert::create();
     if (alert) {
         addChild(alert, 100);

@@ -14,9 +14,6 @@
 
 namespace {
 // Effect ids of GameApp's table.
-constexpr int kSeFall = 5;
-constexpr int kSeSplit = 6;
-constexpr int kSeGet = 7;
 
 constexpr float kShakeDown = 2;
 constexpr float kShakeUp = -4;
@@ -84,8 +81,9 @@ void Result0Scene::onEnterTransitionDidFinish() {
 }
 
 void Result0Scene::startShake() {
-    shake(kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
-          [this] { openShells(); });
+    shake(
+        kShakes, kShakeSeconds, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+        [this] { openShells(); });
 }
 
 void Result0Scene::shakeShells(float dy) {
@@ -106,7 +104,7 @@ void Result0Scene::openShells() {
         _split();
         return;
     }
-    app->playSoundEffect(kSeGet);
+    app->playSoundEffect(GameSound::Get);
     auto flash = engine::LayerColor::create({255, 255, 255, 255}, {320, 524});
     flash->setName("whiteFlash");
     addChild(flash);
@@ -116,28 +114,23 @@ void Result0Scene::openShells() {
 }
 
 void Result0Scene::_split() {
-    app->playSoundEffect(kSeSplit);
+    app->playSoundEffect(GameSound::Split);
     float width = getPositionFrame(shellL).size.width;
     shellL->runAction(engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellL, -50 - width)));
-    // The right shell's arrival goes on; the screen is its ancestor.
-    shellR->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellR, 370)),
-        engine::CallFunc::create([this] { didPreOpen(); }),
-    }));
+    // The screen goes on when the right shell arrives.
+    afterAction(shellR, engine::MoveTo::create(kSplitSeconds, framePositionAtX(shellR, 370)),
+                &Result0Scene::didPreOpen);
 }
 
 void Result0Scene::didPreOpen() {
-    if (session().collectionId != 0) app->playSoundEffect(kSeGet);
+    if (session().collectionId != 0) app->playSoundEffect(GameSound::Get);
     namePlate->setVisible(true);
     namePlate->setScale(0.001f);
     scalePlate(kBounceSeconds / 1.5f, 1.1f, &Result0Scene::bounce1AnimationStopped);
 }
 
 void Result0Scene::scalePlate(float seconds, float scale, void (Result0Scene::*next)()) {
-    namePlate->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(seconds, scale),
-        engine::CallFunc::create([this, next] { (this->*next)(); }),
-    }));
+    afterAction(namePlate, engine::ScaleTo::create(seconds, scale), next);
 }
 
 void Result0Scene::bounce1AnimationStopped() {
@@ -153,11 +146,10 @@ void Result0Scene::bounceShowStopped() {
 }
 
 void Result0Scene::fallKuri() {
-    app->playSoundEffect(kSeFall);
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
-        engine::CallFunc::create([this] { didFallKuri(); }),
-    }));
+    app->playSoundEffect(GameSound::Fall);
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+                &Result0Scene::didFallKuri);
 }
 
 void Result0Scene::didFallKuri() {

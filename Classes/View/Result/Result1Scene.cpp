@@ -10,7 +10,6 @@
 namespace {
 constexpr const char* kPlateNames[PricePlates::kRows] = {"rarePlate", "silverPlate", "normalPlate",
                                                          "missPlate", "dummyPlate"};
-constexpr int kSeDon = 11;
 constexpr float kFallSeconds = 0.7f;
 constexpr float kFallBy = 650;
 // From the chestnut's exit to the summary screen.
@@ -55,24 +54,22 @@ void Result1Scene::onEnter() {
 
 void Result1Scene::onEnterTransitionDidFinish() {
     AbstractResultLayer::onEnterTransitionDidFinish();
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
-        engine::CallFunc::create([this] { didFallKuri(); }),
-    }));
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kFallSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+                &Result1Scene::didFallKuri);
     nextPlate = 0;
     priceMove();
 }
 
 void Result1Scene::priceMove() {
     // Each call after the first marks the arrival of the plate before.
-    if (nextPlate != 0) app->playSoundEffect(kSeDon);
+    if (nextPlate != 0) app->playSoundEffect(GameSound::Don);
     if (nextPlate >= PricePlates::kRows) return;
     engine::LayerColor* plate = plates[static_cast<size_t>(nextPlate)];
-    plate->runAction(engine::Sequence::create({
-        engine::MoveTo::create(PricePlates::kSlideSeconds,
-                               framePositionAtX(plate, PricePlates::kRestX)),
-        engine::CallFunc::create([this] { priceMove(); }),
-    }));
+    afterAction(plate,
+                engine::MoveTo::create(PricePlates::kSlideSeconds,
+                                       framePositionAtX(plate, PricePlates::kRestX)),
+                &Result1Scene::priceMove);
     ++nextPlate;
 }
 

@@ -17,8 +17,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kSeLand = 8;
-constexpr int kSeMoney = 9;
 constexpr engine::Color3B kPriceRed{254, 0, 0};
 constexpr const char* kFont = "Marker Felt.ttf";
 constexpr const char* kPageView = "/kuri/result";
@@ -148,26 +146,24 @@ void Result2Scene::onEnterTransitionDidFinish() {
         return;
     }
     landed = true;
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kLandSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
-        engine::CallFunc::create([this] { didFallKuri(); }),
-    }));
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kLandSeconds, framePositionBy(kuriSprite, 0, kFallBy)),
+                &Result2Scene::didFallKuri);
 }
 
 // --- landing bounce ------------------------------------------------------------------
 
 void Result2Scene::moveKuri(float dy, void (Result2Scene::*next)()) {
-    kuriSprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kBounceStepSeconds, framePositionBy(kuriSprite, 0, dy)),
-        engine::CallFunc::create([this, next] { (this->*next)(); }),
-    }));
+    afterAction(kuriSprite,
+                engine::MoveTo::create(kBounceStepSeconds, framePositionBy(kuriSprite, 0, dy)),
+                next);
 }
 
 void Result2Scene::didFallKuri() {
     bounceAmplitude = kFirstAmplitude;
     labelsShown = false;
     _land_up();
-    app->playSoundEffect(kSeLand);
+    app->playSoundEffect(GameSound::Land);
 }
 
 void Result2Scene::_land_up() {
@@ -182,11 +178,11 @@ void Result2Scene::_land_down() {
     labelsShown = true;
     titleButton->runAction(
         engine::MoveTo::create(kButtonsSeconds, framePositionAtY(titleButton, kButtonsRestY)));
-    retryButton->runAction(engine::Sequence::create({
+    afterAction(
+        retryButton,
         engine::MoveTo::create(kButtonsSeconds, framePositionAtY(retryButton, kButtonsRestY)),
-        engine::CallFunc::create([this] { didBtn(); }),
-    }));
-    app->playSoundEffect(kSeMoney);
+        &Result2Scene::didBtn);
+    app->playSoundEffect(GameSound::Money);
     auto comeIn = [] {
         return engine::Spawn::create({
             engine::ScaleTo::create(kLabelSeconds, 1.0f),
@@ -194,20 +190,16 @@ void Result2Scene::_land_down() {
         });
     };
     priceLabel->runAction(comeIn());
-    bestLabel->runAction(engine::Sequence::create({
-        comeIn(),
-        engine::CallFunc::create([this] { didLabel(); }),
-    }));
+    afterAction(bestLabel, comeIn(), &Result2Scene::didLabel);
 }
 
 void Result2Scene::didLabel() {
     if (newRecord) startTimer();
     engine::Rect frame = getPositionFrame(oyajiButton);
     frame.origin = {static_cast<float>(oyajiX), static_cast<float>(oyajiY)};
-    oyajiButton->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kOyajiRiseSeconds, getPositionFrame(oyajiButton, frame)),
-        engine::CallFunc::create([this] { didOyaji(); }),
-    }));
+    afterAction(oyajiButton,
+                engine::MoveTo::create(kOyajiRiseSeconds, getPositionFrame(oyajiButton, frame)),
+                &Result2Scene::didOyaji);
 }
 
 void Result2Scene::didOyaji() {

@@ -27,7 +27,6 @@ constexpr float kStampSeconds = 0.3f;
 // A disabled start button looks exactly like an enabled one.
 constexpr engine::Color3B kDisabledTint{255, 255, 255};
 constexpr int kLandSound = 8;
-constexpr int kFlySound = 4;
 // The collection button's frame, shared with the hidden-collection button,
 // and the height of the collection sign at its top.
 constexpr engine::Rect kCollectionFrame{196, 333, 117, 185};
@@ -93,8 +92,8 @@ void TopScene::jumpFlagged(float dy) {
 
 void TopScene::moveFlaggedTo(float y, void (TopScene::*then)()) {
     // The moves start together and end in the same frame. Actions run in
-    // the order they were started, so the last one carries the call: every
-    // move has reached its end when the next step moves the buttons again.
+    // the order they were started, so the step started after the last move
+    // runs when every move has reached its end.
     ButtonEx* moving[2] = {flagged(Basket::Normal), flagged(Basket::Large)};
     ButtonEx* last = moving[1] ? moving[1] : moving[0];
     for (ButtonEx* b : moving) {
@@ -106,8 +105,7 @@ void TopScene::moveFlaggedTo(float y, void (TopScene::*then)()) {
             b->runAction(move);
             continue;
         }
-        b->runAction(engine::Sequence::create(
-            {move, engine::CallFunc::create([this, then] { (this->*then)(); })}));
+        afterAction(b, move, then);
     }
 }
 
@@ -150,8 +148,7 @@ void TopScene::_after_land_down() {
         return engine::Spawn::create({engine::FadeTo::create(kStampSeconds, 255),
                                       engine::ScaleTo::create(kStampSeconds, 1)});
     };
-    largeTag->runAction(
-        engine::Sequence::create({stamp(), engine::CallFunc::create([this] { didHuda(); })}));
+    afterAction(largeTag, stamp(), &TopScene::didHuda);
     normalTag->runAction(stamp());
 }
 
@@ -172,8 +169,9 @@ void TopScene::startPlay(Basket basket) {
     // Both buttons stop taking presses (they look the same disabled): the
     // play is requested once, whichever button is pressed next.
     setStartButtonsEnabled(false);
-    shake(StartButtons::kSteps, kStepPause, [this] { _pre_open_up(); },
-          [this] { _pre_open_down(); }, [this] { flyFlagged(); });
+    shake(
+        StartButtons::kSteps, kStepPause, [this] { _pre_open_up(); }, [this] { _pre_open_down(); },
+        [this] { flyFlagged(); });
 }
 
 void TopScene::_pre_open_up() {
@@ -185,7 +183,7 @@ void TopScene::_pre_open_down() {
 }
 
 void TopScene::flyFlagged() {
-    app->playSoundEffect(kFlySound);
+    app->playSoundEffect(GameSound::Fly);
     moveFlaggedTo(kWaitingY, &TopScene::didPreOpen);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/actions/Action.h"
 #include "engine/node/Layer.h"
 #include "engine/touch/Touch.h"
 
@@ -79,6 +80,18 @@ protected:
     template <class Screen> void after(float seconds, void (Screen::*step)()) {
         static_assert(std::is_base_of_v<AbstractViewLayer, Screen>);
         Screen* self = static_cast<Screen*>(this);
+        runAfter(seconds, [self, step] { (self->*step)(); });
+    }
+
+    /// Runs `action` on `node` (this screen or a node of it) and `step` on
+    /// this screen in the tick the action ends: after() for an animation.
+    template <class Screen>
+    void afterAction(engine::Node* node, engine::RefPtr<engine::FiniteTimeAction> action,
+                     void (Screen::*step)()) {
+        static_assert(std::is_base_of_v<AbstractViewLayer, Screen>);
+        Screen* self = static_cast<Screen*>(this);
+        const float seconds = static_cast<float>(engine::ticksToSeconds(action->duration()));
+        node->runAction(std::move(action));
         runAfter(seconds, [self, step] { (self->*step)(); });
     }
 

@@ -45,6 +45,6 @@ bool ButtonEx::customInitWithNormalSprite(const std::string& name, engine::Rect 
 
 void ButtonEx::on_click(engine::Ref* sender) {
     if (seType == ButtonSeClick)
-        if (GameApp* game = GameApp::getInstance()) game->playSoundEffect(0);
+        if (GameApp* game = GameApp::getInstance()) game->playSoundEffect(GameSound::Click);
     if (callback) callback(sender);
 }
