@@ -6,7 +6,12 @@
 // presents_per_s is what kuri presented a second over its whole run: a
 // frame that changes nothing presents nothing. The play (FallLayer, the
 // autoplay player throwing) is measured too; it must keep presenting 60
-// frames a second. Needs a display (`make bench` starts one with xvfb-run).
+// frames a second once it has begun (after the opening and the how-to
+// panel): play_presents_per_s counts the presents from frame 600 to frame
+// 1200 (two runs that quit there), beside
+// play_bound_per_s. Needs a display (`make bench` starts one with xvfb-run).
+
+#include "support/ChildRun.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -29,6 +34,7 @@ extern char** environ;
 namespace {
 
 constexpr double kSettleS = 3, kMeasureS = 10, kBoundPct = 1;
+constexpr int kFps = 60;
 
 /// utime + stime of `pid`, in seconds; negative when it cannot be read.
 double cpuSeconds(pid_t pid) {
@@ -129,6 +135,24 @@ void BM_StillScreen(benchmark::State& state, const char* screen, bool autoplay) 
     const double seconds = kSettleS + kMeasureS;
     state.counters["presents_per_s"] = static_cast<double>(presented) / seconds;
     state.counters["frames_per_s"] = static_cast<double>(run) / seconds;
+    if (!autoplay) return;
+    // Presents of the play's frames 600 to 1200: runs quitting after each.
+    long long presentedAt[2] = {0, 0};
+    const int frames[2] = {10 * kFps, 20 * kFps};
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> quitting = argv;
+        quitting.insert(quitting.end(), {"--quit-after-frames", std::to_string(frames[i])});
+        kuri::bench::ChildRun child = kuri::bench::runChild(quitting);
+        std::remove(store.c_str());
+        std::remove((store + ".lock").c_str());
+        if (!child.ok || !framesOf(child.output, run, presentedAt[i])) {
+            state.SkipWithError("kuri failed to play");
+            return;
+        }
+    }
+    state.counters["play_presents_per_s"] =
+        static_cast<double>(presentedAt[1] - presentedAt[0]) * kFps / (frames[1] - frames[0]);
+    state.counters["play_bound_per_s"] = kFps;
 }
 BENCHMARK_CAPTURE(BM_StillScreen, help, "HelpScene", false)
     ->Iterations(1)
