@@ -6,6 +6,7 @@
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/backends/sdl/WindowRenderer.h"
 #include "engine/backends/web/BrowserPage.h"
+#include "engine/backends/web/BrowserStorage.h"
 #include "engine/backends/web/WebHostChannel.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -33,9 +34,6 @@ constexpr int64_t kMaxCatchUp = 4;
 // much of a frame before its time, so each refresh runs exactly one.
 constexpr double kEarlyFraction = 0.25;
 
-// The dialog on screen, if any (it clears this when it goes).
-engine::ModalDialog* openDialog = nullptr;
-
 } // namespace
 
 WebGame::WebGame(engine::headless::SimOptions options) : options_(std::move(options)) {}
@@ -52,7 +50,7 @@ bool WebGame::open(std::string& error) {
         engine::trace::setSink(&traceFile_);
     }
     engine::FileUtils::instance().setResourceRoot(options_.resources);
-    engine::SettingsStore::openShared(options_.store);
+    engine::web::syncStoreToBrowser(engine::SettingsStore::openShared(options_.store));
     // The progress a page starts from (set=KEY=VALUE), written as the game would.
     for (const auto& s : options_.settings) {
         if (s.isBool)
@@ -196,8 +194,8 @@ void WebGame::touch(int phase, int finger, engine::Vec2 point) {
 }
 
 void WebGame::back() {
-    if (openDialog) {
-        openDialog->back();
+    if (dialog_) {
+        dialog_->back();
         return;
     }
     engine::logTag("input", "back %s", app_->applicationDidRequestBack() ? "taken" : "ignored");
@@ -229,17 +227,17 @@ void WebGame::dumpTree() {
 
 void WebGame::showDialog(const engine::AlertRequest& request, std::function<void(int)> answer) {
     engine::Scene* scene = engine::Director::instance().runningScene();
-    if (!scene || openDialog) {
+    if (!scene || dialog_) {
         engine::logTag("host", "alertShow: %s", scene ? "a dialog is already open" : "no screen");
         answer(-1);
         return;
     }
     auto dialog = engine::ModalDialog::create(request, engine::Director::instance().designSize(),
-                                              [answer](int pressed) {
-                                                  openDialog = nullptr;
+                                              [this, answer](int pressed) {
+                                                  dialog_ = nullptr;
                                                   answer(pressed);
                                               });
-    openDialog = dialog.get();
+    dialog_ = dialog.get();
     scene->addChild(dialog, engine::ModalDialog::kZOrder);
 }
 

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Application;
+class ModalDialog;
 namespace headless {
 class LiveAutoplay;
 }
@@ -75,6 +76,8 @@ private:
     std::unique_ptr<engine::sdl::WindowRenderer> renderer_;
     std::unique_ptr<engine::Application> app_;
     engine::headless::LiveAutoplay* autoplay_ = nullptr;
+    // The dialog on screen, if any; it clears this as it goes.
+    engine::ModalDialog* dialog_ = nullptr;
     double startMs_ = 0;
     int64_t framesRun_ = 0;
     bool hidden_ = false;

@@ -1,5 +1,5 @@
 // The host in the browser: the review prompt is a dialog drawn in the game
-// (answered by a tap, or by Escape as its last button), sharing copies the
+// (answered by a tap, a mouse click, or Escape as its last button), sharing copies the
 // text and says so, a followed link opens a new tab, and advertisement and
 // analytics calls are only recorded.
 import assert from 'node:assert/strict';
@@ -24,7 +24,7 @@ async function summary(extra = {}) {
 
 const answerLog = (game) => game.waitFor((e) => e.ev === 'log' && /^on Result: \d/.test(e.text), 5000, 'the answer');
 
-for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'Escape', expected: 2 }]) {
+for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'mouse', expected: 1 }, { how: 'Escape', expected: 2 }]) {
   test(`the review prompt is drawn in the game and answered by ${how}`, { timeout: 60000 }, async () => {
     const { context, page, errors, game } = await summary();
     await game.waitFor((e) => e.ev === 'host' && e.method === 'alertShow', 15000, 'the review prompt');
@@ -38,7 +38,10 @@ for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'Escape', e
     assert.ok(litShare(await page.locator('#canvas').screenshot()) > 0.5);
     const answer = answerLog(game);
     if (how === 'tap') await game.tap(buttons[0].world);
-    else await page.keyboard.press('Escape');
+    else if (how === 'mouse') {
+      const at = await game.toPage(buttons[1].world);
+      await page.mouse.click(at.x, at.y, { delay: 50 });
+    } else await page.keyboard.press('Escape');
     assert.equal((await answer).text, 'on Result: ' + expected);
     await sleep(200);
     assert.equal(LiveGame.nodes(await game.tree(), (n) => n.name === 'dialog').length, 0, 'and goes');
@@ -82,6 +85,26 @@ test('a followed link of the app list opens in a new tab', { timeout: 60000 }, a
   const opened = await tab;
   await opened.waitForLoadState();
   assert.equal(opened.url(), 'https://box2d.org/');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A hidden page is the game in the background; shown again, the
+// foreground (which asks the host for its interstitial).
+test('a hidden page is the background and a shown one the foreground', { timeout: 60000 }, async () => {
+  const { context, page, errors, game } = await summary({ set: 'review_count=3' });
+  const visibility = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { get: () => h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const background = game.waitFor((e) => e.ev === 'log' && e.text === 'background', 5000, 'background');
+  await visibility(true);
+  await background;
+  const foreground = game.waitFor((e) => e.ev === 'log' && e.text === 'foreground', 5000, 'foreground');
+  const interstitial = game.waitFor((e) => e.ev === 'host' && e.method === 'showDomobInterstitial', 5000, 'the interstitial');
+  await visibility(false);
+  await foreground;
+  await interstitial;
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -19,7 +19,7 @@ const notice = (page) => page.evaluate(() => {
   return n.style.display === 'block' ? n.textContent : '';
 });
 
-test('saves survive a browser restart, durable right after each write', { timeout: 120000 }, async () => {
+test('saves survive a browser restart, synced right after each write', { timeout: 120000 }, async () => {
   const profile = tempDir('kuri-profile-');
   try {
     let context = await launchProfile(profile);
@@ -29,13 +29,19 @@ test('saves survive a browser restart, durable right after each write', { timeou
     // A fresh install shows the help first and stores that it did.
     const help = game.waitForScene('HelpScene');
     const written = game.waitFor((e) => e.ev === 'store' && e.key === 'init', 20000, 'the first write');
+    const durable = game.waitFor((e) => e.ev === 'durable' && e.key === 'init', 20000, 'the write made durable');
     await game.open(server.url, { store: 'saves' });
     await written;
-    // Within a frame or two of the write, nothing is left to sync.
-    await sleep(50);
-    const storage = await page.evaluate(() => ({ ...window.kuriStorage }));
-    assert.equal(storage.state, 'ready');
-    assert.ok(storage.synced >= 1 && !storage.dirty && !storage.syncing, JSON.stringify(storage));
+    // By the next frame a sync of the write is under way or done...
+    const atNextFrame = await page.evaluate(() => new Promise((resolve) =>
+      requestAnimationFrame(() => resolve({ ...window.kuriStorage }))));
+    assert.equal(atNextFrame.state, 'ready');
+    assert.ok(atNextFrame.syncing || atNextFrame.synced >= 1, JSON.stringify(atNextFrame));
+    // ...and the game hears the browser kept it, with nothing left to write.
+    const kept = await durable;
+    assert.ok(kept.f >= (await written).f);
+    await page.waitForFunction(() => window.kuriStorage.synced >= 1 && !window.kuriStorage.dirty &&
+      !window.kuriStorage.syncing);
     await help;
     assert.deepEqual(errors, []);
     await context.close();
