@@ -1,8 +1,8 @@
 #include "engine/backends/sdl/SdlLog.h"
 
 #include "../files/LogCapture.h"
-#include "support/TempDir.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <cstdio>
