@@ -152,10 +152,9 @@ void WebGame::frame() {
     }
     if (due > 0 && !hidden_) {
         renderer_->setDesignSize(director.designSize());
-        const int64_t presents = renderer_->presentCount();
+        // A frame that changed nothing is not drawn again: the canvas
+        // already shows its picture, so it counts as shown all the same.
         renderer_->present(director.drawList());
-        // A frame that changed nothing on the canvas presents nothing.
-        if (renderer_->presentCount() == presents) return;
         // The newest frame fell due its number of intervals after the start.
         const double due = startMs_ + static_cast<double>(framesRun_ - 1) * interval;
         engine::web::page::framePresented(framesRun_ - 1, emscripten_get_now() - due);
