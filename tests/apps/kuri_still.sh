@@ -1,7 +1,7 @@
 #!/bin/sh
 # `kuri` in a virtual X display presents a frame only when its picture
 # changed: a still screen (help, title, collection) presents nothing after it
-# has settled (as many presents over 600 frames as over 120), while a play
+# has settled (no more presents over 600 frames than over 120), while a play
 # the built-in player throws in presents (nearly) every frame. With "busy"
 # as the second argument the play is left out: a build that cannot keep 60
 # frames a second runs several frames a present. Exit 77 (skipped) without
@@ -20,7 +20,7 @@ presented() {
     shift 2
     SDL_AUDIODRIVER=dummy xvfb-run -a "$kuri" --verbose --store "$dir/$name-$frames.sqlite" \
         --quit-after-frames "$frames" "$@" >"$dir/$name-$frames.log" 2>&1 ||
-        { echo "kuri $* failed:"; tail -n 5 "$dir/$name-$frames.log"; return 1; }
+        { echo "kuri $* failed:" >&2; tail -n 5 "$dir/$name-$frames.log" >&2; return 1; }
     sed -n "s/.*$frames frames run, \([0-9]*\) presented.*/\1/p" "$dir/$name-$frames.log"
 }
 
@@ -28,7 +28,9 @@ status=0
 for screen in HelpScene TopScene CollectionScene; do
     early=$(presented "$screen" 120 --start "$screen") || exit 1
     late=$(presented "$screen" 600 --start "$screen") || exit 1
-    if [ -z "$early" ] || [ "$early" -lt 1 ] || [ "$late" != "$early" ]; then
+    # A slow build may run two frames of the opening to a present in one run
+    # and not in the other: a few presents either way are the same picture.
+    if [ -z "$early" ] || [ -z "$late" ] || [ "$early" -lt 1 ] || [ "$late" -gt $((early + 3)) ]; then
         echo "$screen: $early presents in 120 frames, $late in 600: the still screen kept presenting"
         status=1
     fi
