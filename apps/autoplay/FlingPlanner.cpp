@@ -211,9 +211,7 @@ bool FlingPlanner::apart(const FlightState& a, const FlightState& b, float margi
     if (centres - 2 * half - kRadii < margin - kSure) return false;
     const b2Vec2 d = (1.0f / centres) * (b.position - a.position);
     auto extent = [&d, half](float angle) {
-        // Most flights never turn: cos 0 and sin 0 are exactly 1 and 0.
-        const float c = angle == 0 ? 1.0f : std::cos(angle);
-        const float s = angle == 0 ? 0.0f : std::sin(angle);
+        const float c = std::cos(angle), s = std::sin(angle);
         return half * (std::abs(d.x * c + d.y * s) + std::abs(d.y * c - d.x * s));
     };
     if (centres - extent(a.angle) - extent(b.angle) - kRadii > margin + kSure) return true;

@@ -119,6 +119,7 @@ const std::vector<FlingPlayer::Option>& FlingPlayer::options() {
 
 void FlingPlayer::reset(const PlayView* play, int monthLimit, float step) {
     planner_.clear();
+    choices_.clear();
     tracked_.clear();
     gesture_.clear();
     gestureNext_ = 0;
@@ -132,9 +133,6 @@ void FlingPlayer::reset(const PlayView* play, int monthLimit, float step) {
         planner_.setStep(step);
         left_ = basket.window.left;
         right_ = basket.window.right;
-        if (play->usesLargeBasket() != choicesLarge_ || step != choicesStep_) choices_.clear();
-        choicesLarge_ = play->usesLargeBasket();
-        choicesStep_ = step;
     }
 }
 
@@ -216,7 +214,8 @@ bool FlingPlayer::continueGesture(AutoplayInput& driver, const PlayView& play) {
     tracked.origin = driver.frame();
     tracked.value = valueOf(kuri);
     tracked.lastCheck = current_.lastCheck + (tracked.origin - current_.origin);
-    tracked.flight = flightOf(choicesFor(current_.start), static_cast<size_t>(current_.option));
+    tracked.flight =
+        flightOf(choicesFor(index, current_.start), static_cast<size_t>(current_.option));
     std::erase_if(tracked_, [index](const Tracked& o) { return o.kuri == index; });
     tracked_.push_back(std::move(tracked));
     current_ = {};
@@ -282,45 +281,44 @@ void FlingPlayer::trackFlights(const PlayView& play, int64_t now) {
     }
 }
 
-FlingPlayer::Choices& FlingPlayer::choicesFor(b2Vec2 start) {
-    for (Choices& c : choices_)
-        if (c.start.x == start.x && c.start.y == start.y) return c;
-    // A chestnut hangs a little off its spot; the eight newest starts are kept.
-    constexpr size_t kMaxStarts = 8;
-    if (choices_.size() == kMaxStarts) choices_.erase(choices_.begin());
-    Choices& c = choices_.emplace_back();
-    c.start = start;
-    for (const Option& o : options())
-        c.estimates.push_back(planner_.estimate(start, o.velocity));
-    c.flights.assign(options().size(), Flight{});
-    // Off the middle where the estimate first comes below the ground line.
-    const float centre = (left_ + right_) / 2;
-    std::vector<float> off;
-    for (const FlightEstimate& e : c.estimates) {
-        auto landed = std::find_if(e.states.begin(), e.states.end(), [](const FlightState& s) {
-            return PlayRules::hasLanded(s.position);
+FlingPlayer::Choices& FlingPlayer::choicesFor(size_t index, b2Vec2 start) {
+    if (choices_.size() <= index) choices_.resize(index + 1);
+    Choices& c = choices_[index];
+    if (c.estimates.empty() || c.start.x != start.x || c.start.y != start.y) {
+        c.start = start;
+        c.estimates.clear();
+        for (const Option& o : options())
+            c.estimates.push_back(planner_.estimate(start, o.velocity));
+        c.flights.assign(options().size(), Flight{});
+        // Off the middle where the estimate first comes below the ground line.
+        const float centre = (left_ + right_) / 2;
+        std::vector<float> off;
+        for (const FlightEstimate& e : c.estimates) {
+            auto landed = std::find_if(e.states.begin(), e.states.end(), [](const FlightState& s) {
+                return PlayRules::hasLanded(s.position);
+            });
+            off.push_back(landed == e.states.end() ? std::numeric_limits<float>::infinity()
+                                                   : std::abs(landed->position.x - centre));
+        }
+        // Clear throws first, those that may touch a wall next, those that
+        // surely do last: a clean best rules out every throw that touches.
+        auto rank = [&c](size_t o) {
+            const FlightEstimate& e = c.estimates[o];
+            return e.clear ? 0 : e.hits ? 2 : 1;
+        };
+        c.order.resize(off.size());
+        for (size_t o = 0; o < off.size(); ++o)
+            c.order[o] = o;
+        c.awayOrder = c.order;
+        std::stable_sort(c.order.begin(), c.order.end(), [&](size_t a, size_t b) {
+            return rank(a) != rank(b) ? rank(a) < rank(b) : off[a] < off[b];
         });
-        off.push_back(landed == e.states.end() ? std::numeric_limits<float>::infinity()
-                                               : std::abs(landed->position.x - centre));
+        // Those that never come down (infinitely off) last here too.
+        auto far = [&off](size_t o) { return std::isinf(off[o]) ? -1.0f : off[o]; };
+        std::stable_sort(c.awayOrder.begin(), c.awayOrder.end(), [&](size_t a, size_t b) {
+            return rank(a) != rank(b) ? rank(a) < rank(b) : far(a) > far(b);
+        });
     }
-    // Clear throws first, those that may touch a wall next, those that
-    // surely do last: a clean best rules out every throw that touches.
-    auto rank = [&c](size_t o) {
-        const FlightEstimate& e = c.estimates[o];
-        return e.clear ? 0 : e.hits ? 2 : 1;
-    };
-    c.order.resize(off.size());
-    for (size_t o = 0; o < off.size(); ++o)
-        c.order[o] = o;
-    c.awayOrder = c.order;
-    std::stable_sort(c.order.begin(), c.order.end(), [&](size_t a, size_t b) {
-        return rank(a) != rank(b) ? rank(a) < rank(b) : off[a] < off[b];
-    });
-    // Those that never come down (infinitely off) last here too.
-    auto far = [&off](size_t o) { return std::isinf(off[o]) ? -1.0f : off[o]; };
-    std::stable_sort(c.awayOrder.begin(), c.awayOrder.end(), [&](size_t a, size_t b) {
-        return rank(a) != rank(b) ? rank(a) < rank(b) : far(a) > far(b);
-    });
     return c;
 }
 
@@ -432,7 +430,7 @@ FlingPlayer::Pick FlingPlayer::choose(const PlayView& play, int64_t now) {
             (value < best.value || (value == best.value && urgency > best.urgency)))
             continue;
         const b2Vec2 start = PlayRules::bodyStart(kuri.hang);
-        Choices& choices = choicesFor(start);
+        Choices& choices = choicesFor(i, start);
         // True when the estimate alone shows that the throw cannot be the
         // pick, so that it need not be simulated: by where and when it lands,
         // or by a flight in the air it would surely meet.

@@ -71,11 +71,9 @@ private:
         // Money it brings when it lands in the basket (0: not ours to count).
         int value = 0;
     };
-    // The flights a chestnut can take from where it hangs: each one's
+    // The flights a chestnut can take from where it hangs now: each one's
     // estimate, and its simulated flight once a throw needed it (no states
-    // before), so that no throw is simulated twice. They depend on nothing
-    // but the start, the basket and the step, so they are kept by start (the
-    // newest few) for any chestnut that hangs there, play after play.
+    // before), so that no throw is simulated twice.
     struct Choices {
         b2Vec2 start{-1000, -1000};
         std::vector<FlightEstimate> estimates;
@@ -114,7 +112,7 @@ private:
     // The best throw available now, if any (index -1 when none).
     Pick choose(const PlayView& play, int64_t now);
     bool pressHowto(engine::headless::AutoplayInput& driver, const PlayView& play);
-    Choices& choicesFor(b2Vec2 start);
+    Choices& choicesFor(size_t index, b2Vec2 start);
     const Flight& flightOf(Choices& choices, size_t option);
     // A point of the chestnut's hit box that no earlier pickable chestnut covers.
     bool touchPoint(const PlayView& play, size_t index, engine::Vec2& point) const;
@@ -127,9 +125,6 @@ private:
     FlingPlanner planner_;
     float left_ = 0, right_ = 0;
     std::vector<Choices> choices_;
-    // The basket and step choices_ were worked out for.
-    bool choicesLarge_ = false;
-    float choicesStep_ = 0;
     std::vector<Tracked> tracked_;
     std::vector<Touch> gesture_;
     size_t gestureNext_ = 0;
