@@ -4,8 +4,11 @@
 #include "engine/web/NestingScan.h"
 #include "engine/web/UrlPrefix.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <gumbo.h>
 #include <memory>
 
@@ -14,25 +17,6 @@ namespace {
 
 const GumboNode* child(const GumboVector& v, unsigned i) {
     return static_cast<const GumboNode*>(v.data[i]);
-}
-
-// The text under `root`, without recursion.
-std::string textOf(const GumboNode* root) {
-    std::string out;
-    std::vector<const GumboNode*> stack{root};
-    while (!stack.empty()) {
-        const GumboNode* node = stack.back();
-        stack.pop_back();
-        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
-            node->type == GUMBO_NODE_CDATA) {
-            out += node->v.text.text;
-        } else if (node->type == GUMBO_NODE_ELEMENT) {
-            const GumboVector& kids = node->v.element.children;
-            for (unsigned i = kids.length; i > 0; --i)
-                stack.push_back(child(kids, i - 1));
-        }
-    }
-    return out;
 }
 
 bool containsPicture(const GumboNode* root) {
@@ -49,19 +33,74 @@ bool containsPicture(const GumboNode* root) {
     return false;
 }
 
-std::string collapseSpaces(const std::string& s) {
-    std::string out;
-    bool space = false;
-    for (char c : s) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            space = !out.empty();
-        } else {
-            if (space) out += ' ';
-            out += c;
-            space = false;
+// Text as a row shows it: runs of white space made one space, trimmed, and
+// cut to WebPage::kMaxTextBytes at a character's boundary, a longer text
+// ending in "…". Reading stops once it is full, so a text costs its cap at
+// most however long the page's is.
+class TextRun {
+public:
+    void append(std::string_view s) {
+        for (char c : s) {
+            if (full_) return;
+            if (std::isspace(static_cast<unsigned char>(c))) {
+                space_ = !out_.empty();
+                continue;
+            }
+            if (out_.size() + (space_ ? 2 : 1) > kRoom) {
+                cut();
+                return;
+            }
+            if (space_) out_ += ' ';
+            out_ += c;
+            space_ = false;
         }
     }
-    return out;
+    bool full() const { return full_; }
+    std::string take() { return std::move(out_); }
+
+private:
+    static constexpr std::string_view kEllipsis = "\u2026";
+    static constexpr size_t kRoom = WebPage::kMaxTextBytes - kEllipsis.size();
+
+    void cut() {
+        size_t end = out_.size();
+        // Not inside a character: back to the start of the one cut through.
+        while (end > 0 && (static_cast<unsigned char>(out_[end - 1]) & 0xC0) == 0x80)
+            --end;
+        if (end > 0 && (static_cast<unsigned char>(out_[end - 1]) & 0xC0) == 0xC0) --end;
+        out_.resize(end);
+        out_ += kEllipsis;
+        full_ = true;
+    }
+
+    std::string out_;
+    bool space_ = false;
+    bool full_ = false;
+};
+
+std::string collapseSpaces(std::string_view s) {
+    TextRun run;
+    run.append(s);
+    return run.take();
+}
+
+// The text under `root` as a row shows it, without recursion.
+std::string textOf(const GumboNode* root) {
+    TextRun run;
+    std::vector<const GumboNode*> stack{root};
+    while (!stack.empty() && !run.full()) {
+        const GumboNode* node = stack.back();
+        stack.pop_back();
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+            node->type == GUMBO_NODE_CDATA) {
+            run.append(node->v.text.text);
+        } else if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboVector& kids = node->v.element.children;
+            for (unsigned i = kids.length; i > 0; --i)
+                stack.push_back(child(kids, i - 1));
+        }
+    }
+    return run.take();
 }
 
 // A width or height attribute: a positive whole number of pixels; 0 otherwise.
@@ -94,16 +133,16 @@ void walk(const GumboNode* root, WebPage& page, const std::string& base) {
         const GumboElement& el = node->v.element;
         const std::string* link = visit.link;
         if (el.tag == GUMBO_TAG_TITLE && page.title.empty()) {
-            page.title = collapseSpaces(textOf(node));
+            page.title = textOf(node);
         } else if (el.tag == GUMBO_TAG_A && page.links.size() < WebPage::kMaxLinks) {
             if (const GumboAttribute* href = gumbo_get_attribute(&el.attributes, "href")) {
                 std::string url = resolveUrl(base, href->value);
                 if (!url.empty()) {
-                    std::string text = collapseSpaces(textOf(node));
+                    std::string text = textOf(node);
                     bool pictured = containsPicture(node);
                     if (!text.empty() || !pictured)
                         page.blocks.push_back({WebPage::Block::Kind::Link, page.links.size()});
-                    page.links.push_back({url, text.empty() ? url : text});
+                    page.links.push_back({url, text.empty() ? collapseSpaces(url) : text});
                     targets.push_back(std::make_unique<std::string>(url));
                     link = targets.back().get();
                 }
@@ -123,6 +162,31 @@ void walk(const GumboNode* root, WebPage& page, const std::string& base) {
             stack.push_back({child(el.children, i - 1), link});
     }
 }
+
+// Counts what the parser holds; each block carries its size in front.
+struct ParserMemory {
+    static constexpr size_t kHeader = alignof(std::max_align_t);
+    size_t held = 0;
+    size_t peak = 0;
+
+    static void* allocate(void* user, size_t size) {
+        auto* self = static_cast<ParserMemory*>(user);
+        auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+        if (!block) std::abort(); // as the parser's own malloc would fail it
+        std::memcpy(block, &size, sizeof size);
+        self->held += size;
+        self->peak = std::max(self->peak, self->held);
+        return block + kHeader;
+    }
+    static void release(void* user, void* ptr) {
+        if (!ptr) return;
+        auto* block = static_cast<unsigned char*>(ptr) - kHeader;
+        size_t size = 0;
+        std::memcpy(&size, block, sizeof size);
+        static_cast<ParserMemory*>(user)->held -= size;
+        std::free(block);
+    }
+};
 
 bool isHierarchical(std::string_view url) {
     return isWebUrl(url) || startsWithNoCase(url, "file://");
@@ -192,15 +256,25 @@ std::string resolveUrl(const std::string& base, std::string_view ref) {
     return out + tail;
 }
 
-WebPage WebPage::parse(std::string_view html, const std::string& baseUrl) {
+WebPage WebPage::parse(std::string_view html, const std::string& baseUrl, ParseCost* cost) {
     WebPage page;
     size_t length = nestingLimitedLength(html, kMaxNesting);
     page.truncated = length < html.size();
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), length);
-    if (!output) return page;
-    walk(output->root, page, baseUrl);
-    // Its freeing recurses along the tree, which the nesting limit bounds.
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    ParserMemory memory;
+    GumboOptions options = kGumboDefaultOptions;
+    // By default the parser keeps every parse error with a copy of the open
+    // elements: a broken page then costs memory with the square of its size.
+    options.max_errors = 0;
+    options.allocator = &ParserMemory::allocate;
+    options.deallocator = &ParserMemory::release;
+    options.userdata = &memory;
+    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), length);
+    if (output) {
+        walk(output->root, page, baseUrl);
+        // Its freeing recurses along the tree, which the nesting limit bounds.
+        gumbo_destroy_output(&options, output);
+    }
+    if (cost) cost->peakParserBytes = memory.peak;
     return page;
 }
 

@@ -46,10 +46,22 @@ struct WebPage {
     /// nesting, so the rest of such a page is not read.
     static constexpr int kMaxNesting = 256;
 
+    /// Bytes of a link's or a title's text kept (cut at a character's
+    /// boundary); the rest of a longer text is left out, so no row costs
+    /// more than a short paragraph to wrap and draw.
+    static constexpr size_t kMaxTextBytes = 512;
+
+    /// What one parse cost (the fuzz oracle reads it).
+    struct ParseCost {
+        size_t peakParserBytes = 0; // the most the HTML parser held at once
+    };
+
     /// Parses HTML (a standards-following parser: any input gives a page).
     /// Link and picture URLs are resolved against `baseUrl`. Safe on any
-    /// thread; its memory and time grow with the input, not its nesting.
-    static WebPage parse(std::string_view html, const std::string& baseUrl);
+    /// thread; its memory and time grow with the input, not its nesting or
+    /// its errors (the parser keeps none).
+    static WebPage parse(std::string_view html, const std::string& baseUrl,
+                         ParseCost* cost = nullptr);
 };
 
 /// `reference` resolved against the absolute http, https or file URL `base`;

@@ -106,3 +106,44 @@ TEST(PictureSize, ReadsTheHeadersOfPngAndJpeg) {
         }
     }
 }
+
+TEST(WebPage, LongTextsAreCutAtACharacter) {
+    // A row wraps its text on the frame-loop thread, at a cost that grows
+    // faster than its length: what a page gives is cut, whole characters only.
+    struct Case {
+        std::string html;
+        std::string_view unit;      // what the shown text repeats
+        std::string_view lead = {}; // what it starts with
+    } cases[] = {
+        {"<a href=x>" + repeat("chestnut ", 200000) + "</a>", "chestnut "},
+        {"<a href=x>" + repeat("栗子", 100000) + "</a>", "栗子"},
+        {"<a href=x>" + repeat("<b>栗</b> \n", 100000) + "</a>", "栗 "},
+        {"<a href=\"/" + repeat("x", 1 << 20) + "\"></a>", "x", "http://h/"}, // shown as its URL
+        {"<title>" + repeat("题", 100000) + "</title><a href=x>" + repeat("题", 100000) + "</a>",
+         "题"},
+    };
+    for (const auto& c : cases) {
+        WebPage page = WebPage::parse(c.html, "http://h/");
+        ASSERT_EQ(page.links.size(), 1u) << c.unit;
+        const std::string& text = page.links[0].text;
+        EXPECT_LE(text.size(), WebPage::kMaxTextBytes) << c.unit;
+        EXPECT_GT(text.size(), WebPage::kMaxTextBytes / 2) << c.unit;
+        ASSERT_TRUE(text.ends_with("\u2026")) << c.unit;
+        // Everything before the ellipsis is the page's text, up to a whole character.
+        std::string body = text.substr(0, text.size() - 3);
+        while (!body.empty() && body.back() == ' ')
+            body.pop_back();
+        std::string expected =
+            std::string(c.lead) + repeat(c.unit, 1 + static_cast<int>(body.size() / c.unit.size()));
+        EXPECT_TRUE(expected.starts_with(body)) << c.unit;
+        auto continues = [](char byte) {
+            return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+        };
+        EXPECT_FALSE(continues(expected[body.size()])) << "cut inside a character: " << c.unit;
+    }
+    WebPage titled = WebPage::parse(cases[4].html, "http://h/");
+    EXPECT_LE(titled.title.size(), WebPage::kMaxTextBytes);
+    // A text that fits is kept whole.
+    WebPage short_ = WebPage::parse("<a href=x>" + repeat("栗", 100) + "</a>", "http://h/");
+    EXPECT_EQ(short_.links[0].text, repeat("栗", 100));
+}
