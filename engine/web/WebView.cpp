@@ -157,6 +157,18 @@ WebView::WebView(Size size) {
     };
 }
 
+WebView::~WebView() {
+    if (cancel_) *cancel_ = true;
+}
+
+void WebView::stopLoading() {
+    if (cancel_) *cancel_ = true;
+    cancel_ = nullptr;
+    ++generation_; // what the cancelled jobs still post is dropped
+    loading_ = false;
+    picturesPending_ = 0;
+}
+
 void WebView::onEnter() {
     Node::onEnter();
     // Again after a cleanup took it away: a view put back on stage hears touches.
@@ -166,6 +178,8 @@ void WebView::onEnter() {
 void WebView::onExit() {
     pressedRow_ = -1;
     dragging_ = false;
+    // A page closed (or its screen left) keeps no loader thread waiting.
+    stopLoading();
     Node::onExit();
 }
 
@@ -191,28 +205,31 @@ void WebView::setShowsTitle(bool shows) {
 void WebView::loadURL(const std::string& url) {
     RefPtr<WebView> keep(this); // the callback may take the view off the stage
     if (shouldStartLoading && !shouldStartLoading(this, url)) return;
+    stopLoading();
     url_ = url;
     redirects_ = 0;
-    uint64_t generation = ++generation_;
+    uint64_t generation = generation_;
     loading_ = true;
-    picturesPending_ = 0;
+    cancel_ = WebLoader::makeToken();
     // Read here, on the frame-loop thread; the loader threads get a copy.
     std::string fileRoot = FileUtils::instance().resourceRoot();
     WeakRef<WebView> self(this);
-    WebLoader::instance().submit([self, generation, url, fileRoot](
-                                     const std::atomic<bool>& cancelled) -> std::function<void()> {
-        WebResponse response = fetchUrl(url, fileRoot, cancelled);
-        std::shared_ptr<WebPage> page;
-        if (response.ok && isSuccess(response.status)) {
-            page = std::make_shared<WebPage>(WebPage::parse(response.body, url));
-            response.body.clear();
-        }
-        return [self, generation, url, response = std::move(response), page = std::move(page)] {
-            // The view may be gone, or a newer load may have replaced this one.
-            if (WebView* view = self.get(); view && view->generation_ == generation)
-                view->onPage(url, response, page);
-        };
-    });
+    WebLoader::instance().submit(
+        [self, generation, url,
+         fileRoot](const std::atomic<bool>& cancelled) -> std::function<void()> {
+            WebResponse response = fetchUrl(url, fileRoot, cancelled);
+            std::shared_ptr<WebPage> page;
+            if (response.ok && isSuccess(response.status)) {
+                page = std::make_shared<WebPage>(WebPage::parse(response.body, url));
+                response.body.clear();
+            }
+            return [self, generation, url, response = std::move(response), page = std::move(page)] {
+                // The view may be gone, or a newer load may have replaced this one.
+                if (WebView* view = self.get(); view && view->generation_ == generation)
+                    view->onPage(url, response, page);
+            };
+        },
+        cancel_);
 }
 
 void WebView::onPage(const std::string& url, WebResponse response, std::shared_ptr<WebPage> page) {
@@ -285,7 +302,8 @@ void WebView::loadPictures() {
                         logTag("web", "picture not shown: %s: %s", url.c_str(), error.c_str());
                     if (WebView* view = self.get()) view->onPicture(generation, indices, image);
                 };
-            });
+            },
+            cancel_);
     }
 }
 

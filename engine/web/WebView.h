@@ -5,6 +5,7 @@
 #include "engine/touch/Touch.h"
 #include "engine/web/WebPage.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ struct WebResponse;
 class WebView : public Node {
 public:
     static RefPtr<WebView> create(Size size);
+    ~WebView() override;
     const char* typeName() const override { return "WebView"; }
 
     /// Asked before every load, including a redirect's target and a followed
@@ -46,9 +48,13 @@ public:
     /// The page could not be loaded, or its URL is not one the view loads.
     std::function<void(WebView*, const std::string& url)> didFailLoading;
 
-    /// Starts loading `url`, replacing any load in progress. The page shown
-    /// stays until the new one has arrived.
+    /// Starts loading `url`, replacing any load in progress (its fetches
+    /// are cancelled). The page shown stays until the new one has arrived.
     void loadURL(const std::string& url);
+    /// Cancels the load in progress, the page's and its pictures' fetches
+    /// included; no callback reports it. What has arrived stays shown.
+    /// Leaving the stage stops loading too.
+    void stopLoading();
     /// A load (of the page or its pictures) is in progress.
     bool isLoading() const { return loading_; }
     /// The URL of the page shown (or being loaded).
@@ -125,7 +131,8 @@ private:
     bool scalesToFit_ = false;
     bool showsTitle_ = false;
     uint64_t generation_ = 0;
-    int redirects_ = 0; // followed to reach the load in progress
+    std::shared_ptr<std::atomic<bool>> cancel_; // of the load in progress
+    int redirects_ = 0;                         // followed to reach the load in progress
     size_t picturesPending_ = 0;
 
     std::vector<Row> rows_;
