@@ -203,8 +203,17 @@ void WebView::setShowsTitle(bool shows) {
 }
 
 void WebView::loadURL(const std::string& url) {
+    start(url, Request::Load);
+}
+
+void WebView::start(const std::string& url, Request request) {
     RefPtr<WebView> keep(this); // the callback may take the view off the stage
-    if (shouldStartLoading && !shouldStartLoading(this, url)) return;
+    Request previous = request_;
+    request_ = request;
+    if (shouldStartLoading && !shouldStartLoading(this, url)) {
+        request_ = previous; // the load in progress, if any, carries on
+        return;
+    }
     stopLoading();
     url_ = url;
     redirects_ = 0;
@@ -254,8 +263,8 @@ void WebView::onPage(const std::string& url, WebResponse response, std::shared_p
             fail(url);
             return;
         }
-        loadURL(target);
-        redirects_ = redirects; // after loadURL, which starts a count of its own
+        start(target, Request::Redirect);
+        redirects_ = redirects; // after start, which starts a count of its own
         return;
     }
     if (!isSuccess(response.status) || !page) {
@@ -469,7 +478,7 @@ int WebView::rowAt(Vec2 world) const {
 
 void WebView::follow(int row) {
     std::string target = rows_[static_cast<size_t>(row)].target;
-    loadURL(target);
+    start(target, Request::Tap);
 }
 
 void WebView::visit(DrawList& list, const Affine& parentWorld, float parentOpacity) {

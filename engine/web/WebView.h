@@ -40,8 +40,15 @@ public:
     const char* typeName() const override { return "WebView"; }
 
     /// Asked before every load, including a redirect's target and a followed
-    /// link; false refuses the load and nothing is fetched.
+    /// link (request() tells which); false refuses the load and nothing is
+    /// fetched.
     std::function<bool(WebView*, const std::string& url)> shouldStartLoading;
+
+    /// What started the load asked about in shouldStartLoading (and the one in
+    /// progress): the program's loadURL, a redirect the page's server
+    /// answered, or a link the player tapped.
+    enum class Request { Load, Redirect, Tap };
+    Request request() const { return request_; }
     /// The page and every picture of it have arrived (a picture that could
     /// not be loaded is left out).
     std::function<void(WebView*, const std::string& url)> didFinishLoading;
@@ -110,6 +117,7 @@ private:
         float inset = 0; // of the node's top below the row's
     };
 
+    void start(const std::string& url, Request request);
     void onPage(const std::string& url, WebResponse response, std::shared_ptr<WebPage> page);
     void onPicture(uint64_t generation, const std::vector<size_t>& indices,
                    std::shared_ptr<DecodedImage> image);
@@ -133,6 +141,7 @@ private:
     uint64_t generation_ = 0;
     std::shared_ptr<std::atomic<bool>> cancel_; // of the load in progress
     int redirects_ = 0;                         // followed to reach the load in progress
+    Request request_ = Request::Load;
     size_t picturesPending_ = 0;
 
     std::vector<Row> rows_;

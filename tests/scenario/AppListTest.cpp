@@ -73,17 +73,40 @@ TEST(AppList, FromTheSummaryTheLinkGoesToTheBrowser) {
         << "each popup and the list run the screen base's banner step as they enter";
 }
 
-// A redirect of the list's own page is a later load like a link: counted,
-// sent to the browser, not fetched.
-TEST(AppList, ARedirectOfThePageIsSentToTheBrowser) {
-    LoopbackServer server({{"/moved/applist/android.html", {302, "", "/site/other.html"}}});
-    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone + kListIn,
+// A redirect of the list's own page (http to https, a moved site) is
+// followed in the list, hop after hop, and is no click: nothing is counted
+// or sent to the browser until the player taps a link. Past the view's hop
+// limit the list stays empty and still sends nothing.
+TEST(AppList, ARedirectOfThePageIsFollowedInTheList) {
+    LoopbackServer server({
+        {"/moved/applist/android.html", {301, "", "/secure/applist/android.html"}},
+        {"/secure/applist/android.html", {302, "", "/site/applist/android.html"}},
+        {"/site/applist/android.html", {200, kPage, ""}},
+        {"/loop/applist/android.html", {302, "", "/loop/applist/android.html"}},
+    });
+    const std::string page = server.url("/site/applist/android.html");
+    const std::string link = server.url("/elsewhere.html");
+    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone +
+                               kListIn + "wait 1\npress Somewhere else\nframes 2\n",
                            summaryWithBase(server.url("/moved")));
     ASSERT_EQ(r.status, 0) << r.trace;
-    const std::string target = server.url("/site/other.html");
-    EXPECT_EQ(events(r, "KuriLinkdeck"), std::vector<std::string>{target});
-    EXPECT_EQ(hostArgs(r, "openUrl"), std::vector<json>{json::array({target})});
-    EXPECT_EQ(server.requests(), std::vector<std::string>{"/moved/applist/android.html"});
+    EXPECT_EQ(logs(r, "onWebViewDidFinishLoading, url is " + page).size(), 1u);
+    EXPECT_EQ(events(r, "KuriLinkdeck"), std::vector<std::string>{link});
+    EXPECT_EQ(hostArgs(r, "openUrl"), std::vector<json>{json::array({link})});
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/moved/applist/android.html",
+                                                           "/secure/applist/android.html",
+                                                           "/site/applist/android.html"}));
+
+    SimRun loop = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone +
+                                  kListIn + "wait 1\n",
+                              summaryWithBase(server.url("/loop")));
+    ASSERT_EQ(loop.status, 0) << loop.trace;
+    EXPECT_TRUE(events(loop, "KuriLinkdeck").empty());
+    EXPECT_TRUE(hostArgs(loop, "openUrl").empty());
+    EXPECT_EQ(
+        logs(loop, "onWebViewDidFailLoading, url is " + server.url("/loop/applist/android.html"))
+            .size(),
+        1u);
 }
 
 // Without --web-base the list shows the credits page shipped in the

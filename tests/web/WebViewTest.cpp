@@ -90,6 +90,8 @@ TEST_F(WebViewTest, RedirectIsANewLoadRequest) {
     settle();
     EXPECT_EQ(asked_, (std::vector<std::string>{server_.url("/moved"), server_.url("/page")}));
     EXPECT_EQ(finished_, std::vector<std::string>{server_.url("/page")});
+    EXPECT_EQ(requests_,
+              (std::vector<WebView::Request>{WebView::Request::Load, WebView::Request::Redirect}));
 
     // Refusing the redirect's target stops there.
     asked_.clear();
@@ -123,6 +125,7 @@ TEST_F(WebViewTest, TappingALinkRowAsksToLoadItsUrl) {
     settle();
     EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/one")});
     EXPECT_EQ(view_->page().title, "One");
+    EXPECT_EQ(requests_.back(), WebView::Request::Tap);
 }
 
 TEST_F(WebViewTest, ViewDestroyedDuringALoadDropsTheResult) {
