@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = $(if $(filter asan,$(PRESET)),build-asan,build)
 
-.PHONY: all deps configure build test test-asan storm play contact-sheet bench soak fuzz format check-format clean
+.PHONY: all deps configure build test test-native test-asan storm play contact-sheet bench soak fuzz format check-format clean web play-web test-web bench-web
 
 all: build
 
@@ -15,11 +15,14 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-test: build
+# Every test: the native suite, then the browser build's tests.
+test: test-native test-web
+
+test-native: build
 	@ctest --preset $(PRESET)
 
 test-asan:
-	@$(MAKE) --no-print-directory test PRESET=asan
+	@$(MAKE) --no-print-directory test-native PRESET=asan
 
 # Random input over every screen, under the sanitizers, for STORM_SECONDS
 # (default 60) with fresh seeds; a fault prints its seed and replay command.
@@ -65,5 +68,29 @@ format:
 check-format:
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
+# The browser build: the libraries built once from Debian's sources into
+# build-web/prefix, then the game and its site in build-web/site.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@scripts/build-web-deps
+	@$(WEB_ENV) emcmake cmake -S . -B build-web/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
+	@$(WEB_ENV) cmake --build build-web/game
+
+# Serves the site on 127.0.0.1:$(PORT) (8080 unless given).
+play-web: web
+	@scripts/serve-web build-web/site $${PORT:-8080}
+
+# Browser tests in headless chromium; the trace tests compare with kuri-sim.
+test-web: web build
+	@tests/browser/run
+
+# The browser build's figures beside their bounds (site size, first frame,
+# play frame against the native build, a minute of live autoplay).
+bench-web: web build
+	@[ -d tests/browser/node_modules/playwright-core ] || (cd tests/browser && npm ci --no-audit --no-fund --silent)
+	@node bench/web/figures.mjs
+
 clean:
-	rm -rf build build-asan build-fuzz build-clang build-release
+	rm -rf build build-asan build-fuzz build-clang build-release build-web/game build-web/site

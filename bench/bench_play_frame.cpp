@@ -11,52 +11,20 @@
 // of the blocks' ratios (ratio), so a busy moment of the machine weighs
 // little.
 
-#include "App/GameApp.h"
-#include "View/Play/FallLayer.h"
-#include "View/Play/PhysicsSprite.h"
 #include "bare/BarePlayWorld.h"
-#include "engine/backends/sdl/SdlImageDecoder.h"
-#include "engine/backends/sdl/TtfRasterizer.h"
-#include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
-#include "engine/settings/SettingsStore.h"
 #include "support/HeapCounter.h"
+#include "support/PlayFrameFixture.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
-#include <memory>
-#include <new>
-
-/// The benchmark's way past the play screen's const accessors: it flings
-/// chestnuts and holds the calendar mid-day.
-struct FallLayerTestPeer {
-    static KuriSprite* chestnut(FallLayer* play, size_t index) {
-        return play->arrKuris_.at(index).get();
-    }
-    static void holdDay(FallLayer* play, int dayFrames) { play->model_->holdDay(dayFrames); }
-    static void fling(FallLayer* play, size_t index, double angle) {
-        PlayModel& model = *play->model_;
-        model.kuri(index).stage = 2;
-        model.fling(index, angle);
-        KuriSprite* kuri = chestnut(play, index);
-        kuri->createPsp();
-        kuri->move();
-    }
-};
 
 namespace {
 
-using Peer = FallLayerTestPeer;
-constexpr int kFlying = 3;
+constexpr int kFlying = kuri::bench::PlayFrameFixture::kFlying;
 // Frames of each program in one turn: a second of the game.
 constexpr int kBlock = 60;
 constexpr size_t kMaxBlocks = 1 << 14;
@@ -69,66 +37,19 @@ double median(std::array<double, kMaxBlocks>& values, size_t n) {
     return *mid;
 }
 
-FallLayer* runningPlay() {
-    engine::Scene* scene = engine::Director::instance().runningScene();
-    return scene && !scene->children().empty() ? dynamic_cast<FallLayer*>(scene->children()[0])
-                                               : nullptr;
-}
-
-/// Keeps the play in one state: the calendar held mid-day, and the flying
-/// chestnuts lifted back up before they come down, so no month ends and no
-/// chestnut lands while the frames are measured.
-void holdSteady(FallLayer* play) {
-    Peer::holdDay(play, 5);
-    for (int i = 0; i < kFlying; ++i) {
-        b2Body* body = Peer::chestnut(play, static_cast<size_t>(i))->physicsSprite->getBody();
-        if (body->GetPosition().y < 2) {
-            body->SetTransform(b2Vec2(body->GetPosition().x, 7), 0);
-            body->SetLinearVelocity(b2Vec2(0, 0));
-        }
-    }
-}
-
 void BM_PlayFrame(benchmark::State& state) {
-    engine::setLogEcho(false);
-    engine::SettingsStore::shared().openInMemory();
-    auto& director = engine::Director::instance();
-    director.reset();
-    engine::FileUtils::instance().setResourceRoot(KURI_RESOURCE_DIR);
-    engine::FileUtils::instance().clearSearchPaths();
-    engine::sdl::SdlImageDecoder::install();
-    engine::sdl::TtfRasterizer::install();
-    engine::Random::seed(11);
-    std::time_t start = 1806580800; // a day in the middle of a month
-    engine::Clock::setSource([start] { return start; });
-
-    auto app = std::make_unique<GameApp>();
-    app->saveInitPlay();
-    app->setStartScreen("FallLayer");
-    app->applicationDidFinishLaunching();
-    FallLayer* play = runningPlay();
-    if (!play) {
+    kuri::bench::PlayFrameFixture play;
+    if (!play.open(KURI_RESOURCE_DIR)) {
         state.SkipWithError("no play screen");
         return;
-    }
-    // The opening, then the eight chestnuts; the first three are flung.
-    for (int i = 0; i < 252 + 8 * 30; ++i)
-        director.mainLoop();
-    for (int i = 0; i < kFlying; ++i) {
-        Peer::fling(play, static_cast<size_t>(i), 90);
-    }
-    // Warm up: every container reaches its steady size.
-    for (int i = 0; i < 600; ++i) {
-        holdSteady(play);
-        director.mainLoop();
     }
 
     // The bare program gets the same bodies in the same state: where they
     // are, how they are turned, how fast they fly and spin (one that struck
     // a wall keeps spinning through every lift).
-    kuri::bench::BarePlayWorld bare(static_cast<int>(director.drawList().size()));
+    kuri::bench::BarePlayWorld bare(static_cast<int>(play.quads()));
     for (int i = 0; i < kFlying; ++i) {
-        b2Body* body = Peer::chestnut(play, static_cast<size_t>(i))->physicsSprite->getBody();
+        b2Body* body = play.flyingBody(i);
         bare.addFlyingBody(body->GetPosition().x, body->GetPosition().y, body->GetAngle(),
                            body->GetLinearVelocity().x, body->GetLinearVelocity().y,
                            body->GetAngularVelocity());
@@ -143,16 +64,14 @@ void BM_PlayFrame(benchmark::State& state) {
     for (auto _ : state) {
         uint64_t before = kuri::bench::heapAllocations();
         auto t0 = Clock::now();
-        for (int i = 0; i < kBlock; ++i) {
-            holdSteady(play);
-            director.mainLoop();
-        }
+        for (int i = 0; i < kBlock; ++i)
+            play.frame();
         auto t1 = Clock::now();
         allocations += kuri::bench::heapAllocations() - before;
         for (int i = 0; i < kBlock; ++i)
             bare.frame();
         auto t2 = Clock::now();
-        benchmark::DoNotOptimize(director.drawList().size());
+        benchmark::DoNotOptimize(play.quads());
         benchmark::DoNotOptimize(bare.quads());
         if (blocks < kMaxBlocks) {
             gameBlocks[blocks] = std::chrono::duration<double, std::nano>(t1 - t0).count() / kBlock;
@@ -166,14 +85,8 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["game_ns"] = median(gameBlocks, blocks);
     state.counters["bare_ns"] = median(bareBlocks, blocks);
     state.counters["ratio"] = median(ratios, blocks);
-    state.counters["quads"] = static_cast<double>(director.drawList().size());
+    state.counters["quads"] = static_cast<double>(play.quads());
     state.counters["bare_quads"] = bare.quadCount();
-    director.reset();
-    app.reset();
-    engine::sdl::TtfRasterizer::uninstall();
-    engine::sdl::SdlImageDecoder::uninstall();
-    engine::Clock::setSource({});
-    engine::Random::useSystem();
 }
 BENCHMARK(BM_PlayFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 

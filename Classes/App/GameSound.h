@@ -3,8 +3,8 @@
 /// The application's effects outside the play screen, by what each is for
 /// (GameApp::playSoundEffect; files in "sound/").
 enum class GameSound : int {
-    Click = 0,  // "click.mp3": a button press
-    Cut0 = 1,   // "kuri_cut_0.mp3" to "kuri_cut_2.mp3": no screen plays them
+    Click = 0, // "click.mp3": a button press
+    Cut0 = 1,  // "kuri_cut_0.mp3" to "kuri_cut_2.mp3": no screen plays them
     Cut1 = 2,
     Cut2 = 3,
     Fly = 4,    // "kuri_fly.mp3": a chestnut thrown off the top

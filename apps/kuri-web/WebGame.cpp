@@ -17,6 +17,7 @@
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/LiveAutoplay.h"
+#include "engine/sim/SceneTreeDump.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/ModalDialog.h"
 
@@ -32,19 +33,21 @@ constexpr int64_t kMaxCatchUp = 4;
 // much of a frame before its time, so each refresh runs exactly one.
 constexpr double kEarlyFraction = 0.25;
 
-// The dialog on screen, if any (it clears this when it goes).
-engine::ModalDialog* openDialog = nullptr;
-
 } // namespace
 
 WebGame::WebGame(engine::headless::SimOptions options) : options_(std::move(options)) {}
 
 WebGame::~WebGame() {
     if (current_ == this) current_ = nullptr;
+    engine::trace::setSink(nullptr);
 }
 
 bool WebGame::open(std::string& error) {
     engine::setLogEcho(engine::LogEcho::Warnings);
+    if (!options_.trace.empty()) {
+        if (!traceFile_.open(options_.trace, error)) return false;
+        engine::trace::setSink(&traceFile_);
+    }
     engine::FileUtils::instance().setResourceRoot(options_.resources);
     engine::SettingsStore::openShared(options_.store);
     // The progress a page starts from (set=KEY=VALUE), written as the game would.
@@ -132,8 +135,10 @@ void WebGame::frame() {
     auto& director = engine::Director::instance();
     const double interval = 1000.0 * director.animationInterval();
     const double now = emscripten_get_now();
-    int64_t due =
-        static_cast<int64_t>(std::floor((now - startMs_) / interval + kEarlyFraction)) - framesRun_;
+    // Frame k falls due at the start of its interval, k intervals after the
+    // first: it is stepped and shown then.
+    int64_t due = static_cast<int64_t>(std::floor((now - startMs_) / interval + kEarlyFraction)) +
+                  1 - framesRun_;
     if (due > kMaxCatchUp) {
         // Too far behind: run a few and count afresh from here.
         framesRun_ += due - kMaxCatchUp;
@@ -147,6 +152,9 @@ void WebGame::frame() {
     if (due > 0 && !hidden_) {
         renderer_->setDesignSize(director.designSize());
         renderer_->present(director.drawList());
+        // The newest frame fell due its number of intervals after the start.
+        const double due = startMs_ + static_cast<double>(framesRun_ - 1) * interval;
+        engine::web::page::framePresented(framesRun_ - 1, emscripten_get_now() - due);
         if (!presented_) {
             presented_ = true;
             engine::logTag("main", "first frame presented");
@@ -182,8 +190,8 @@ void WebGame::touch(int phase, int finger, engine::Vec2 point) {
 }
 
 void WebGame::back() {
-    if (openDialog) {
-        openDialog->back();
+    if (dialog_) {
+        dialog_->back();
         return;
     }
     engine::logTag("input", "back %s", app_->applicationDidRequestBack() ? "taken" : "ignored");
@@ -204,20 +212,29 @@ void WebGame::lifecycle(bool hidden) {
     }
 }
 
+void WebGame::dumpTree() {
+    if (!engine::trace::enabled()) return;
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    engine::trace::raw(
+        "tree", "root",
+        scene ? engine::headless::sceneTreeJson(*scene, &engine::Director::instance().drawList())
+              : "null");
+}
+
 void WebGame::showDialog(const engine::AlertRequest& request, std::function<void(int)> answer) {
     engine::Scene* scene = engine::Director::instance().runningScene();
-    if (!scene || openDialog) {
+    if (!scene || dialog_) {
         engine::logTag("host", "alertShow: %s", scene ? "a dialog is already open" : "no screen");
         answer(-1);
         return;
     }
     auto dialog = engine::ModalDialog::create(request, engine::Director::instance().designSize(),
-                                              [answer](int pressed) {
-                                                  openDialog = nullptr;
+                                              [this, answer](int pressed) {
+                                                  dialog_ = nullptr;
                                                   answer(pressed);
                                               });
-    openDialog = dialog.get();
-    scene->addChild(dialog);
+    dialog_ = dialog.get();
+    scene->addChild(dialog, engine::ModalDialog::kZOrder);
 }
 
 } // namespace kuri

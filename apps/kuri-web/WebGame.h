@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/host/AlertRequest.h"
+#include "engine/platform/TraceFile.h"
 #include "engine/sim/SimOptions.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 
 namespace engine {
 class Application;
+class ModalDialog;
 namespace headless {
 class LiveAutoplay;
 }
@@ -38,8 +40,8 @@ public:
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
 
-    /// Opens the store, SDL on the canvas and its renderer, the view, text,
-    /// sound and the host channel. Nothing, or the reason in `error`.
+    /// Opens the trace (the page's console), the store, SDL on the canvas and its renderer, the
+    /// view, text, sound and the host channel. Nothing, or the reason in `error`.
     bool open(std::string& error);
     /// Launches `app` (kept) and hands the frame loop to the browser. False
     /// when the application refused to start.
@@ -54,6 +56,9 @@ public:
     /// the game's back action.
     void back();
     void lifecycle(bool hidden);
+    /// Writes the running screen's scene graph as a "tree" trace event (the
+    /// page's tests find what to touch by it, as kuri-sim's `tree`).
+    void dumpTree();
 
     /// The running game, for the page's callbacks (nullptr before start).
     static WebGame* current() { return current_; }
@@ -66,10 +71,13 @@ private:
     void showDialog(const engine::AlertRequest& request, std::function<void(int)> answer);
 
     engine::headless::SimOptions options_;
+    engine::TraceFile traceFile_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::sdl::WindowRenderer> renderer_;
     std::unique_ptr<engine::Application> app_;
     engine::headless::LiveAutoplay* autoplay_ = nullptr;
+    // The dialog on screen, if any; it clears this as it goes.
+    engine::ModalDialog* dialog_ = nullptr;
     double startMs_ = 0;
     int64_t framesRun_ = 0;
     bool hidden_ = false;

@@ -100,6 +100,9 @@ EMSCRIPTEN_KEEPALIVE void kuri_web_back() {
 EMSCRIPTEN_KEEPALIVE void kuri_web_lifecycle(int hidden) {
     if (auto* game = kuri::WebGame::current()) game->lifecycle(hidden != 0);
 }
+EMSCRIPTEN_KEEPALIVE void kuri_web_tree() {
+    if (auto* game = kuri::WebGame::current()) game->dumpTree();
+}
 }
 
 int main(int argc, char** argv) {

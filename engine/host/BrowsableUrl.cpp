@@ -1,20 +1,8 @@
 #include "engine/host/BrowsableUrl.h"
 
+#include "engine/web/UrlPrefix.h"
+
 namespace engine {
-namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool isBrowsableUrl(std::string_view url) {
     if (url.size() > kMaxBrowsableUrlBytes) return false;
     size_t hostStart = 0;

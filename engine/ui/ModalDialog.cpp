@@ -47,7 +47,6 @@ RefPtr<ModalDialog> ModalDialog::create(const AlertRequest& request, Size design
 
 void ModalDialog::build(const AlertRequest& request, Size design) {
     setContentSize(design);
-    setLocalZOrder(kZOrder);
     setName("dialog");
     // Nothing below hears a touch while the dialog shows.
     auto blocker = TouchListenerOneByOne::create();

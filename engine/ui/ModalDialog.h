@@ -32,6 +32,7 @@ public:
     /// Gone unanswered: answers -1.
     void onExit() override;
 
+    /// The z-order to add it to a scene at: above every screen and popup.
     static constexpr int kZOrder = 1 << 20;
 
 private:

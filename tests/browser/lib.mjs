@@ -6,6 +6,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -35,15 +36,19 @@ const chromiumArgs = ['--disable-background-networking', '--disable-component-up
   '--disable-sync', '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader',
   '--autoplay-policy=user-gesture-required'];
 
+// Sound as a phone's browser allows it: only after a touch (the driver's
+// own default lets every page play at once).
+const ignoreDefaultArgs = ['--autoplay-policy=no-user-gesture-required'];
+
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs });
+  return chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs, ignoreDefaultArgs });
 }
 
 // A browser whose profile (IndexedDB, service workers) lives in `dir`, so a
 // later launch on the same folder is the same browser restarted.
 export async function launchProfile(dir, options = {}) {
   return chromium.launchPersistentContext(dir, {
-    executablePath: findChromium(), headless: true, args: chromiumArgs, ...options,
+    executablePath: findChromium(), headless: true, args: chromiumArgs, ignoreDefaultArgs, ...options,
   });
 }
 
@@ -136,4 +141,19 @@ export function runKuriSim(scriptPath, options) {
 // The lines of the compared events.
 export function compared(lines) {
   return lines.filter((line) => comparedEvents.has(JSON.parse(line).ev));
+}
+
+// The site served and a browser launched for the tests of one file:
+// `site.server` and `site.browser` once its tests run.
+export function servedSite() {
+  const served = {};
+  before(async () => {
+    served.server = await startServer();
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
 }

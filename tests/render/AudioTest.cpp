@@ -220,3 +220,36 @@ TEST_F(AudioTest, MixerDecodesTheGamesMp3s) {
 }
 
 } // namespace
+
+// Preloads decode on the mixer's own thread: a play waits for its file if
+// it is still decoding, an unload cancels a decoding in flight, and a file
+// that cannot be decoded plays nothing whenever it is asked for.
+TEST_F(AudioTest, MixerPreloadsDecodeInTheBackground) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    auto mixer = sdl::MixerAudio::open(why);
+    if (!mixer) GTEST_SKIP() << "SDL has no dummy audio output here: " << why;
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i) {
+        files.push_back(dir_.file("sound/long" + std::to_string(i) + ".wav"));
+        writeWav(files.back(), 2.0);
+    }
+    std::FILE* f = std::fopen(dir_.file("sound/broken.wav").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a sound", f);
+    std::fclose(f);
+
+    for (const std::string& file : files)
+        EXPECT_TRUE(mixer->load(file));
+    EXPECT_TRUE(mixer->load(dir_.file("sound/broken.wav"))) << "its failure shows when played";
+    mixer->unload(files[1]); // still queued or decoding: dropped
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(mixer->play(files[i], {})) << i;
+    EXPECT_EQ(mixer->playingCount(), static_cast<int>(files.size()));
+    EXPECT_FALSE(mixer->play(dir_.file("sound/broken.wav"), {}));
+    EXPECT_FALSE(mixer->play(dir_.file("sound/broken.wav"), {})) << "asked again, still nothing";
+    // A mixer closed with decodings queued ends them first.
+    for (const std::string& file : files)
+        mixer->load(file + ".again");
+    mixer.reset();
+}

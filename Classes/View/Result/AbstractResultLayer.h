@@ -5,7 +5,7 @@
 #include "engine/node/Sprite.h"
 
 /// The base of the three result screens: the background picture of the
-/// screen's number and the earned chestnut (GameApp's collectionId, from
+/// screen's number and the earned chestnut (the session's collectionId, from
 /// the collection of the play's basket), laid out when the screen enters
 /// the stage, plus the moves by frame every result screen makes.
 class AbstractResultLayer : public AbstractViewLayer {

@@ -8,7 +8,7 @@
 #include <string>
 
 /// The first result screen. Building it decides the collection entry the
-/// play has earned and records it (GameApp's collectionId and the stored
+/// play has earned and records it (the session's collectionId and the stored
 /// count). It then shakes a closed shell, splits it on the entry's
 /// chestnut (with a white flash for any entry but 0), bounces in the name
 /// plate, drops the chestnut and hands over to the price screen: 3.6 s

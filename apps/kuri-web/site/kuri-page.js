@@ -39,38 +39,49 @@
     finished = true;
     console.log('kuri-exit ' + status);
   }
+  // A bad option stops the page here: the game is not started at all.
+  class UsageError extends Error {}
   function usageError(message) {
     console.warn('kuri: ' + message);
     if (scriptMode) finish(2);
     else showNotice(message, true);
-    throw new Error('kuri: ' + message);
+    throw new UsageError(message);
   }
 
-  const storeName = params.has('store') ? params.get('store') : 'settings';
-  // The name becomes a file name: letters, digits, '-' and '_' only.
-  if (!/^[A-Za-z0-9_-]{1,64}$/.test(storeName))
-    usageError('store: a name of 1 to 64 letters, digits, "-" or "_" is expected');
-
-  const mode = scriptMode ? 'script' : params.has('autoplay') ? 'live-autoplay' : 'live';
-  const args = [mode, '--resources', '/res'];
-  for (const name of ['seed', 'date', 'start']) {
-    if (params.has(name)) args.push('--' + name, params.get(name));
-  }
-  for (const setting of params.getAll('set')) args.push('--set', setting);
-  // The shipped pages are part of the site: fetched like any other page.
-  args.push('--web-base', params.has('web-base') ? params.get('web-base')
-                                                 : new URL('web', location.href).href);
-  if (traceOn) args.push('--trace', '-');
-
+  const args = [];
   let scriptUrl = null;
-  if (scriptMode) {
-    try {
-      scriptUrl = new URL(params.get('script'), location.href);
-    } catch (e) {
-      usageError('script: not a URL');
+  let storeName = 'settings';
+  try {
+    storeName = params.has('store') ? params.get('store') : 'settings';
+    // The name becomes a file name: letters, digits, '-' and '_' only.
+    if (!/^[A-Za-z0-9_-]{1,64}$/.test(storeName))
+      usageError('store: a name of 1 to 64 letters, digits, "-" or "_" is expected');
+
+    const mode = scriptMode ? 'script' : params.has('autoplay') ? 'live-autoplay' : 'live';
+    args.push(mode, '--resources', '/res');
+    for (const name of ['seed', 'date', 'start']) {
+      if (params.has(name)) args.push('--' + name, params.get(name));
     }
-    // Only the site's own scripts run.
-    if (scriptUrl.origin !== location.origin) usageError('script: only a path of this site is accepted');
+    for (const setting of params.getAll('set')) args.push('--set', setting);
+    // The shipped pages are part of the site: fetched like any other page.
+    const webBase = params.has('web-base') ? params.get('web-base') : new URL('web', location.href).href;
+    if (!/^https?:\/\/[^/]/i.test(webBase)) usageError('web-base: an http or https URL is expected');
+    args.push('--web-base', webBase);
+    if (traceOn) args.push('--trace', '-');
+
+    if (scriptMode) {
+      try {
+        scriptUrl = new URL(params.get('script'), location.href);
+      } catch (e) {
+        usageError('script: not a URL');
+      }
+      // Only the site's own scripts run.
+      if (scriptUrl.origin !== location.origin) usageError('script: only a path of this site is accepted');
+    }
+  } catch (e) {
+    if (!(e instanceof UsageError)) throw e;
+    window.Module = { noInitialRun: true, preRun: [], canvas: canvas, print: () => {}, printErr: () => {} };
+    return;
   }
 
   // --- the store in IndexedDB ----------------------------------------------
@@ -99,7 +110,14 @@
     }
     storage.dirty = false;
     storage.syncing = true;
-    FS.syncfs(false, (err) => {
+    const write = (callback) => {
+      try {
+        FS.syncfs(false, callback);
+      } catch (e) {
+        callback(e);
+      }
+    };
+    write((err) => {
       storage.syncing = false;
       if (err) {
         // Kept dirty: the next write tries again.
@@ -175,12 +193,23 @@
       showNotice(message, true);
       done();
     };
-    if (!mounted || typeof indexedDB === 'undefined') {
+    let available = false;
+    try {
+      available = !!window.indexedDB;
+    } catch (e) { /* a private window may refuse even the look */ }
+    if (!mounted || !available) {
       useMemory('refused', '浏览器不允许保存进度（例如隐私模式）：本次游戏的进度不会保存。');
       return;
     }
     holdStoreLock().then((owned) => {
-      FS.syncfs(true, (err) => {
+      const read = (callback) => {
+        try {
+          FS.syncfs(true, callback);
+        } catch (e) {
+          callback(e);
+        }
+      };
+      read((err) => {
         if (err) {
           useMemory('refused', '浏览器不允许保存进度（例如隐私模式）：本次游戏的进度不会保存。');
           return;
@@ -308,6 +337,13 @@
       scriptMode: scriptMode,
       // The game runs frames from here on (live mode).
       started: () => { live = true; },
+      // With frame-times, every presented frame: [its number, when, how
+      // late after it fell due] (benchmarks).
+      frameTimes: params.has('frame-times') ? [] : null,
+      presented: (frame, lateMs) => {
+        const times = window.Module.kuri.frameTimes;
+        if (times) times.push([frame, performance.now(), lateMs]);
+      },
       firstFrame: () => console.log('kuri-first-frame ' + performance.now().toFixed(1)),
       // A script run's end: what it wrote is made durable first.
       finished: (status) => { storage.flush().then(() => finish(status)); },

@@ -46,6 +46,7 @@ bool MixerAudio::install() {
 }
 
 MixerAudio::~MixerAudio() {
+    decoder_.reset(); // no decoding while the mixer closes
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [path, chunk] : chunks_)
@@ -59,14 +60,11 @@ MixerAudio::~MixerAudio() {
 Mix_Chunk* MixerAudio::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    // The file is opened and closed here: the mixer leaks its own handle
-    // when a file cannot be decoded.
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    Mix_Chunk* loaded = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
-    if (file) SDL_RWclose(file);
+    std::string error;
+    Mix_Chunk* loaded = decoder_->take(path, error);
     if (!loaded) {
         if (failed_.insert(path).second)
-            logTag("audio", "cannot decode %s: %s", path.c_str(), Mix_GetError());
+            logTag("audio", "cannot decode %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     chunks_.emplace(path, loaded);
@@ -74,10 +72,14 @@ Mix_Chunk* MixerAudio::chunk(const std::string& path) {
 }
 
 bool MixerAudio::load(const std::string& path) {
-    return chunk(path) != nullptr;
+    if (chunks_.contains(path) || decoder_->isRequested(path)) return true;
+    if (failed_.contains(path)) return false;
+    // Decoded on the decoder's thread; without one, here.
+    return decoder_->request(path) || chunk(path) != nullptr;
 }
 
 void MixerAudio::unload(const std::string& path) {
+    decoder_->cancel(path);
     auto it = chunks_.find(path);
     if (it == chunks_.end()) return;
     // Freeing a chunk halts the channels still playing it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/backends/sdl/EffectDecoder.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +15,9 @@ namespace engine::sdl {
 /// Sound through SDL2_mixer: every effect plays on a channel of its own
 /// (more channels are allocated when all are busy, so a new effect never
 /// cuts an older one), decoded chunks are kept per file, pan and gain are
-/// applied per channel. Pitch is ignored: the mixer has no rate control and
-/// the game only ever asks for 1.
+/// applied per channel. A preloaded effect is decoded on a thread of its
+/// own and waited for only if it is played before it is ready. Pitch is ignored: the mixer has no
+/// rate control and the game only ever asks for 1.
 class MixerAudio : public AudioDevice {
 public:
     /// Opens the default output device; nullptr when there is none to open,
@@ -48,6 +50,7 @@ private:
     /// when none can be had.
     int freeChannel();
 
+    std::unique_ptr<EffectDecoder> decoder_ = std::make_unique<EffectDecoder>();
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_set<std::string> failed_; // files logged as undecodable
     int channels_ = 0;

@@ -10,6 +10,7 @@
 namespace engine {
 namespace {
 
+// clang-format off: the body is JavaScript.
 // One GET. Returns 1 with the status and a malloc'ed body when an answer
 // arrived, 0 with a malloc'ed reason when none did.
 EM_JS(int, kuri_fetch_sync,
@@ -46,6 +47,7 @@ EM_JS(int, kuri_fetch_sync,
               return 0;
           }
       });
+// clang-format on
 
 } // namespace
 

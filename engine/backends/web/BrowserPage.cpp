@@ -5,6 +5,7 @@
 namespace engine::web::page {
 namespace {
 
+// clang-format off: the bodies are JavaScript.
 EM_JS(void, kuri_page_notice, (const char* text, int length, int lasting),
       { Module.kuri.notice(UTF8ToString(text, length), !!lasting); });
 EM_JS(void, kuri_page_open, (const char* url), { Module.kuri.openUrl(UTF8ToString(url)); });
@@ -13,8 +14,12 @@ EM_JS(void, kuri_page_screenshot, (const char* name, const char* path),
       { Module.kuri.screenshot(UTF8ToString(name), UTF8ToString(path)); });
 EM_JS(void, kuri_page_started, (), { Module.kuri.started(); });
 EM_JS(void, kuri_page_first_frame, (), { Module.kuri.firstFrame(); });
+EM_JS(void, kuri_page_presented, (double frame, double lateMs),
+      { Module.kuri.presented(frame, lateMs); });
 EM_JS(void, kuri_page_finished, (int status), { Module.kuri.finished(status); });
 EM_JS(int, kuri_page_script_mode, (), { return Module.kuri.scriptMode ? 1 : 0; });
+
+// clang-format on
 
 } // namespace
 
@@ -35,6 +40,9 @@ void gameStarted() {
 }
 void firstFramePresented() {
     kuri_page_first_frame();
+}
+void framePresented(int64_t frame, double lateMs) {
+    kuri_page_presented(static_cast<double>(frame), lateMs);
 }
 void scriptFinished(int status) {
     kuri_page_finished(status);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ void screenshotWritten(const std::string& name, const std::string& path);
 void gameStarted();
 /// The first frame is on the screen (logged once per load with its time).
 void firstFramePresented();
+/// Frame `frame` was presented `lateMs` after it fell due (the page may
+/// keep these, for benchmarks).
+void framePresented(int64_t frame, double lateMs);
 /// A script run ended with `status`; the page makes the store durable,
 /// then logs the status.
 void scriptFinished(int status);
