@@ -20,8 +20,9 @@ namespace kuri {
 class DesktopInput {
 public:
     /// What an event asks of the program besides touches: Back is the
-    /// player's back request (Escape), Redraw shows the last frame again
-    /// (the window was uncovered while nothing is drawn).
+    /// player's back request (Escape), Accept is Enter (an open dialog's
+    /// first button), Redraw shows the last frame again (the window was
+    /// uncovered while nothing is drawn).
     enum class Request {
         None,
         Quit,
@@ -29,6 +30,7 @@ public:
         Foreground,
         Resized,
         Back,
+        Accept,
         ToggleFullscreen,
         Redraw
     };
