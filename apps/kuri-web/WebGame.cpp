@@ -197,6 +197,10 @@ void WebGame::back() {
     engine::logTag("input", "back %s", app_->applicationDidRequestBack() ? "taken" : "ignored");
 }
 
+void WebGame::accept() {
+    if (dialog_) dialog_->accept();
+}
+
 void WebGame::lifecycle(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;

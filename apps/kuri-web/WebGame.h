@@ -55,6 +55,8 @@ public:
     /// Escape or the browser's back: the open dialog's last button, else
     /// the game's back action.
     void back();
+    /// Enter: the open dialog's first button; nothing without a dialog.
+    void accept();
     void lifecycle(bool hidden);
     /// Writes the running screen's scene graph as a "tree" trace event (the
     /// page's tests find what to touch by it, as kuri-sim's `tree`).

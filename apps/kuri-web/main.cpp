@@ -97,6 +97,9 @@ EMSCRIPTEN_KEEPALIVE void kuri_web_touch(int phase, int finger, float x, float y
 EMSCRIPTEN_KEEPALIVE void kuri_web_back() {
     if (auto* game = kuri::WebGame::current()) game->back();
 }
+EMSCRIPTEN_KEEPALIVE void kuri_web_accept() {
+    if (auto* game = kuri::WebGame::current()) game->accept();
+}
 EMSCRIPTEN_KEEPALIVE void kuri_web_lifecycle(int hidden) {
     if (auto* game = kuri::WebGame::current()) game->lifecycle(hidden != 0);
 }

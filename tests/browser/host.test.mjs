@@ -1,5 +1,6 @@
 // The host in the browser: the review prompt is a dialog drawn in the game
-// (answered by a tap, a mouse click, or Escape as its last button), sharing copies the
+// (answered by a tap, a mouse click, Escape as its last button or Enter as its
+// first), sharing copies the
 // text and says so, a followed link opens a new tab, and advertisement and
 // analytics calls are only recorded.
 import assert from 'node:assert/strict';
@@ -24,7 +25,12 @@ async function summary(extra = {}) {
 
 const answerLog = (game) => game.waitFor((e) => e.ev === 'log' && /^on Result: \d/.test(e.text), 5000, 'the answer');
 
-for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'mouse', expected: 1 }, { how: 'Escape', expected: 2 }]) {
+for (const { how, expected } of [
+  { how: 'tap', expected: 0 },
+  { how: 'mouse', expected: 1 },
+  { how: 'Escape', expected: 2 },
+  { how: 'Enter', expected: 0 },
+]) {
   test(`the review prompt is drawn in the game and answered by ${how}`, { timeout: 60000 }, async () => {
     const { context, page, errors, game } = await summary();
     await game.waitFor((e) => e.ev === 'host' && e.method === 'alertShow', 15000, 'the review prompt');
@@ -41,7 +47,7 @@ for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'mouse', ex
     else if (how === 'mouse') {
       const at = await game.toPage(buttons[1].world);
       await page.mouse.click(at.x, at.y, { delay: 50 });
-    } else await page.keyboard.press('Escape');
+    } else await page.keyboard.press(how);
     assert.equal((await answer).text, 'on Result: ' + expected);
     await sleep(200);
     assert.equal(LiveGame.nodes(await game.tree(), (n) => n.name === 'dialog').length, 0, 'and goes');

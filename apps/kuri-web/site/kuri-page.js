@@ -288,6 +288,9 @@
     if (e.key === 'Escape' || e.key === 'Backspace') {
       e.preventDefault();
       Module._kuri_web_back();
+    } else if (e.key === 'Enter' && !e.altKey) {
+      // An open dialog's first button; the game has no other use for it.
+      Module._kuri_web_accept();
     }
   });
 
