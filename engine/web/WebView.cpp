@@ -22,6 +22,8 @@ namespace {
 constexpr float kMargin = 8;
 constexpr Color3B kLinkColour{30, 70, 170};
 constexpr Color3B kTitleColour{40, 40, 40};
+constexpr Color3B kTextColour{50, 40, 30};
+constexpr Color3B kHeadingColour{150, 50, 30};
 
 bool isSuccess(long status) {
     return status >= 200 && status < 300;
@@ -173,6 +175,7 @@ void WebView::onEnter() {
     Node::onEnter();
     // Again after a cleanup took it away: a view put back on stage hears touches.
     if (!listener_->isRegistered()) addTouchListener(listener_);
+    if (built_ < rows_.size()) scheduleUpdate(); // the rows still to build
 }
 
 void WebView::onExit() {
@@ -327,7 +330,8 @@ void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
         for (size_t i : indices)
             pictures_[i] = texture;
         bool changed = false;
-        for (Row& row : rows_) {
+        for (size_t r = 0; r < built_; ++r) {
+            Row& row = rows_[r];
             if (row.kind != Row::Kind::Picture ||
                 std::find(indices.begin(), indices.end(), row.picture) == indices.end())
                 continue;
@@ -341,7 +345,7 @@ void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
 }
 
 void WebView::finishIfDone() {
-    if (!loading_ || picturesPending_ > 0) return;
+    if (!loading_ || picturesPending_ > 0 || built_ < rows_.size()) return;
     loading_ = false;
     if (didFinishLoading) didFinishLoading(this, url_);
 }
@@ -354,29 +358,65 @@ void WebView::fail(const std::string& url) {
 void WebView::buildRows() {
     content_->removeAllChildren();
     rows_.clear();
-    if (showsTitle_ && !page_.title.empty()) {
-        Row row;
-        addText(row, page_.title, kTitleColour);
-        rows_.push_back(row);
-    }
+    built_ = 0;
+    if (showsTitle_ && !page_.title.empty()) rows_.push_back(Row{});
     for (const WebPage::Block& block : page_.blocks) {
+        Row row;
         if (block.kind == WebPage::Block::Kind::Link) {
-            const WebPage::Link& link = page_.links[block.index];
-            Row row;
             row.kind = Row::Kind::Link;
-            row.target = link.url;
-            addText(row, link.text, kLinkColour);
-            rows_.push_back(row);
+            row.target = page_.links[block.index].url;
+            row.link = block.index;
+        } else if (block.kind == WebPage::Block::Kind::Text) {
+            row.kind = Row::Kind::Text;
+            row.link = block.index;
         } else {
-            Row row;
             row.kind = Row::Kind::Picture;
             row.target = page_.pictures[block.index].link;
             row.picture = block.index;
+        }
+        rows_.push_back(row);
+    }
+    buildSomeRows();
+}
+
+void WebView::buildSomeRows() {
+    // Each row's text is rasterised as it is built: a long page is built
+    // over a few frames, so that none of them takes longer than it should.
+    size_t bytes = 0;
+    size_t rows = 0;
+    while (built_ < rows_.size() && rows < kRowsPerFrame && bytes < kTextBytesPerFrame) {
+        Row& row = rows_[built_++];
+        ++rows;
+        if (row.kind == Row::Kind::Title) {
+            addText(row, page_.title, kTitleColour);
+            bytes += page_.title.size();
+        } else if (row.kind == Row::Kind::Link) {
+            const std::string& text = page_.links[row.link].text;
+            addText(row, text, kLinkColour);
+            bytes += text.size();
+        } else if (row.kind == Row::Kind::Text) {
+            const WebPage::Text& text = page_.texts[row.link];
+            addText(row, text.text, text.level ? kHeadingColour : kTextColour, text.level);
+            bytes += text.text.size();
+        } else {
             fillPictureRow(row);
-            rows_.push_back(row);
+            bytes += WebPage::kMaxTextBytes; // at most, as its alternative text
         }
     }
     layout();
+    if (built_ < rows_.size())
+        scheduleUpdate();
+    else
+        unscheduleUpdate();
+}
+
+void WebView::update(float) {
+    if (built_ < rows_.size()) {
+        buildSomeRows();
+        finishIfDone();
+    } else {
+        unscheduleUpdate();
+    }
 }
 
 void WebView::fillPictureRow(Row& row) {
@@ -411,15 +451,18 @@ void WebView::fillPictureRow(Row& row) {
     }
     if (!row.target.empty()) {
         // Until it arrives (or if it never does) the link stays usable as text.
-        addText(row, picture.alt.empty() ? row.target : picture.alt, kLinkColour);
+        addText(row, picture.alt.empty() ? WebPage::rowText(row.target) : picture.alt, kLinkColour);
     }
 }
 
-void WebView::addText(Row& row, const std::string& text, Color3B colour) {
+void WebView::addText(Row& row, const std::string& text, Color3B colour, int heading) {
     // Wrapped at the row's width and as tall as the text; rasterised now,
-    // once per page, so that the row can be as tall as the text needs.
-    auto label = Label::createWithSystemFont(text, "", scalesToFit_ ? 12 : 16,
-                                             {contentSize().width - 2 * kMargin, 0});
+    // once per page, so that the row can be as tall as the text needs. A
+    // heading is larger by its rank (h1 the most).
+    float size = scalesToFit_ ? 12 : 16;
+    if (heading > 0) size += static_cast<float>(std::max(0, 4 - heading)) * 2;
+    auto label =
+        Label::createWithSystemFont(text, "", size, {contentSize().width - 2 * kMargin, 0});
     label->updateTexture();
     Texture* texture = label->texture();
     float textHeight = texture ? texture->contentSize().height : 0;

@@ -18,8 +18,9 @@ class Texture;
 struct DecodedImage;
 struct WebResponse;
 
-/// Shows a web page as rows from the top: its links and its pictures in page
-/// order, optionally after a row with its title. A tap on a link row, or on a picture inside a
+/// Shows a web page as rows from the top: its links, its pictures and its
+/// other text (headings larger) in page order, optionally after a row with
+/// its title. A tap on a link row, or on a picture inside a
 /// link, follows the link; a vertical drag scrolls the rows (clamped to the
 /// page). Nothing is drawn outside the view's rectangle.
 ///
@@ -92,6 +93,8 @@ public:
     void onExit() override;
     /// Draws the rows cut to the view's rectangle.
     void visit(DrawList& list, const Affine& parentWorld, float parentOpacity) override;
+    /// Builds the next rows of a page that did not fit one frame.
+    void update(float dt) override;
 
     /// Height of a text row in design units (more for text that wraps).
     static constexpr float kRowHeight = 28;
@@ -102,15 +105,25 @@ public:
     static constexpr int kMaxRedirects = 10;
     /// Largest picture loaded, in pixels (width times height).
     static constexpr long kMaxPicturePixels = 2048L * 2048L;
+    /// Rows built (their text rasterised) in one frame, at most, and their
+    /// text's bytes: a longest row costs a fraction of a millisecond, so a
+    /// frame spends a few milliseconds at most on a page however long.
+    /// didFinishLoading waits for the last row.
+    static constexpr size_t kRowsPerFrame = 64;
+    static constexpr size_t kTextBytesPerFrame = 8 * 1024;
+    /// Rows built so far (the rest follow in the next frames).
+    size_t builtRows() const { return built_; }
+    size_t rowCount() const { return rows_.size(); }
 
 protected:
     explicit WebView(Size size);
 
 private:
     struct Row {
-        enum class Kind { Title, Link, Picture } kind = Kind::Title;
+        enum class Kind { Title, Link, Picture, Text } kind = Kind::Title;
         std::string target;   // URL a tap follows; empty: not tappable
         size_t picture = 0;   // pictures_ index of a picture row
+        size_t link = 0;      // page links (or texts) index of a link (or text) row
         Node* node = nullptr; // in content_; nullptr for an empty row
         float top = 0;        // from the top of the content
         float height = 0;
@@ -125,8 +138,9 @@ private:
     void fail(const std::string& url);
     void finishIfDone();
     void buildRows();
+    void buildSomeRows();
     void fillPictureRow(Row& row);
-    void addText(Row& row, const std::string& text, Color3B colour);
+    void addText(Row& row, const std::string& text, Color3B colour, int heading = 0);
     void layout();
     void placeRows();
     int rowAt(Vec2 world) const;
@@ -145,6 +159,7 @@ private:
     size_t picturesPending_ = 0;
 
     std::vector<Row> rows_;
+    size_t built_ = 0; // rows_ with their node made
     float scroll_ = 0;
     float contentHeight_ = 0;
     LayerColor* background_ = nullptr;

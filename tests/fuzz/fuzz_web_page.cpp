@@ -72,11 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (link.text.size() > engine::WebPage::kMaxTextBytes) __builtin_trap();
     if (page.links.size() > engine::WebPage::kMaxLinks) __builtin_trap();
     if (page.pictures.size() > engine::WebPage::kMaxPictures) __builtin_trap();
+    if (page.texts.size() > engine::WebPage::kMaxTexts) __builtin_trap();
     for (const auto& block : page.blocks) {
-        size_t count = block.kind == engine::WebPage::Block::Kind::Link ? page.links.size()
-                                                                        : page.pictures.size();
+        using Kind = engine::WebPage::Block::Kind;
+        size_t count = block.kind == Kind::Link      ? page.links.size()
+                       : block.kind == Kind::Picture ? page.pictures.size()
+                                                     : page.texts.size();
         if (block.index >= count) __builtin_trap();
     }
+    for (const auto& text : page.texts)
+        if (text.text.empty() || text.text.size() > engine::WebPage::kMaxTextBytes)
+            __builtin_trap();
 
     const size_t length = engine::nestingLimitedLength(html, engine::WebPage::kMaxNesting);
     if (length > size || page.truncated != (length < size)) __builtin_trap();
