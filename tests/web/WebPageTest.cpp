@@ -147,3 +147,45 @@ TEST(WebPage, LongTextsAreCutAtACharacter) {
     WebPage short_ = WebPage::parse("<a href=x>" + repeat("栗", 100) + "</a>", "http://h/");
     EXPECT_EQ(short_.links[0].text, repeat("栗", 100));
 }
+
+// Text outside links shows in page order between the links and pictures:
+// each heading, paragraph, item or cell a block of its own; what a reader
+// never sees (scripts, styles, the head) and a link's own text are not.
+TEST(WebPage, TextOutsideLinksIsKeptAsBlocksInPageOrder) {
+    WebPage page = WebPage::parse(R"(<html><head><title>T</title><style>p{}</style>
+        <script>var x = "<p>no</p>";</script></head><body>
+        <h1> Credits </h1><p>Made  for the game, <b>all</b> of it.</p>
+        <h2>Fonts</h2><ul><li><a href="f.html">A font</a></li><li>Plain item</li></ul>
+        <table><tr><td>Cell</td><td><img src="p.png"></td></tr></table>
+        <p>Before <a href="x.html">the link</a> after</p>
+        <div>Thanks!<br>Bye</div></body></html>)",
+                                  "http://h/");
+    struct Expected {
+        Kind kind;
+        std::string text; // a link's or a text's
+        int level = 0;
+    } expected[] = {
+        {Kind::Text, "Credits", 1}, {Kind::Text, "Made for the game, all of it."},
+        {Kind::Text, "Fonts", 2},   {Kind::Link, "A font"},
+        {Kind::Text, "Plain item"}, {Kind::Text, "Cell"},
+        {Kind::Picture, ""},        {Kind::Text, "Before"},
+        {Kind::Link, "the link"},   {Kind::Text, "after"},
+        {Kind::Text, "Thanks!"},    {Kind::Text, "Bye"},
+    };
+    ASSERT_EQ(page.blocks.size(), std::size(expected));
+    for (size_t i = 0; i < page.blocks.size(); ++i) {
+        const WebPage::Block& block = page.blocks[i];
+        EXPECT_EQ(block.kind, expected[i].kind) << i;
+        if (block.kind == Kind::Text) {
+            EXPECT_EQ(page.texts[block.index].text, expected[i].text) << i;
+            EXPECT_EQ(page.texts[block.index].level, expected[i].level) << i;
+        } else if (block.kind == Kind::Link) {
+            EXPECT_EQ(page.links[block.index].text, expected[i].text) << i;
+        }
+    }
+    // As many as a page keeps, each cut as a link's text is.
+    WebPage many = WebPage::parse(repeat("<p>" + repeat("栗", 1000) + "</p>", 1200), "http://h/");
+    EXPECT_EQ(many.texts.size(), WebPage::kMaxTexts);
+    for (const auto& text : many.texts)
+        EXPECT_LE(text.text.size(), WebPage::kMaxTextBytes);
+}
