@@ -25,6 +25,7 @@
 #include "engine/ui/ModalDialog.h"
 #include "engine/ui/Notice.h"
 #include "engine/web/WebLoader.h"
+#include "engine/web/WebView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -375,6 +376,11 @@ int DesktopGame::run(engine::Application& app) {
                     engine::logTag("input", "back %s",
                                    app.applicationDidRequestBack() ? "taken" : "ignored");
                 }
+                break;
+            case DesktopInput::Request::Wheel:
+                // Nothing below a dialog moves.
+                if (!engine::ModalDialog::top())
+                    engine::WebView::wheelAt(input_->lastWheel().at, input_->lastWheel().notches);
                 break;
             case DesktopInput::Request::Accept:
                 if (engine::ModalDialog* dialog = engine::ModalDialog::top()) {

@@ -32,6 +32,15 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& event, const engine:
     case SDL_FINGERUP:
         finger(event.tfinger, view);
         return Request::None;
+    case SDL_MOUSEWHEEL: {
+        const SDL_MouseWheelEvent& w = event.wheel;
+        float notches = w.preciseY;
+        if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches == 0) return Request::None;
+        wheel_ = {view.frameToDesign({w.mouseX * pointToPixelX_, w.mouseY * pointToPixelY_}),
+                  notches};
+        return Request::Wheel;
+    }
     default:
         return Request::None;
     }

@@ -31,6 +31,7 @@ public:
         Resized,
         Back,
         Accept,
+        Wheel,
         ToggleFullscreen,
         Redraw
     };
@@ -51,10 +52,19 @@ public:
     /// per change, however the two come. Going to the background cancels
     /// the touches that are down, since their ends may never come.
     /// Keys (held-down repeats ignored): Escape asks for Back, Ctrl+Q for
-    /// Quit, F11 and Alt+Enter for ToggleFullscreen.
+    /// Quit, F11 and Alt+Enter for ToggleFullscreen, Enter for Accept. A
+    /// mouse wheel asks for Wheel (see lastWheel).
     Request handle(const SDL_Event& event, const engine::View& view);
 
     bool isInBackground() const { return background_; }
+
+    /// The last wheel turn (a Wheel request): where the mouse was, in design
+    /// points, and by how many notches, positive away from the user.
+    struct WheelTurn {
+        engine::Vec2 at;
+        float notches = 0;
+    };
+    const WheelTurn& lastWheel() const { return wheel_; }
 
 private:
     struct Finger {
@@ -76,6 +86,7 @@ private:
     void cancelAll();
 
     engine::TouchDispatcher& touches_;
+    WheelTurn wheel_;
     float pointToPixelX_ = 1, pointToPixelY_ = 1;
     engine::Size pixels_{640, 960};
     bool mouseDown_ = false;

@@ -109,6 +109,37 @@ TEST_F(Input, MouseIsFingerZeroInDesignPointsAndMovesOnlyWhileHeld) {
     expectHeard({{"began", 0, 0, 480}, {"moved", 0, 160, 240}, {"ended", 0, 320, 0}});
 }
 
+// A wheel asks for Wheel with the mouse's design point and its notches,
+// positive away from the user whichever way the system flips them; it is
+// no touch.
+TEST_F(Input, TheWheelAsksForWheelWhereTheMouseIs) {
+    struct Case {
+        float preciseY;
+        Uint32 direction;
+        Request request;
+        float notches;
+    } cases[] = {
+        {1, SDL_MOUSEWHEEL_NORMAL, Request::Wheel, 1},
+        {-2.5f, SDL_MOUSEWHEEL_NORMAL, Request::Wheel, -2.5f},
+        {1, SDL_MOUSEWHEEL_FLIPPED, Request::Wheel, -1},
+        {0, SDL_MOUSEWHEEL_NORMAL, Request::None, 0}, // sideways only
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = c.preciseY;
+        e.wheel.direction = c.direction;
+        e.wheel.mouseX = 320;
+        e.wheel.mouseY = 480;
+        EXPECT_EQ(send(e), c.request) << c.preciseY;
+        if (c.request != Request::Wheel) continue;
+        EXPECT_FLOAT_EQ(input.lastWheel().notches, c.notches);
+        EXPECT_FLOAT_EQ(input.lastWheel().at.x, 160);
+        EXPECT_FLOAT_EQ(input.lastWheel().at.y, 240);
+    }
+    expectHeard({});
+}
+
 TEST_F(Input, OtherButtonsAndMouseEchoesOfTouchesAreNoTouches) {
     mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);
     mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
