@@ -3,6 +3,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/node/Label.h"
 #include "engine/platform/Log.h"
+#include "engine/text/LineBreak.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -134,9 +135,23 @@ bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, fl
         return true;
     }
     TTF_SetFontWrappedAlign(f, wrappedAlign(style.hAlign));
-    text_.assign(text);
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), {255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrap));
+    if (wrap > 0) {
+        // Lines broken here, in one pass and by the rules of Chinese and
+        // Japanese text; the library then only follows the breaks (its own
+        // wrapping measures again and again, and knows no such rules).
+        // Kerning may widen a line a little past the sum of its advances.
+        text_ = breakLines(text, static_cast<float>(wrap) * 0.97f, [f, pixels](char32_t c) {
+            int advance = 0;
+            if (TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr,
+                                   &advance) != 0)
+                return static_cast<float>(pixels);
+            return static_cast<float>(advance);
+        });
+    } else {
+        text_.assign(text);
+    }
+    // A wrap length of 0 follows the text's own breaks only.
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), {255, 255, 255, 255}, 0);
     if (!drawn) {
         // Text that has no ink at all (only line breaks) is simply empty.
         if (text_.find_first_not_of(" \t\r\n") == std::string::npos) return true;
