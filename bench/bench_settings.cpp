@@ -1,7 +1,10 @@
-// Latency of the settings store: a durable write (one commit), a read (held
-// in memory), and for comparison the same write through SQLite in rollback
-// journal mode. The store lives in a temporary directory ($TMPDIR or /tmp),
-// so the numbers are those of that file system.
+// Latency of the settings store: a durable write (one commit, as a write and
+// the frame's poll that writes it), what a write costs the frame loop when
+// the store writes on its thread, and both while another connection holds
+// the file (the frame loop must not wait for it); a read (held in memory),
+// and for comparison the same write through SQLite in rollback journal
+// mode. The store lives in a temporary directory ($TMPDIR or /tmp), so the
+// numbers are those of that file system.
 //
 // The writes report the median and the 99th percentile of single operations
 // as counters (p50_us, p99_us), besides Google Benchmark's mean.
@@ -61,19 +64,44 @@ private:
     std::vector<double> samples_;
 };
 
+// A write and the frame's poll; range(0): written on frames (0) or on the
+// store's thread (1); range(1): another connection holds the file (1).
 void SettingsWrite(benchmark::State& state) {
     engine::setLogEcho(false);
     BenchDir dir;
     if (!dir.ok()) return state.SkipWithError("no temporary directory");
-    engine::SettingsStore store(dir.file("settings.sqlite"));
+    const std::string path = dir.file("settings.sqlite");
+    const auto writes =
+        state.range(0) ? engine::SettingsWrites::OnThread : engine::SettingsWrites::OnFrames;
+    engine::SettingsStore store(path, writes);
     if (!store.isPersistent()) return state.SkipWithError("store not on disk");
+    sqlite3* holder = nullptr;
+    if (state.range(1)) {
+        if (sqlite3_open(path.c_str(), &holder) != SQLITE_OK ||
+            sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return state.SkipWithError("cannot hold the file");
+    }
     Latencies latencies;
     int32_t value = 0;
     for (auto _ : state)
-        latencies.time([&] { store.setInt("best_self_price", ++value); });
+        latencies.time([&] {
+            store.setInt("best_self_price", ++value);
+            store.poll();
+        });
     latencies.report(state);
+    if (holder) {
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+    store.flush(std::chrono::seconds(5));
 }
-BENCHMARK(SettingsWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SettingsWrite)
+    ->ArgNames({"on_thread", "file_held"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void SettingsRead(benchmark::State& state) {
     engine::setLogEcho(false);

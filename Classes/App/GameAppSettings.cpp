@@ -3,6 +3,8 @@
 #include "App/GameApp.h"
 #include "engine/settings/SettingsStore.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -13,6 +15,12 @@ engine::SettingsStore& store() {
 
 std::string collectionKey(const char* prefix, int id) {
     return prefix + std::to_string(id);
+}
+
+// One more harvest of an entry; a count at the highest int stays there, so
+// an owned entry never reads as not owned.
+int32_t oneMore(int32_t count) {
+    return count == std::numeric_limits<int32_t>::max() ? count : count + 1;
 }
 
 constexpr const char* kInit = "init";
@@ -91,7 +99,7 @@ bool GameApp::getHasCollection(int id) {
     return getHasCollectionCount(id) > 0;
 }
 void GameApp::saveHasCollection(int id) {
-    store().setInt(collectionKey(kHasCollection, id), getHasCollectionCount(id) + 1);
+    store().setInt(collectionKey(kHasCollection, id), oneMore(getHasCollectionCount(id)));
 }
 
 int GameApp::getHasUraCollectionCount(int id) {
@@ -101,7 +109,7 @@ bool GameApp::getHasUraCollection(int id) {
     return getHasUraCollectionCount(id) > 0;
 }
 void GameApp::saveHasUraCollection(int id) {
-    store().setInt(collectionKey(kHasUraCollection, id), getHasUraCollectionCount(id) + 1);
+    store().setInt(collectionKey(kHasUraCollection, id), oneMore(getHasUraCollectionCount(id)));
 }
 
 int GameApp::getResultAdCount() {

@@ -2,7 +2,7 @@
 
 /// How often the final result screen asks for a rating and shows an
 /// interstitial. Each function takes the stored counter and answers what to
-/// do and what to store back.
+/// do and what to store back; any stored value is safe (none wraps).
 
 /// The rating prompt comes on the first qualifying result, then on every
 /// third ("review_count" counts the results still to go).

@@ -4,6 +4,7 @@
 #include "App/WebPages.h"
 #include "KuriAutoplayer.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/SdlLog.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/host/RecordingHostChannel.h"
 #include "engine/platform/Log.h"
@@ -14,6 +15,7 @@
 std::unique_ptr<engine::Application> makeSimApplication(engine::headless::SimDriver& driver,
                                                         KuriAutoplayer& player) {
     engine::SettingsStore::openShared(driver.options().store);
+    engine::sdl::SdlLog::routeToLog();
     engine::sdl::SdlImageDecoder::install();
     engine::sdl::TtfRasterizer::install();
     // Without a window a picture is drawn only for a screenshot.

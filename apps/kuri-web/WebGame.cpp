@@ -6,6 +6,7 @@
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/backends/sdl/WindowRenderer.h"
 #include "engine/backends/web/BrowserPage.h"
+#include "engine/backends/web/BrowserStorage.h"
 #include "engine/backends/web/WebHostChannel.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -49,7 +50,7 @@ bool WebGame::open(std::string& error) {
         engine::trace::setSink(&traceFile_);
     }
     engine::FileUtils::instance().setResourceRoot(options_.resources);
-    engine::SettingsStore::openShared(options_.store);
+    engine::web::syncStoreToBrowser(engine::SettingsStore::openShared(options_.store));
     // The progress a page starts from (set=KEY=VALUE), written as the game would.
     for (const auto& s : options_.settings) {
         if (s.isBool)

@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/DesktopHostChannel.h"
 #include "engine/backends/sdl/MixerAudio.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/SdlLog.h"
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/backends/sdl/WindowRenderer.h"
 #include "engine/base/QuotedInput.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/LiveAutoplay.h"
@@ -57,8 +59,9 @@ bool hasDisplay() {
     return asked && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
-// Longest wait at exit for other threads' work (a dialog still open).
-constexpr auto kExitWait = std::chrono::seconds(2);
+// Longest wait at exit for other threads' work (a dialog still open, which
+// may never be answered): the game ends within a second however it is asked.
+constexpr auto kExitWait = std::chrono::milliseconds(200);
 
 // Other threads finish before what they reach goes: web loads are cancelled
 // and their threads joined, any other pending work gets a moment.
@@ -139,6 +142,7 @@ void DesktopGame::initialWindowSize(int& width, int& height) {
 
 std::optional<int> DesktopGame::open(std::string& error) {
     engine::setLogEcho(options_.verbose ? engine::LogEcho::All : engine::LogEcho::Warnings);
+    engine::sdl::SdlLog::routeToLog();
     if (!options_.trace.empty()) {
         if (!traceFile_.open(options_.trace, error)) {
             error = "--trace " + error;
@@ -153,23 +157,26 @@ std::optional<int> DesktopGame::open(std::string& error) {
     if (!store.empty()) {
         std::string why;
         switch (storeLock_.acquire(store, why)) {
-        case InstanceLock::Result::Acquired:
+        case engine::InstanceLock::Result::Acquired:
             break;
-        case InstanceLock::Result::HeldByAnother:
+        case engine::InstanceLock::Result::HeldByAnother:
             error = why;
             return 1;
-        case InstanceLock::Result::Unavailable:
+        case engine::InstanceLock::Result::Unavailable:
             engine::logWarning("main", "%s; a second kuri on this store would go unnoticed",
                                why.c_str());
             break;
         }
     }
-    if (!options_.store.empty()) engine::SettingsStore::openShared(options_.store);
+    // Written on a thread of its own: the disk never holds up a frame.
+    engine::SettingsStore::openShared(store, engine::SettingsWrites::OnThread);
 
     // Only the display the environment names: SDL would otherwise go on to
     // try others, each with messages of its own libraries.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    // Quit signals are the game's own (QuitSignal), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!std::getenv("SDL_VIDEODRIVER")) {
         if ((!x11 || !*x11) && (!wayland || !*wayland)) {
             error = noDisplay(nullptr);
@@ -347,12 +354,18 @@ int DesktopGame::run(engine::Application& app) {
     bool quit = false;
     bool presented = false;
     while (!quit) {
+        if (engine::QuitSignal::requested()) {
+            engine::logTag("main", "quitting on %s", engine::QuitSignal::signalName());
+            break;
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED)
                 notePlacement();
             switch (input_->handle(event, *director.view())) {
             case DesktopInput::Request::Quit:
+                // The end comes within a second, whatever holds it up.
+                engine::QuitSignal::beginQuit();
                 quit = true;
                 break;
             case DesktopInput::Request::Background:
@@ -403,7 +416,7 @@ int DesktopGame::run(engine::Application& app) {
         takeOpenedAudio();
         pacer.setInterval(director.frameInterval());
         int due = pacer.take(SDL_GetTicks64());
-        for (int i = 0; i < due && !quit; ++i) {
+        for (int i = 0; i < due && !quit && !engine::QuitSignal::requested(); ++i) {
             if (autoplay_) autoplay_->beforeFrame();
             director.mainLoop();
             if (options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames) {
@@ -425,6 +438,17 @@ int DesktopGame::run(engine::Application& app) {
     writePlacement();
     // The screens end while the application they reach is still alive.
     director.reset();
+    // Every value the game wrote must be kept: one that never was fails the run.
+    std::vector<std::string> unsaved;
+    const bool saved = engine::SettingsStore::flushShared(engine::QuitSignal::requested()
+                                                              ? engine::SettingsStore::kQuitWait
+                                                              : engine::SettingsStore::kExitWait,
+                                                          unsaved);
+    if (!saved)
+        engine::logWarning("settings", "%s",
+                           engine::SettingsStore::describeUnsaved(unsaved).c_str());
+    // Closed while the lock still keeps another game off it.
+    engine::SettingsStore::closeShared();
     // A trace that could not be written whole fails the run.
     engine::trace::setSink(nullptr);
     std::string why;
@@ -433,7 +457,7 @@ int DesktopGame::run(engine::Application& app) {
                            engine::quotedInput(options_.trace, 80).c_str(), why.c_str());
         return 1;
     }
-    return 0;
+    return saved ? 0 : 1;
 }
 
 } // namespace kuri

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "apps/kuri/DesktopOptions.h"
-#include "apps/kuri/InstanceLock.h"
 #include "apps/kuri/WindowPlacement.h"
 #include "engine/platform/TraceFile.h"
+#include "engine/settings/InstanceLock.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -86,7 +86,7 @@ private:
 
     DesktopOptions options_;
     engine::TraceFile traceFile_;
-    InstanceLock storeLock_;
+    engine::InstanceLock storeLock_;
     std::string placementPath_;
     WindowPlacement placement_;
     bool sdlStarted_ = false;

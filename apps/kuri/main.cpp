@@ -7,14 +7,20 @@
 #include "apps/kuri/DesktopGame.h"
 #include "apps/kuri/DesktopOptions.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/QuitSignal.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/sim/LiveAutoplay.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     kuri::DesktopOptions options;
     std::string message;
     // --start may name any screen of the table.
@@ -42,4 +48,20 @@ int main(int argc, char** argv) {
     app.setStartScreen(options.start);
     WebPages::setBase(options.webBase);
     return game.run(app);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A file-size limit fails a write, which is reported, instead of ending
+    // the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // First, before any thread starts: SIGTERM, SIGINT and SIGHUP quit as
+    // closing the window does, or, when a frame does not end, after the
+    // store's writer has written what it holds.
+    engine::QuitSignal::install(
+        [] { engine::SettingsStore::flushSharedFromAnyThread(std::chrono::milliseconds(150)); });
+    int status = run(argc, argv);
+    engine::QuitSignal::finished();
+    return status;
 }

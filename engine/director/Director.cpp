@@ -1,10 +1,14 @@
 #include "engine/director/Director.h"
 
+#include "engine/node/Label.h"
+#include "engine/node/Layer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Trace.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/touch/TouchDispatcher.h"
 
 #include <algorithm>
@@ -12,6 +16,13 @@
 #include <numbers>
 
 namespace engine {
+namespace {
+
+// In the game's language, as its other texts.
+constexpr const char* kUnsavedNotice =
+    "无法保存进度：磁盘已满或存储被占用。游戏会继续，稍后再次尝试保存。";
+
+} // namespace
 
 Director& Director::create() {
     // Never destroyed: nodes released during process exit still reach it.
@@ -44,6 +55,9 @@ void Director::setAnimationInterval(double seconds) {
 void Director::mainLoop() {
     ++frame_;
     trace::setFrame(frame_);
+    // Values are written while the game is in the background too.
+    if (SettingsStore::pollShared()) showNotice(kUnsavedNotice);
+    if (notice_ && frame_ >= noticeEndFrame_) notice_.reset();
     if (!animating_) return;
     // The drain below runs only what was posted before this frame's input.
     queue_.cut();
@@ -125,9 +139,24 @@ void Director::buildDrawList() {
     drawList_.clear();
     if (!outgoing_) {
         if (running_) running_->visit(drawList_, Affine::identity(), 1.0f);
-        return;
+    } else {
+        drawTransition();
     }
-    drawTransition();
+    if (notice_) notice_->visit(drawList_, Affine::identity(), 1.0f);
+}
+
+void Director::showNotice(std::string_view text) {
+    constexpr float kBand = 56;
+    auto band = LayerColor::create({0, 0, 0, 200}, {design_.width, kBand});
+    band->setPosition(0, design_.height - kBand);
+    auto label = Label::createWithSystemFont(text, "", 15, {design_.width - 20, kBand - 8},
+                                             TextHAlign::Center, TextVAlign::Center);
+    label->setPosition(design_.width / 2, kBand / 2);
+    band->addChild(label);
+    notice_ = band;
+    noticeEndFrame_ =
+        frame_ + kNoticeSeconds * kTicksPerSecond / std::max<Ticks>(frameInterval_, 1);
+    logTag("director", "notice: %.*s", static_cast<int>(text.size()), text.data());
 }
 
 void Director::drawTransition() {
@@ -201,6 +230,7 @@ void Director::reset() {
     actions_.reset();
     touch_->reset();
     drawList_.clear();
+    notice_.reset();
     animating_ = true;
     drawsEveryFrame_ = true;
     frameInterval_ = kTicksPerSecond / 60;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string_view>
 
 namespace engine {
 
@@ -102,6 +103,15 @@ public:
     void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
     bool drawsEveryFrame() const { return drawsEveryFrame_; }
 
+    /// Shows `text` on a band across the top of the screen, above every
+    /// scene and transition, for kNoticeSeconds (what the player must know,
+    /// such as progress that cannot be saved). A new notice replaces one
+    /// still showing.
+    void showNotice(std::string_view text);
+    /// The notice showing, or nullptr.
+    Node* notice() const { return notice_.get(); }
+    static constexpr int kNoticeSeconds = 6;
+
     /// Drops cached data that can be reloaded (texture cache entries).
     void purgeCachedData();
 
@@ -140,6 +150,9 @@ private:
     TransitionKind transitionKind_ = TransitionKind::None;
     Ticks transitionElapsed_ = 0;
     int64_t transitionStartFrame_ = 0;
+
+    RefPtr<Node> notice_;
+    int64_t noticeEndFrame_ = 0;
 
     DrawList drawList_;
 };

@@ -54,7 +54,16 @@ int MainThreadQueue::pending() const {
 
 bool MainThreadQueue::waitUntilIdle(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, timeout, [this] { return pending_ == 0; });
+    idle_.wait_for(lock, timeout, [this] { return pending_ == 0 || interrupted_; });
+    return pending_ == 0;
+}
+
+void MainThreadQueue::interrupt() {
+    {
+        std::lock_guard lock(mutex_);
+        interrupted_ = true;
+    }
+    idle_.notify_all();
 }
 
 void MainThreadQueue::reset() {

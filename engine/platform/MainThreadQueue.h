@@ -56,6 +56,10 @@ public:
     /// Blocks until no counted work is running (every result has been
     /// posted), or until `timeout` has passed. False on timeout.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
+    /// From now on waitUntilIdle() answers at once (the program is asked to
+    /// quit: nothing is worth waiting for). Safe from any thread; reset()
+    /// leaves it.
+    void interrupt();
 
     /// Drops queued work and the pending count (tests; frame-loop thread).
     void reset();
@@ -69,6 +73,7 @@ private:
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> running_;
     int pending_ = 0;
+    bool interrupted_ = false;
     // queue_.size(), stored under the mutex: cut() and an empty drain() read
     // it without taking the lock, which is most frames.
     std::atomic<size_t> size_{0};

@@ -85,6 +85,22 @@ void store(std::string_view key, int32_t value) {
     emit(event);
 }
 
+void durable(std::string_view key, bool value) {
+    if (!gSink) return;
+    auto event = header("durable");
+    event["key"] = key;
+    event["value"] = value;
+    emit(event);
+}
+
+void durable(std::string_view key, int32_t value) {
+    if (!gSink) return;
+    auto event = header("durable");
+    event["key"] = key;
+    event["value"] = value;
+    emit(event);
+}
+
 void raw(std::string_view ev, std::string_view key, std::string_view json) {
     if (!gSink) return;
     std::string line = "{\"f\":" + std::to_string(gFrame) + ",\"ev\":" + nlohmann::json(ev).dump() +

@@ -33,6 +33,9 @@ void sound(std::string_view file);
 void host(std::string_view method, std::string_view signature, const std::vector<HostArg>& args);
 void store(std::string_view key, bool value);
 void store(std::string_view key, int32_t value);
+/// A stored value that has reached the disk ({"ev":"durable","key":..,"value":..}).
+void durable(std::string_view key, bool value);
+void durable(std::string_view key, int32_t value);
 
 /// An event whose body is already JSON (for example the scene-graph dump):
 /// writes {"f":N,"ev":<ev>,<key>:<json>}.

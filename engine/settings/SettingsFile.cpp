@@ -120,11 +120,15 @@ void syncDirectory(const std::string& path) {
     ::close(fd);
 }
 
-// Keeps a file readable by its user only.
+// Keeps a file of ours readable by its user only. A symbolic link is not
+// followed: the file it points at belongs to whoever made the link.
 void fixMode(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != 0600)
-        ::chmod(path.c_str(), 0600);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);
+    ::close(fd);
 }
 
 // A file its owner has made read-only (the write bit is the owner's
@@ -275,6 +279,9 @@ bool createFresh(const std::string& path, const std::vector<SettingsFile::Row>& 
 
 enum class Outcome { Ok, NotOurs, Damaged, Unavailable };
 
+// What a file's header says it is.
+enum class Kind { Ours, Newer, Foreign };
+
 Outcome classify(int rc) {
     rc &= 0xff;
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_ERROR ? Outcome::NotOurs
@@ -395,16 +402,24 @@ SettingsFile::~SettingsFile() {
 
 namespace {
 
-// Whether the connection holds one of our stores; the reason when not.
-int checkHeader(sqlite3* db, std::string& reason, bool& ours) {
+// Whether the connection holds one of our stores, one that a newer version
+// of the game wrote, or something else; the reason when not ours.
+int checkHeader(sqlite3* db, std::string& reason, Kind& kind) {
     int64_t applicationId = 0, version = 0;
     int rc = queryOne(db, "PRAGMA application_id", nullptr, &applicationId);
     if (rc == SQLITE_OK) rc = queryOne(db, "PRAGMA user_version", nullptr, &version);
     if (rc != SQLITE_OK) return rc;
-    ours = applicationId == kApplicationId && version == kSchemaVersion;
-    if (!ours)
+    if (applicationId == kApplicationId && version == kSchemaVersion) {
+        kind = Kind::Ours;
+    } else if (applicationId == kApplicationId && version > kSchemaVersion) {
+        kind = Kind::Newer;
+        reason = "written by a newer version of the game (store version " +
+                 std::to_string(version) + ")";
+    } else {
+        kind = Kind::Foreign;
         reason = "not a settings store (application id " + std::to_string(applicationId) +
                  ", version " + std::to_string(version) + ")";
+    }
     return SQLITE_OK;
 }
 
@@ -428,9 +443,9 @@ Outcome tryOpen(const std::string& path, Harvest& harvest, std::string& reason, 
     }
     sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
 
-    bool ours = false;
-    if ((rc = checkHeader(c.db, reason, ours)) != SQLITE_OK) return failed("reading its header");
-    if (!ours) return Outcome::NotOurs;
+    Kind kind = Kind::Foreign;
+    if ((rc = checkHeader(c.db, reason, kind)) != SQLITE_OK) return failed("reading its header");
+    if (kind != Kind::Ours) return Outcome::NotOurs;
 
     // Nothing is changed in the file before it has proved to be ours and whole.
     // The full check, for the few pages a store holds: a quick one misses
@@ -463,9 +478,13 @@ Outcome tryOpen(const std::string& path, Harvest& harvest, std::string& reason, 
         SQLITE_OK)
         return failed("setting durability");
 
-    // Fold a log left by an earlier run back in, so writes start on a short log.
+    // Fold a log left by an earlier run back in, so writes start on a short
+    // log; not worth waiting for when another process holds the file.
+    sqlite3_busy_timeout(c.db, 0);
     sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    for (const char* suffix : {"-wal", "-shm"})
+    sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
+    // Only now is the file known to be ours.
+    for (const char* suffix : {"", "-wal", "-shm"})
         fixMode(path + suffix);
 
     sqlite3_stmt* write = nullptr;
@@ -491,25 +510,41 @@ std::string uriOf(const std::string& path) {
     return uri;
 }
 
-// Reads a store its owner made read-only without changing it: no journal
-// is made unless one is there already (an earlier run's log to read).
-void readReadOnly(const std::string& path, Harvest& harvest) {
+// Opens a file without changing it: no journal is made unless one is there
+// already (an earlier run's log to read), and closing folds nothing back.
+int openUnchanged(const std::string& path, Connection& c) {
     std::string uri = uriOf(path) + (anyJournal(path) ? "?mode=ro" : "?immutable=1");
+    return sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+// Reads a store that must stay as it is (its owner made it read-only, or a
+// newer version of the game wrote it). The rows of a newer store are read
+// as far as they follow this version's format.
+void readUnchanged(const std::string& path, Harvest& harvest) {
     Connection c;
     std::string reason;
-    bool ours = false;
-    int rc = sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc == SQLITE_OK) rc = checkHeader(c.db, reason, ours);
+    Kind kind = Kind::Foreign;
+    int rc = openUnchanged(path, c);
+    if (rc == SQLITE_OK) rc = checkHeader(c.db, reason, kind);
     if (rc != SQLITE_OK) {
         note(path, "cannot be read: %s", c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc));
         return;
     }
-    if (!ours) {
+    if (kind == Kind::Foreign) {
         note(path, "%s", reason.c_str());
         return;
     }
     harvestRows(c.db, harvest);
     logDropped(path, harvest);
+}
+
+// Whether the file's header names a newer version of our store; read without
+// changing anything, so such a file is left exactly as it is.
+bool isNewerStore(const std::string& path, std::string& reason) {
+    Connection c;
+    Kind kind = Kind::Foreign;
+    return openUnchanged(path, c) == SQLITE_OK && checkHeader(c.db, reason, kind) == SQLITE_OK &&
+           kind == Kind::Newer;
 }
 
 // The whole of open() but the last word: false after saying why, in a
@@ -535,12 +570,24 @@ bool openFile(const std::string& path, std::vector<SettingsFile::Row>& rows, boo
     }
     if (present && isReadOnly(path, st)) {
         Harvest harvest;
-        readReadOnly(path, harvest);
+        readUnchanged(path, harvest);
         rows = harvest.list();
         notice(path,
                "is read-only: its %zu value(s) are used, changes are kept in memory only "
                "for this run",
                rows.size());
+        told = true;
+        return false;
+    }
+    std::string newer;
+    if (present && st.st_size > 0 && isNewerStore(path, newer)) {
+        Harvest harvest;
+        readUnchanged(path, harvest);
+        rows = harvest.list();
+        notice(path,
+               "is %s: it is left as it is; its %zu value(s) are used, changes are kept in memory "
+               "only for this run",
+               newer.c_str(), rows.size());
         told = true;
         return false;
     }
@@ -564,7 +611,6 @@ bool openFile(const std::string& path, std::vector<SettingsFile::Row>& rows, boo
         }
         if (!createFresh(path)) return false;
     }
-    fixMode(path);
 
     for (int attempt = 0;; ++attempt) {
         std::string reason;
@@ -611,16 +657,40 @@ std::unique_ptr<SettingsFile> SettingsFile::open(const std::string& path, std::v
     return nullptr;
 }
 
-bool SettingsFile::write(std::string_view key, SettingType type, int32_t value) {
-    if (key.size() > static_cast<size_t>(INT_MAX)) return false;
-    sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(write_, 2, type == SettingType::Bool ? "bool" : "int", -1, SQLITE_STATIC);
-    sqlite3_bind_int(write_, 3, value);
-    int rc = sqlite3_step(write_);
-    if (rc != SQLITE_DONE) note(path_, "a write failed: %s", sqlite3_errmsg(db_));
-    sqlite3_reset(write_);
-    sqlite3_clear_bindings(write_);
-    return rc == SQLITE_DONE;
+void SettingsFile::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
+}
+
+bool SettingsFile::write(const std::vector<Row>& rows, std::string& error) {
+    if (rows.empty()) return true;
+    auto fail = [&](const char* step) {
+        error = std::string(step) + ": " + sqlite3_errmsg(db_);
+        note(path_, "a write failed (%s)", error.c_str());
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    // One transaction: the rows reach the file together, with one sync.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("taking the file");
+    for (const Row& row : rows) {
+        if (row.key.size() > static_cast<size_t>(INT_MAX)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            error = "a key too long to store";
+            return false;
+        }
+        sqlite3_bind_text(write_, 1, row.key.data(), static_cast<int>(row.key.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_text(write_, 2, row.type == SettingType::Bool ? "bool" : "int", -1,
+                          SQLITE_STATIC);
+        sqlite3_bind_int(write_, 3, row.value);
+        int rc = sqlite3_step(write_);
+        sqlite3_reset(write_);
+        sqlite3_clear_bindings(write_);
+        if (rc != SQLITE_DONE) return fail("writing");
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("committing");
+    return true;
 }
 
 } // namespace engine

@@ -14,8 +14,8 @@ namespace engine {
 /// The type a stored value was written with.
 enum class SettingType { Bool, Int };
 
-/// One settings database on disk (SQLite), used by SettingsStore; not part
-/// of the game's interface.
+/// One settings database on disk (SQLite), used by the store's writers; not
+/// part of the game's interface. One thread at a time.
 ///
 /// File format: one table `settings (key TEXT PRIMARY KEY, type TEXT 'bool' or
 /// 'int', value INTEGER)`, marked by PRAGMA application_id and user_version.
@@ -26,7 +26,9 @@ enum class SettingType { Bool, Int };
 /// kCheckpointPages (about a thousand writes) also does so, which bounds the
 /// log's size at the cost of two more syncs on that one write. The file is
 /// created at mode 0600 (SQLite gives its -wal and -shm files the database's
-/// mode) and an existing file is reset to 0600.
+/// mode) and an existing file, once proved a store, is reset to 0600 (a
+/// symbolic link's target never is). A store that a newer version of the
+/// game wrote (our application id, a higher user_version) is left alone.
 class SettingsFile {
 public:
     static constexpr int kCheckpointPages = 1000;
@@ -47,19 +49,24 @@ public:
     /// is set aside the same way and replaced by one holding the rows that
     /// can (each dropped row logged). A folder or other non-regular file at
     /// `path` is left alone, and a read-only file (its owner's write bit
-    /// cleared) is read but never changed: both answer nullptr, the latter
-    /// with its rows. Returns nullptr when no usable file can be had (each
-    /// step logged; what the player should know, set aside files and values
-    /// kept in memory only, also on standard error while the log is not).
+    /// cleared) or a newer version's store is read but never changed: each
+    /// answers nullptr, the latter two with their rows. Returns nullptr when no usable file can be
+    /// had (each step logged; what the player should know, set aside files and values kept in
+    /// memory only, also on standard error while the log is not).
     static std::unique_ptr<SettingsFile> open(const std::string& path, std::vector<Row>& rows);
 
     ~SettingsFile();
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
 
-    /// Writes one value; it is on disk when this returns true. A failure is
-    /// logged and answers false.
-    bool write(std::string_view key, SettingType type, int32_t value);
+    /// Writes `rows` in one transaction; they are on disk when this returns
+    /// true. A failure (a full disk, another process holding the file past
+    /// the busy timeout) changes nothing, is logged, and answers false with
+    /// the reason in `error`; the same rows may be written again later.
+    bool write(const std::vector<Row>& rows, std::string& error);
+    /// How long a write waits for another process that holds the file
+    /// (2 s unless set); 0 fails at once.
+    void setBusyTimeout(int milliseconds);
 
 private:
     SettingsFile(sqlite3* db, sqlite3_stmt* write, std::string path);

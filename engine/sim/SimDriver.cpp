@@ -10,6 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
@@ -24,6 +25,9 @@
 #include "engine/backends/sdl/Screenshot.h"
 #define KURI_SIM_SCREENSHOT 1
 #endif
+
+#include <cstdio>
+#include <thread>
 
 namespace engine::headless {
 namespace {
@@ -122,15 +126,49 @@ int64_t SimDriver::frame() const {
 bool SimDriver::stepFrame() {
     if (autoplaying_ && autoplayer_) autoplayer_->frame(*this);
     if (!MainThreadQueue::instance().waitUntilIdle(idleTimeout_)) return false;
+    const char* screen = currentScreen();
+    const auto start = std::chrono::steady_clock::now();
+    if (stallMs_ > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(stallMs_));
+        stallMs_ = 0;
+    }
     Director::instance().mainLoop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (took > longest_.took) {
+        // Rare after the first frames: the text is made only for a new longest.
+        longest_.took = took;
+        longest_.frame = frame();
+        longest_.screen = screen;
+        if (!touchQueued_) {
+            longest_.input = "none";
+        } else {
+            const char* phase = queuedPhase_ == Phase::Down   ? "down"
+                                : queuedPhase_ == Phase::Move ? "move"
+                                                              : "up";
+            char text[64];
+            std::snprintf(text, sizeof text, "%s %g %g", phase, queuedPoint_.x, queuedPoint_.y);
+            longest_.input = text;
+        }
+        if (options_.frameBudgetMs > 0 && took > std::chrono::milliseconds(options_.frameBudgetMs))
+            overBudget_ = true;
+    }
     touchQueued_ = false;
     recorder_.frameStepped();
     return true;
 }
 
+std::string SimDriver::describe(const LongestFrame& f) {
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f", std::chrono::duration<double, std::milli>(f.took).count());
+    return "frame " + std::to_string(f.frame) + " took " + ms + " ms on " + f.screen +
+           " (input: " + f.input + ")";
+}
+
 bool SimDriver::queueTouch(Phase phase, Vec2 point) {
     if (touchQueued_) return false;
     touchQueued_ = true;
+    queuedPhase_ = phase;
+    queuedPoint_ = point;
     auto& touch = Director::instance().touchDispatcher();
     switch (phase) {
     case Phase::Down:
@@ -163,7 +201,11 @@ SimResult SimDriver::run(const SimScript& script) {
     for (const ScriptCommand& c : script.commands()) {
         std::string why;
         bool quit = false;
-        if (!execute(c, why, quit)) return {1, "line " + std::to_string(c.line) + ": " + why};
+        if (!execute(c, why, quit) || QuitSignal::requested()) {
+            if (QuitSignal::requested())
+                return {1, std::string("stopped by ") + QuitSignal::signalName()};
+            return {1, "line " + std::to_string(c.line) + ": " + why};
+        }
         if (quit) break;
     }
     return {};
@@ -174,6 +216,10 @@ bool SimDriver::execute(const ScriptCommand& c, std::string& why, bool& quit) {
     case ScriptOp::Wait:
     case ScriptOp::Frames:
         return frames(c.count, why);
+    case ScriptOp::Stall:
+        // The next frame's own work takes that long; nothing else runs meanwhile.
+        stallMs_ = c.count;
+        return true;
     case ScriptOp::Until:
         return until(c.word, c.count, why);
     case ScriptOp::Tap:
@@ -223,9 +269,16 @@ bool SimDriver::execute(const ScriptCommand& c, std::string& why, bool& quit) {
 
 bool SimDriver::frames(int64_t n, std::string& why) {
     for (int64_t i = 0; i < n; ++i) {
+        if (QuitSignal::requested()) return false; // run() says why
         if (!stepFrame()) {
             why = "work on another thread did not finish within " +
                   std::to_string(idleTimeout_.count()) + " ms";
+            return false;
+        }
+        if (overBudget_) {
+            // A frame that long is a fault: the player saw the game stop.
+            why = describe(longest_) + ", more than the frame budget of " +
+                  std::to_string(options_.frameBudgetMs) + " ms";
             return false;
         }
     }
@@ -351,9 +404,12 @@ bool SimDriver::screenshot(const std::string& file, std::string& why) {
 void SimDriver::stats() {
     if (!trace::enabled()) return;
     const ProcessStats s = ProcessStats::now();
+    char longest[32];
+    std::snprintf(longest, sizeof longest, "%.1f",
+                  std::chrono::duration<double, std::milli>(longest_.took).count());
     trace::raw("stats", "process",
-               "{\"resident_kib\":" + std::to_string(s.residentKiB) +
-                   ",\"live\":" + std::to_string(s.liveObjects) + "}");
+               "{\"resident_kib\":" + std::to_string(s.residentKiB) + ",\"live\":" +
+                   std::to_string(s.liveObjects) + ",\"longest_frame_ms\":" + longest + "}");
 }
 
 void SimDriver::tree() {

@@ -105,6 +105,21 @@ public:
     /// A touch is queued for the coming frame.
     bool isTouchQueued() const { return touchQueued_; }
 
+    /// The frame whose own work (Director::mainLoop, without the wait for
+    /// other threads) took the longest wall time so far.
+    struct LongestFrame {
+        std::chrono::nanoseconds took{0};
+        int64_t frame = 0;
+        /// The screen current when the frame began.
+        std::string screen;
+        /// The input that frame delivered: "down X Y", "move X Y", "up X Y"
+        /// or "none".
+        std::string input;
+    };
+    const LongestFrame& longestFrame() const { return longest_; }
+    /// "frame N took M ms on SCREEN (input: ...)".
+    static std::string describe(const LongestFrame& frame);
+
 private:
     enum class Phase { Down, Move, Up };
     bool queueTouch(Phase phase, Vec2 point);
@@ -134,6 +149,12 @@ private:
     Autoplayer* autoplayer_ = nullptr;
     bool autoplaying_ = false;
     bool touchQueued_ = false;
+    // This frame's input, for the longest frame's record.
+    Phase queuedPhase_ = Phase::Down;
+    Vec2 queuedPoint_;
+    LongestFrame longest_;
+    bool overBudget_ = false;
+    int64_t stallMs_ = 0; // `stall`: wall time the next frame spends before its work
     bool opened_ = false;
     bool finished_ = false;
     std::chrono::milliseconds idleTimeout_{30000};

@@ -2,6 +2,7 @@
 
 #include "engine/base/QuotedInput.h"
 #include "engine/files/ResourceRoot.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/web/BaseUrl.h"
 
 #include <CLI/CLI.hpp>
@@ -130,6 +131,12 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
         "base of the banner and app-list pages (default: the pages shipped in the resource tree)",
         "an http, https or file URL")
         ->type_name("URL");
+    std::string budget;
+    auto* budgetOption =
+        add("--frame-budget", budget,
+            "fail when a frame's own work takes longer than MS milliseconds of wall time",
+            "a whole number of milliseconds, 1 or more")
+            ->type_name("MS");
     add("script", options.script, "script file, - for standard input",
         "a file, or - for standard input");
 
@@ -183,7 +190,22 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
             message = "--set: not KEY=VALUE with an integer or true/false: " + quotedInput(text);
             return 2;
         }
+        if (!SettingsStore::canHold(setting->key)) {
+            message = "--set: a key of " + std::to_string(setting->key.size()) +
+                      " bytes; the store holds keys of at most " +
+                      std::to_string(SettingsStore::kMaxKeyBytes) + " bytes";
+            return 2;
+        }
         options.settings.push_back(*setting);
+    }
+    if (budgetOption->count() > 0) {
+        const char* end = budget.data() + budget.size();
+        auto [ptr, ec] = std::from_chars(budget.data(), end, options.frameBudgetMs);
+        if (ec != std::errc() || ptr != end || options.frameBudgetMs < 1) {
+            message = "--frame-budget: not a whole number of milliseconds, 1 or more: " +
+                      quotedInput(budget);
+            return 2;
+        }
     }
     if (!options.webBase.empty() && !isUsableBaseUrl(options.webBase)) {
         message = "--web-base: not an http, https or file URL without query: " +

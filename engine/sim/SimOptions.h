@@ -41,6 +41,9 @@ struct SimOptions {
     /// Base URL of the game's web pages (--web-base); empty for the pages
     /// shipped in the resource tree. The driver hands it on.
     std::string webBase;
+    /// A frame whose own work takes longer than this many milliseconds of
+    /// wall time fails the run (--frame-budget); 0 for no limit.
+    int64_t frameBudgetMs = 0;
 };
 
 /// Reads "KEY=VALUE" with VALUE a 32-bit integer or true/false; nothing
@@ -65,7 +68,8 @@ struct SimProgram {
 /// value, and saying what is accepted). Usage errors besides malformed
 /// values: an option given an empty value, a --start screen `program` does
 /// not list, a resource root without `program`'s required files, a --store
-/// that exists but is not a regular file (a folder, say). The store stays
+/// that exists but is not a regular file (a folder, say), a --set key longer
+/// than the store holds (SettingsStore::kMaxKeyBytes). The store stays
 /// empty unless --store was given.
 std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions& options,
                                    std::string& message, const SimProgram& program = {});

@@ -2,6 +2,9 @@
 
 #include "engine/base/QuotedInput.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/QuitSignal.h"
+#include "engine/settings/InstanceLock.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/sim/SimDriver.h"
 #include "engine/sim/SimScript.h"
 
@@ -29,7 +32,7 @@ public:
     ~TemporaryStore() {
         if (path_.empty()) return;
         // The store may still be open: its log and shared-memory files go too.
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
             ::unlink((path_ + suffix).c_str());
     }
 
@@ -100,6 +103,12 @@ bool readScript(const std::string& path, std::istream& in, SimScript& script, st
     return true;
 }
 
+// How long the end waits for values on their way: less when a signal asked
+// for the end, which must come within a second.
+std::chrono::milliseconds exitWait() {
+    return QuitSignal::requested() ? SettingsStore::kQuitWait : SettingsStore::kExitWait;
+}
+
 } // namespace
 
 int runSimulator(int argc, const char* const* argv, const ApplicationFactory& makeApplication,
@@ -128,6 +137,18 @@ int runSimulator(int argc, const char* const* argv, const ApplicationFactory& ma
         options.store = store.path();
     }
 
+    // One game on a store at a time, as for kuri: before the store is opened.
+    InstanceLock lock;
+    switch (lock.acquire(options.store, message)) {
+    case InstanceLock::Result::Acquired:
+        break;
+    case InstanceLock::Result::HeldByAnother:
+        return fail(1, message);
+    case InstanceLock::Result::Unavailable:
+        err << "kuri-sim: " << message << "; a second game on this store would go unnoticed\n";
+        break;
+    }
+
     SimDriver driver(std::move(options));
     if (!driver.open(message)) return fail(2, message);
     std::unique_ptr<Application> app = makeApplication ? makeApplication(driver) : nullptr;
@@ -138,13 +159,23 @@ int runSimulator(int argc, const char* const* argv, const ApplicationFactory& ma
         result = {1, "launch: " + message};
     else
         result = driver.run(script);
+    // Every value the run wrote must be kept: one that never was fails it.
+    std::vector<std::string> unsaved;
+    bool saved = SettingsStore::flushShared(exitWait(), unsaved);
     std::string unwritten;
     bool written = driver.finish(&unwritten);
     app.reset();
+    // What the screens wrote as they ended (a second wait only for those).
+    saved = SettingsStore::flushShared(
+        saved ? SettingsStore::kExitWait : std::chrono::milliseconds(0), unsaved);
+    SettingsStore::closeShared();
+    if (!saved) {
+        err << "kuri-sim: settings: " << SettingsStore::describeUnsaved(unsaved) << '\n';
+    }
     if (result.status != 0) return fail(result.status, result.message);
     // What was asked for must be on disk: a lost trace or record is a failed run.
     if (!written) return fail(1, unwritten);
-    return 0;
+    return saved ? 0 : 1;
 }
 
 int runSimulator(int argc, const char* const* argv, const ApplicationFactory& makeApplication,

@@ -24,6 +24,7 @@ struct Syntax {
 
 constexpr Syntax kSyntax[] = {
     {"wait", ScriptOp::Wait, "wait SECONDS"},
+    {"stall", ScriptOp::Stall, "stall SECONDS (more than 0, at most 60)"},
     {"frames", ScriptOp::Frames, "frames N"},
     {"until", ScriptOp::Until, "until SCREEN [SECONDS]"},
     {"tap", ScriptOp::Tap, "tap X Y"},
@@ -143,6 +144,12 @@ bool SimScript::parseLine(const std::string& text, int line, std::vector<ScriptC
         while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back())))
             rest.remove_suffix(1);
         if (ok) c.word = std::string(rest);
+        break;
+    }
+    case ScriptOp::Stall: {
+        double seconds = 0;
+        ok = n == 1 && parseDouble(args[1], seconds) && seconds > 0 && seconds <= 60;
+        if (ok) c.count = std::llround(seconds * 1000);
         break;
     }
     case ScriptOp::Screenshot:

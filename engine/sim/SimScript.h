@@ -29,6 +29,7 @@ enum class ScriptOp {
     Tree,
     Stats,
     Expect,
+    Stall,
     Quit,
 };
 
@@ -38,7 +39,8 @@ struct ScriptCommand {
     /// 1-based line in the script.
     int line = 0;
     /// Frames to advance (wait, frames), the time limit of until and the
-    /// length of a drag, all in whole frames; the button of answer.
+    /// length of a drag, all in whole frames; the button of answer; the
+    /// milliseconds of a stall.
     int64_t count = 0;
     /// Touch point (tap, down, move, up; a drag's start).
     Vec2 from;

@@ -77,11 +77,62 @@ xprop -id "$(window)" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' ||
 "$kuri" --store "$store" --quit-after-frames 30 2>"$dir/err.txt"
 status=$?
 [ "$status" -eq 1 ] || fail "a second game on the store: exit $status, not 1"
-grep -q "another kuri is already running on the store $store" "$dir/err.txt" ||
+grep -q "another kuri or kuri-sim is already running on the store $store" "$dir/err.txt" ||
     { cat "$dir/err.txt"; fail "the second game does not say why"; }
 kill -9 "$first"
 wait "$first" 2>/dev/null
 "$kuri" --store "$store" --quit-after-frames 30 || fail "a killed game left its lock behind"
+
+# --- SIGTERM and SIGINT quit as closing the window does: at once (a
+# second at most; 5 s here only tells a hang), the title's first-launch
+# flags on disk, the lock given up.
+for sig in TERM INT; do
+    rm -f "$dir/sig.sqlite"*
+    "$kuri" --verbose --start TopScene --store "$dir/sig.sqlite" --trace "$dir/sig.jsonl" \
+        2>"$dir/sig.txt" & game=$!
+    i=0
+    until grep -q 'first frame presented' "$dir/sig.txt"; do
+        i=$((i + 1))
+        [ $i -le 200 ] || fail "SIG$sig: no first frame"
+        sleep 0.05
+    done
+    sleep 1
+    kill -s "$sig" "$game"
+    i=0
+    while kill -0 "$game" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -le 50 ] || { kill -9 "$game"; fail "SIG$sig did not end the game"; }
+        sleep 0.1
+    done
+    wait "$game"
+    status=$?
+    [ "$status" -eq 0 ] || { cat "$dir/sig.txt"; fail "SIG$sig: exit $status, not 0"; }
+    grep -q "quitting on SIG$sig" "$dir/sig.jsonl" || fail "SIG$sig: not heard as a quit"
+    grep -q '"ev":"durable","key":"init","value":true' "$dir/sig.jsonl" ||
+        fail "SIG$sig: the first-launch flag is not on disk"
+    "$kuri" --store "$dir/sig.sqlite" --quit-after-frames 30 || fail "SIG$sig left the lock behind"
+done
+
+# --- a store another program holds all along: the game plays on, says once
+# that progress cannot be saved, and ends with 1 naming what was not saved.
+rm -f "$dir/held.sqlite"*
+"$kuri" --store "$dir/held.sqlite" --quit-after-frames 1 || fail "cannot make the store to hold"
+python3 - "$dir/held.sqlite" <<'HOLD' &
+import sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("BEGIN IMMEDIATE")
+time.sleep(30)
+HOLD
+holder=$!
+sleep 1
+"$kuri" --start TopScene --store "$dir/held.sqlite" --quit-after-frames 120 2>"$dir/held.txt"
+status=$?
+kill "$holder" 2>/dev/null
+[ "$status" -eq 1 ] || { cat "$dir/held.txt"; fail "a held store: exit $status, not 1"; }
+[ "$(grep -c 'progress cannot be saved' "$dir/held.txt")" -eq 1 ] ||
+    { cat "$dir/held.txt"; fail "a held store: not told once"; }
+grep -q 'were never saved: "init"' "$dir/held.txt" ||
+    { cat "$dir/held.txt"; fail "a held store: the unsaved values are not named"; }
 
 # --- keys and focus during a play (a first play shows the how-to panel first).
 "$kuri" --store "$store" --start FallLayer --quit-after-frames 30 || fail "first play failed"

@@ -29,6 +29,7 @@ test('saves survive a browser restart, synced right after each write', { timeout
     // A fresh install shows the help first and stores that it did.
     const help = game.waitForScene('HelpScene');
     const written = game.waitFor((e) => e.ev === 'store' && e.key === 'init', 20000, 'the first write');
+    const durable = game.waitFor((e) => e.ev === 'durable' && e.key === 'init', 20000, 'the write made durable');
     await game.open(server.url, { store: 'saves' });
     await written;
     // By the next frame a sync of the write is under way or done...
@@ -36,7 +37,9 @@ test('saves survive a browser restart, synced right after each write', { timeout
       requestAnimationFrame(() => resolve({ ...window.kuriStorage }))));
     assert.equal(atNextFrame.state, 'ready');
     assert.ok(atNextFrame.syncing || atNextFrame.synced >= 1, JSON.stringify(atNextFrame));
-    // ...and it ends with nothing left to write.
+    // ...and the game hears the browser kept it, with nothing left to write.
+    const kept = await durable;
+    assert.ok(kept.f >= (await written).f);
     await page.waitForFunction(() => window.kuriStorage.synced >= 1 && !window.kuriStorage.dirty &&
       !window.kuriStorage.syncing);
     await help;

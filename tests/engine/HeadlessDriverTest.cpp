@@ -741,8 +741,14 @@ TEST(SimOptionsTest, SetAndWebBaseAreTakenAndChecked) {
     EXPECT_EQ(o.webBase, "http://127.0.0.1:9/pages");
     EXPECT_EQ(o.script, "play.txt") << "a --set takes one value";
 
-    for (const char* bad :
-         {"=1", "key", "key=", "key=yes", "key=1.5", "key=2147483648", "key=TRUE", "key=1 "}) {
+    // What the store cannot hold: a value out of range, a key over its limit.
+    const std::string longest = std::string(1024, 'k') + "=1";
+    const std::string tooLong = std::string(1025, 'k') + "=1";
+    const char* longestArgs[] = {"kuri-sim", "--set", longest.c_str()};
+    SimOptions fits;
+    EXPECT_FALSE(parseSimOptions(3, longestArgs, fits, message).has_value()) << message;
+    for (const char* bad : {"=1", "key", "key=", "key=yes", "key=1.5", "key=2147483648",
+                            "key=-2147483649", "key=TRUE", "key=1 ", tooLong.c_str()}) {
         const char* args[] = {"kuri-sim", "--set", bad};
         SimOptions x;
         EXPECT_EQ(parseSimOptions(3, args, x, message), std::optional<int>(2)) << bad;

@@ -100,6 +100,8 @@ int64_t framesOf(const SimScript& script, bool& writesFiles) {
         case ScriptOp::Screenshot:
             writesFiles = true;
             break;
+        case ScriptOp::Stall:
+            return kMostFrames + 1; // wall time, not frames: too slow to fuzz
         default:
             n += 2;
             break;

@@ -6,11 +6,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -95,6 +99,42 @@ TEST(ImageDecoderTest, RefusesWhatIsNotAPngOrJpeg) {
         EXPECT_FALSE(decodeImage(c.bytes.data(), c.bytes.size(), image, error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_TRUE(image.rgba.empty()) << c.name;
+    }
+}
+
+// What a decoding library says about a broken picture is in the error the
+// caller gets (and logs), never printed on standard error past the log.
+TEST(ImageDecoderTest, ALibrarysComplaintsAreInTheErrorNotOnStandardError) {
+    std::vector<uint8_t> png = encode(Format::Png);
+    std::vector<uint8_t> badCrc = png;
+    badCrc[29] ^= 0xff; // the IHDR chunk's CRC: signature, length, type, 13 bytes
+    std::vector<uint8_t> badData = png;
+    badData[badData.size() - 20] ^= 0xff; // inside the compressed pixels
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        const char* says;
+    } cases[] = {{"a header with a bad CRC", badCrc, "CRC"}, {"damaged pixels", badData, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string captured = dir.path() + "/stderr.txt";
+        std::fflush(stderr);
+        int saved = ::dup(2);
+        int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, 2);
+        DecodedImage image;
+        std::string error;
+        bool decoded = decodeImage(c.bytes.data(), c.bytes.size(), image, error);
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        ::close(file);
+        std::ifstream in(captured);
+        std::string printed((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(printed, "");
+        EXPECT_FALSE(decoded);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }
 

@@ -45,21 +45,32 @@ inline int daysOf(int year, int month) {
 }
 
 /// A settings store in which the how-to panel has already been seen, so a
-/// play opens straight away. Made once per test program, removed at exit.
-inline const std::string& seenHowtoStore() {
-    struct Store {
-        std::string path;
-        Store() {
-            path = (std::filesystem::temp_directory_path() /
-                    ("kuri-play-store-" + std::to_string(::getpid()) + ".sqlite"))
-                       .string();
-            std::filesystem::remove(path);
-            SimRun::run("frames 1\n", {"--start", "FallLayer", "--store", path});
+/// play opens straight away: a fresh copy for each call, since one game at
+/// a time runs on a store and runs go in parallel. The first is made once
+/// per test program; all are removed at exit.
+inline std::string seenHowtoStore() {
+    struct Stores {
+        std::filesystem::path dir;
+        std::string first;
+        std::atomic<int> copies{0};
+        Stores() {
+            dir = std::filesystem::temp_directory_path() /
+                  ("kuri-play-stores-" + std::to_string(::getpid()));
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            first = (dir / "seen.sqlite").string();
+            SimRun::run("frames 1\n", {"--start", "FallLayer", "--store", first});
         }
-        ~Store() { std::filesystem::remove(path); }
+        ~Stores() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
     };
-    static Store store;
-    return store.path;
+    static Stores stores;
+    std::string copy =
+        (stores.dir / ("copy-" + std::to_string(stores.copies++) + ".sqlite")).string();
+    std::filesystem::copy_file(stores.first, copy);
+    return copy;
 }
 
 /// kuri-sim options for a play on the play screen started on `date` with

@@ -18,6 +18,7 @@
 #include <vector>
 
 using engine::SettingsStore;
+using engine::SettingsWrites;
 
 namespace {
 
@@ -33,26 +34,40 @@ bool boolValue(int32_t i) {
     return (i / kKeys) % 2 == 1;
 }
 
-// The child: writes forever, reporting the index of each write right after
-// the call returned.
-[[noreturn]] void writeUntilKilled(const std::string& path, int32_t base, int report) {
-    SettingsStore store(path);
+// One value the store reported durable: its key's index and the value.
+struct Report {
+    int32_t key;
+    int32_t value;
+};
+
+// The child: writes forever, letting the store work once a "frame" as the
+// game does, and reporting each value right after the store said it is durable.
+[[noreturn]] void writeUntilKilled(const std::string& path, SettingsWrites writes, int32_t base,
+                                   int report) {
+    SettingsStore store(path, writes);
     if (!store.isPersistent()) ::_exit(3);
+    store.setDurableListener([report](std::string_view key, engine::SettingType, int32_t value) {
+        for (int32_t k = 0; k < kKeys; ++k) {
+            if (key != kNames[k]) continue;
+            Report r{k, value};
+            if (::write(report, &r, sizeof r) != sizeof r) ::_exit(4);
+        }
+    });
     for (int32_t i = 0;; ++i) {
         if (i % kKeys == kBoolKey)
             store.setBool(kNames[kBoolKey], boolValue(i));
         else
             store.setInt(kNames[i % kKeys], intValue(base, i));
-        if (::write(report, &i, sizeof i) != sizeof i) ::_exit(4);
+        store.poll();
     }
 }
 
 // Reads whole reports until `deadline` (or end of file when there is none),
 // or until there are `enough`.
-void collect(int fd, std::vector<int32_t>& reports,
+void collect(int fd, std::vector<Report>& reports,
              std::optional<std::chrono::steady_clock::time_point> deadline,
              size_t enough = SIZE_MAX) {
-    int32_t buffer[1024];
+    Report buffer[512];
     while (reports.size() < enough) {
         int timeout = -1;
         if (deadline) {
@@ -69,17 +84,10 @@ void collect(int fd, std::vector<int32_t>& reports,
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         // Each report is written whole (well below the pipe's atomic size).
-        ASSERT_EQ(n % static_cast<ssize_t>(sizeof(int32_t)), 0);
-        reports.insert(reports.end(), buffer, buffer + n / sizeof(int32_t));
+        ASSERT_EQ(n % static_cast<ssize_t>(sizeof(Report)), 0);
+        reports.insert(reports.end(), buffer, buffer + n / sizeof(Report));
     }
 }
-
-// What a key must hold: its last reported value, or the one write that may
-// have finished after the last report.
-struct Expected {
-    std::optional<int32_t> reported;
-    std::optional<int32_t> maybeNewer;
-};
 
 std::optional<int32_t> stored(const SettingsStore& store, int key) {
     if (key == kBoolKey) {
@@ -96,7 +104,12 @@ std::string show(std::optional<int32_t> v) {
 
 } // namespace
 
-TEST(StoreKill, AWriteThatReturnedSurvivesSigkill) {
+// Kills the writer at random moments, with the values written on the
+// caller's frames or on the store's thread (then often with a write in
+// flight): whatever the store reported durable is there after reopening.
+class StoreKill : public ::testing::TestWithParam<SettingsWrites> {};
+
+TEST_P(StoreKill, AValueReportedDurableSurvivesSigkill) {
     constexpr int kRounds = 200;
     constexpr uint32_t kSeed = 20261223;
     TempDir dir;
@@ -105,7 +118,7 @@ TEST(StoreKill, AWriteThatReturnedSurvivesSigkill) {
     std::mt19937 random(kSeed);
     // Half the kills come at a random moment after the start, mostly while
     // the child opens (or creates) the store; the others at a random moment
-    // after its first write returned, among the writes.
+    // after its first value was reported durable.
     std::uniform_int_distribution<int> delayUs(0, 20000);
     std::bernoulli_distribution amongWrites(0.5);
     std::optional<int32_t> known[kKeys];
@@ -119,15 +132,15 @@ TEST(StoreKill, AWriteThatReturnedSurvivesSigkill) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipeFds[0]);
-            writeUntilKilled(path, base, pipeFds[1]);
+            writeUntilKilled(path, GetParam(), base, pipeFds[1]);
         }
         ::close(pipeFds[1]);
 
-        std::vector<int32_t> reports;
+        std::vector<Report> reports;
         if (amongWrites(random)) {
             collect(pipeFds[0], reports,
                     std::chrono::steady_clock::now() + std::chrono::seconds(10), 1);
-            EXPECT_FALSE(reports.empty()) << "no write returned within 10 s";
+            EXPECT_FALSE(reports.empty()) << "no value became durable within 10 s";
         }
         collect(pipeFds[0], reports,
                 std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs(random)));
@@ -139,17 +152,15 @@ TEST(StoreKill, AWriteThatReturnedSurvivesSigkill) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer stopped by itself, status " << status;
 
-        Expected expected[kKeys];
-        for (int k = 0; k < kKeys; ++k)
-            expected[k].reported = known[k];
-        for (size_t n = 0; n < reports.size(); ++n) {
-            ASSERT_EQ(reports[n], static_cast<int32_t>(n)) << "reports arrive in order";
-            int32_t i = reports[n];
-            expected[i % kKeys].reported = i % kKeys == kBoolKey ? boolValue(i) : intValue(base, i);
+        // Each key's last durable value this round; values of a key only grow.
+        std::optional<int32_t> reported[kKeys];
+        for (const Report& r : reports) {
+            ASSERT_TRUE(r.key >= 0 && r.key < kKeys);
+            if (r.key != kBoolKey && reported[r.key]) {
+                ASSERT_GT(r.value, *reported[r.key]) << kNames[r.key] << " went backwards";
+            }
+            reported[r.key] = r.value;
         }
-        int32_t next = static_cast<int32_t>(reports.size());
-        expected[next % kKeys].maybeNewer =
-            next % kKeys == kBoolKey ? boolValue(next) : intValue(base, next);
 
         LogCapture log("settings");
         SettingsStore store(path);
@@ -161,12 +172,27 @@ TEST(StoreKill, AWriteThatReturnedSurvivesSigkill) {
                 << "a temporary file outlived the reopening: " << entry.path();
         for (int k = 0; k < kKeys; ++k) {
             std::optional<int32_t> now = stored(store, k);
-            bool ok = now == expected[k].reported ||
-                      (expected[k].maybeNewer && now == expected[k].maybeNewer);
+            // A value written this round: a later write may have landed
+            // after the last report, never an earlier one.
+            bool thisRound = now && k != kBoolKey && *now >= base && *now < base + 1000000 &&
+                             (*now - base) % kKeys == k;
+            bool ok;
+            if (k == kBoolKey)
+                ok = reported[k] ? now.has_value() : (now == known[k] || now.has_value());
+            else if (reported[k])
+                ok = thisRound && *now >= *reported[k];
+            else
+                ok = now == known[k] || thisRound;
             ASSERT_TRUE(ok) << kNames[k] << " holds " << show(now) << ", last reported "
-                            << show(expected[k].reported) << ", possibly newer "
-                            << show(expected[k].maybeNewer);
+                            << show(reported[k]) << ", before this round " << show(known[k]);
             known[k] = now;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, StoreKill,
+                         ::testing::Values(SettingsWrites::OnFrames, SettingsWrites::OnThread),
+                         [](const auto& info) {
+                             return info.param == SettingsWrites::OnFrames ? "OnFrames"
+                                                                           : "OnThread";
+                         });

@@ -63,7 +63,7 @@ TEST_F(Store, AbsentKeysAnswerTheirDefault) {
     EXPECT_EQ(store.getInt("has_collection_3", 0), 0);
 }
 
-TEST_F(Store, ValuesSurviveReopeningAndAreOnDiskWhenTheWriteReturns) {
+TEST_F(Store, ValuesSurviveReopeningAndAreOnDiskWhenReportedDurable) {
     const std::string longKey(SettingsStore::kMaxKeyBytes, 'k');
     const std::string nulKey("with\0nul", 8);
     struct Int {
@@ -85,8 +85,15 @@ TEST_F(Store, ValuesSurviveReopeningAndAreOnDiskWhenTheWriteReturns) {
             writer.setInt(i.key, i.value);
         writer.setBool("init", true);
         writer.setBool("sound_effect", false);
+        std::vector<std::string> durable;
+        writer.setDurableListener(
+            [&](std::string_view key, engine::SettingType, int32_t) { durable.emplace_back(key); });
+        EXPECT_EQ(writer.unsavedKeys().size(), std::size(ints) + 2) << "queued, not yet written";
+        writer.poll();
+        EXPECT_TRUE(writer.unsavedKeys().empty());
+        EXPECT_EQ(durable.size(), std::size(ints) + 2);
 
-        // A second connection sees every write while the first is still open.
+        // A second connection sees every durable write while the first is still open.
         SettingsStore reader(path_);
         for (const auto& i : ints)
             EXPECT_EQ(reader.getInt(i.key, 0), i.value) << i.key;
@@ -171,12 +178,6 @@ TEST_F(Store, AFileThatIsNotAStoreIsSetAsideAndReplaced) {
              makeDatabase(p, "PRAGMA application_id=1802859113; PRAGMA user_version=1;"
                              "CREATE TABLE other (x);");
          }},
-        {"a later schema version",
-         [](const std::string& p) {
-             makeDatabase(
-                 p, "PRAGMA application_id=1802859113; PRAGMA user_version=2;"
-                    "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value INTEGER);");
-         }},
         {"a damaged store",
          [](const std::string& p) {
              {
@@ -239,6 +240,7 @@ TEST_F(Store, ALogLeftWithoutItsDatabaseIsNotReplayedIntoAFreshStore) {
     const std::string other = dir_ / "other.sqlite";
     SettingsStore writer(other);
     writer.setInt("stale", 1); // stays in the -wal while the writer is open
+    writer.poll();
     ASSERT_TRUE(fs::exists(other + "-wal"));
     fs::copy_file(other + "-wal", path_ + "-wal");
 
@@ -248,6 +250,7 @@ TEST_F(Store, ALogLeftWithoutItsDatabaseIsNotReplayedIntoAFreshStore) {
     EXPECT_EQ(fresh.getInt("stale", 0), 0);
     EXPECT_EQ(countContaining(log.lines(), "set aside"), 1u);
     fresh.setInt("new", 2);
+    fresh.poll();
     SettingsStore again(path_);
     EXPECT_EQ(again.getInt("new", 0), 2);
     EXPECT_EQ(again.getInt("stale", 0), 0);
@@ -273,6 +276,51 @@ TEST_F(Store, FilesAreReadableByTheirUserOnly) {
     ::chmod(path_.c_str(), 0644);
     SettingsStore store(path_);
     EXPECT_EQ(mode(path_), 0600u) << "an existing file is tightened";
+}
+
+TEST_F(Store, AFileIsTightenedOnlyOnceProvedAStoreAndNeverThroughALink) {
+    // A foreign file is set aside with its mode as it was.
+    writeAll(path_, "notes\n");
+    ::chmod(path_.c_str(), 0644);
+    { SettingsStore store(path_); }
+    auto aside = setAside(dir_.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(mode(dir_ / aside[0]), 0644u);
+
+    // A store reached through a symbolic link: its target keeps its mode.
+    const std::string target = dir_ / "target.sqlite";
+    { SettingsStore store(target); }
+    ::chmod(target.c_str(), 0644);
+    const std::string link = dir_ / "link.sqlite";
+    fs::create_symlink(target, link);
+    { SettingsStore store(link); }
+    EXPECT_EQ(mode(target), 0644u);
+}
+
+TEST_F(Store, ANewerVersionsStoreIsLeftAloneAndItsValuesUsedInMemory) {
+    makeDatabase(path_, "PRAGMA application_id=1802859113; PRAGMA user_version=2;"
+                        "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value INTEGER,"
+                        " extra TEXT);"
+                        "INSERT INTO settings VALUES ('best_self_price', 'int', 99999, 'x');"
+                        "INSERT INTO settings VALUES ('has_collection_3', 'int', 2, NULL);");
+    ::chmod(path_.c_str(), 0644);
+    const std::string original = readAll(path_);
+    {
+        LogCapture log("settings");
+        SettingsStore store(path_);
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_EQ(store.getInt("best_self_price", 0), 99999);
+        EXPECT_EQ(store.getInt("has_collection_3", 0), 2);
+        EXPECT_EQ(countContaining(log.lines(), "newer version"), 1u);
+        store.setInt("best_self_price", 5);
+        EXPECT_EQ(store.getInt("best_self_price", 0), 5);
+        EXPECT_TRUE(store.flush(std::chrono::milliseconds(0))) << "memory only, as told";
+    }
+    EXPECT_TRUE(setAside(dir_.path()).empty());
+    EXPECT_TRUE(readAll(path_) == original) << "left unchanged";
+    EXPECT_EQ(mode(path_), 0644u);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(path_ + suffix)) << suffix;
 }
 
 TEST_F(Store, WithNoUsableFileValuesLiveInMemory) {

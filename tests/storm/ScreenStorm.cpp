@@ -85,6 +85,7 @@ ScreenStorm::Outcome ScreenStorm::run(const Settings& s) {
     options.start = s.screen;
     options.record = s.record;
     options.trace = s.trace;
+    options.frameBudgetMs = s.frameBudgetMs;
     for (const std::string& text : s.sets) {
         std::optional<sim::SimOptions::StoredSetting> setting = sim::parseStoredSetting(text);
         if (!setting) return fail("bad stored setting " + text);
@@ -105,6 +106,7 @@ ScreenStorm::Outcome ScreenStorm::run(const Settings& s) {
         storm.setAutoplay(s.autoplay);
         while (driver.frame() < s.frames) {
             if (!storm.step(error)) {
+                out.longest = driver.longestFrame();
                 driver.finish();
                 return fail(error);
             }
@@ -116,6 +118,7 @@ ScreenStorm::Outcome ScreenStorm::run(const Settings& s) {
             }
         }
         out.frames = driver.frame();
+        out.longest = driver.longestFrame();
         out.endScreen = currentScreen();
         out.counts = storm.counts();
         driver.finish();

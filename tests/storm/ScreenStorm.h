@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/sim/InputStorm.h"
+#include "engine/sim/SimDriver.h"
 
 #include <cstdint>
 #include <set>
@@ -32,7 +33,15 @@ public:
         /// The storm switches the autoplay player on now and then, so plays
         /// reach their ends (see InputStorm::setAutoplay).
         bool autoplay = false;
+        /// A frame whose own work takes longer (wall time) is a fault.
+        int64_t frameBudgetMs = kFrameBudgetMs;
     };
+    /// 100 ms, 250 ms in a build with the sanitizers (slower by design).
+#ifdef KURI_SANITIZE_BUILD
+    static constexpr int64_t kFrameBudgetMs = 250;
+#else
+    static constexpr int64_t kFrameBudgetMs = 100;
+#endif
     struct Outcome {
         bool ok = false;
         /// What went wrong, with the frame it happened on.
@@ -44,6 +53,8 @@ public:
         int64_t frames = 0;
         engine::headless::InputStorm::Counts counts;
         int64_t liveBefore = 0, liveAfter = 0;
+        /// The longest frame's wall time, frame, screen and input.
+        engine::headless::SimDriver::LongestFrame longest;
     };
 
     /// The stored progress a run with `seed` starts from: a first launch

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(a.seed), a.seconds,
                 static_cast<long long>(a.frames), a.out.c_str());
     int64_t runs = 0, frames = 0;
-    std::map<std::string, int64_t> reached; // runs that reached each screen
+    engine::headless::SimDriver::LongestFrame longest; // of every run
+    std::map<std::string, int64_t> reached;            // runs that reached each screen
     engine::headless::InputStorm::Counts sum;
     uint64_t seed = a.seed;
     do {
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
             if (!a.keep) std::filesystem::remove(s.record, ec);
             ++runs;
             frames += out.frames;
+            if (out.longest.took > longest.took) longest = out.longest;
             for (const std::string& screen : out.reached)
                 ++reached[screen];
             sum.taps += out.counts.taps;
@@ -136,6 +138,9 @@ int main(int argc, char** argv) {
                 "during transitions\n",
                 n(sum.taps), n(sum.drags), n(sum.touches), n(sum.presses), n(sum.backs),
                 n(sum.lifecycle), n(sum.answers), n(sum.autoplay), n(sum.inTransition));
+    std::printf("storm: longest %s; budget %lld ms\n",
+                engine::headless::SimDriver::describe(longest).c_str(),
+                n(ScreenStorm::kFrameBudgetMs));
     std::printf("storm: runs that reached each screen:");
     for (size_t i = 0; i < ScreenRegistry::count(); ++i)
         std::printf(" %s %lld", ScreenRegistry::nameAt(i), n(reached[ScreenRegistry::nameAt(i)]));

@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 #include "engine/files/FileUtils.h"
 
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,65 @@ TEST_F(GameAppSettings, CollectionCountsAddUpPerEntryAndPerCollection) {
     EXPECT_EQ(engine::SettingsStore::shared().getInt("has_ura_collection_3", 0), 1);
     EXPECT_EQ(app->getHasCollectionCount(3), 2);
     EXPECT_EQ(app->getHasCollectionCount(7), 0);
+}
+
+TEST_F(GameAppSettings, CollectionCountsAtTheEdgesOfTheirRangeNeverWrap) {
+    // Stored count -> count after one more harvest, and whether it is owned then.
+    struct Case {
+        int32_t stored;
+        int32_t next;
+        bool owned;
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, true},
+        {INT32_MAX - 1, INT32_MAX, true},
+        {0, 1, true},
+        {-1, 0, false},
+        {INT32_MIN, INT32_MIN + 1, false},
+    };
+    auto& store = engine::SettingsStore::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store.setInt("has_collection_4", c.stored);
+        store.setInt("has_ura_collection_4", c.stored);
+        app->saveHasCollection(4);
+        app->saveHasUraCollection(4);
+        EXPECT_EQ(app->getHasCollectionCount(4), c.next);
+        EXPECT_EQ(app->getHasUraCollectionCount(4), c.next);
+        EXPECT_EQ(app->getHasCollection(4), c.owned);
+        EXPECT_EQ(app->getHasUraCollection(4), c.owned);
+    }
+}
+
+TEST(PromptPacing, StoredCountersAtTheEdgesOfTheirRangeNeverWrap) {
+    struct Review {
+        int stored;
+        bool prompt;
+        int next;
+    } reviews[] = {
+        {INT32_MAX, false, INT32_MAX - 1}, {2, false, 1},       {1, true, 3}, {-1, true, 3},
+        {INT32_MIN + 1, true, 3},          {INT32_MIN, true, 3}};
+    for (const auto& c : reviews) {
+        auto d = decideReviewPrompt(c.stored);
+        EXPECT_EQ(d.prompt, c.prompt) << c.stored;
+        EXPECT_EQ(d.store, c.next) << c.stored;
+    }
+    // The advertising cycle: due on an even count; past 5 it starts again at 0.
+    struct Cycle {
+        int stored;
+        bool interstitial;
+        int next;
+    } cycles[] = {{INT32_MAX, false, 0},
+                  {INT32_MAX - 1, true, 0},
+                  {6, true, 0},
+                  {5, false, 0},
+                  {4, true, 5},
+                  {-1, false, 0},
+                  {INT32_MIN, true, INT32_MIN + 1}};
+    for (const auto& c : cycles) {
+        auto d = advanceResultAdCycle(c.stored);
+        EXPECT_EQ(d.interstitial, c.interstitial) << c.stored;
+        EXPECT_EQ(d.store, c.next) << c.stored;
+    }
 }
 
 TEST(PromptPacing, RatingPromptComesFirstThenEveryThirdThenAfter2000) {

@@ -22,5 +22,5 @@ TEST_F(SplashScreen, FadesToTheTitleAndTakesItsPictureOutOfTheCache) {
     frames(30);
     EXPECT_EQ(cache.textureForKey("res/splash.png"), nullptr);
     // The first title came without the countdown: only launch wrote it.
-    EXPECT_EQ(trace.matching({"should_news_count"}).size(), 1u);
+    EXPECT_EQ(trace.matching({"\"ev\":\"store\"", "should_news_count"}).size(), 1u);
 }

@@ -102,14 +102,23 @@
     });
   }
 
-  function syncStore() {
-    if (storage.state !== 'ready') return;
+  // Writes the store's folder back to IndexedDB; `done(ok)` hears how it
+  // went (the game counts a value durable only then). A request while one
+  // runs is done once it ends.
+  const waiting = [];
+  function syncStore(done) {
+    if (done) waiting.push(done);
+    if (storage.state !== 'ready') {
+      waiting.splice(0).forEach((d) => d(false));
+      return;
+    }
     if (storage.syncing) {
       storage.dirty = true;
       return;
     }
     storage.dirty = false;
     storage.syncing = true;
+    const answering = waiting.splice(0);
     const write = (callback) => {
       try {
         FS.syncfs(false, callback);
@@ -120,25 +129,23 @@
     write((err) => {
       storage.syncing = false;
       if (err) {
-        // Kept dirty: the next write tries again.
+        // Kept dirty: the next write tries again. The game tells the player.
         storage.dirty = true;
         if (!storage.failedOnce) {
           storage.failedOnce = true;
           console.warn('kuri: the store could not be saved: ' + err);
-          showNotice('无法保存进度：浏览器的存储空间已满或不可用。游戏可以继续，进度稍后会再次尝试保存。', true);
         }
-        return;
-      }
-      storage.synced++;
-      if (storage.failedOnce) {
+      } else {
+        storage.synced++;
         storage.failedOnce = false;
-        lastingNotice = '';
-        showNotice('进度已保存。', false);
       }
-      if (storage.dirty) syncStore();
+      answering.forEach((d) => d(!err));
+      // After a failure the game asks again when it retries; no loop here.
+      if (err) waiting.splice(0).forEach((d) => d(false));
+      else if (storage.dirty || waiting.length) syncStore();
     });
   }
-  storage.sync = syncStore;
+  storage.syncNow = syncStore;
   // Resolves once nothing written is left unsynced.
   storage.flush = function () {
     return new Promise((resolve) => {
@@ -159,10 +166,9 @@
     const write = FS.write;
     FS.write = function (stream) {
       const result = write.apply(this, arguments);
-      if (stream && stream.path && stream.path.startsWith(storeFolder + '/') && !storage.dirty) {
-        storage.dirty = true;
-        if (!scriptMode) setTimeout(syncStore, 0);
-      }
+      // The game asks for the write-back itself (live); a script run's
+      // writes are written back when it ends.
+      if (stream && stream.path && stream.path.startsWith(storeFolder + '/')) storage.dirty = true;
       return result;
     };
   }
@@ -306,9 +312,9 @@
   document.addEventListener('visibilitychange', () => {
     if (!live) return;
     Module._kuri_web_lifecycle(document.hidden ? 1 : 0);
-    if (document.hidden) syncStore();
+    if (document.hidden && storage.dirty) syncStore();
   });
-  window.addEventListener('pagehide', () => syncStore());
+  window.addEventListener('pagehide', () => storage.dirty && syncStore());
 
   // --- the module ----------------------------------------------------------
   window.Module = {

@@ -1,12 +1,17 @@
 #include "engine/backends/sdl/SdlImageDecoder.h"
 
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadQueue.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef KURI_HAVE_LIBPNG
+#include <png.h>
+#endif
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace engine::sdl {
 namespace {
@@ -17,6 +22,35 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+#ifdef KURI_HAVE_LIBPNG
+// libpng's simplified reader keeps its warnings and errors in the image
+// (SDL_image's use of libpng prints them on standard error, past the log).
+bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = std::string("not a readable PNG picture: ") + image.message;
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        error = std::string("not a readable PNG picture: ") + image.message;
+        png_image_free(&image);
+        out = {};
+        return false;
+    }
+    // Decoding runs on loader threads; log lines are written on the frame loop's.
+    if (image.warning_or_error & PNG_IMAGE_WARNING)
+        MainThreadQueue::instance().post([message = std::string(image.message)] {
+            logTag("texture", "a PNG picture: %s", message.c_str());
+        });
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -44,6 +78,9 @@ bool SdlImageDecoder::decode(const uint8_t* data, size_t size, DecodedImage& ima
         error = size == 0 ? "no bytes to decode" : "too many bytes to decode";
         return false;
     }
+#ifdef KURI_HAVE_LIBPNG
+    if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return decodePng(data, size, image, error);
+#endif
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();

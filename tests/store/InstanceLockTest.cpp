@@ -1,4 +1,4 @@
-#include "apps/kuri/InstanceLock.h"
+#include "engine/settings/InstanceLock.h"
 
 #include <csignal>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using kuri::InstanceLock;
+using engine::InstanceLock;
 using Result = InstanceLock::Result;
 
 namespace {

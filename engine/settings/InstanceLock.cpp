@@ -1,4 +1,4 @@
-#include "apps/kuri/InstanceLock.h"
+#include "engine/settings/InstanceLock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace kuri {
+namespace engine {
 namespace {
 
 // The holder's process id as it wrote it, or empty.
@@ -50,7 +50,7 @@ InstanceLock::Result InstanceLock::acquire(const std::string& storePath, std::st
         const int err = errno;
         if (err == EWOULDBLOCK) {
             std::string holder = readHolder(fd);
-            message = "another kuri is already running on the store " + storePath +
+            message = "another kuri or kuri-sim is already running on the store " + storePath +
                       (holder.empty() ? "" : " (process " + holder + ")");
             ::close(fd);
             return Result::HeldByAnother;
@@ -74,4 +74,4 @@ void InstanceLock::release() {
     fd_ = -1;
 }
 
-} // namespace kuri
+} // namespace engine

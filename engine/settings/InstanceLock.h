@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace kuri {
+namespace engine {
 
-/// Keeps a second game off the same settings store: an exclusive flock on
+/// Keeps a second game (kuri or kuri-sim) off the same settings store: an exclusive flock on
 /// a lock file beside the store, held while the object lives. The kernel
 /// drops the lock when the process ends however it ends, so a killed game
 /// leaves a file but no lock behind.
@@ -34,4 +34,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace kuri
+} // namespace engine
