@@ -177,6 +177,7 @@ void WebView::stopLoading() {
     ++generation_; // what the cancelled jobs still post is dropped
     loading_ = false;
     picturesPending_ = 0;
+    arrived_.clear();
 }
 
 bool WebView::wheelAt(Vec2 world, float notches) {
@@ -202,7 +203,7 @@ void WebView::onEnter() {
     onStage().push_back(this);
     // Again after a cleanup took it away: a view put back on stage hears touches.
     if (!listener_->isRegistered()) addTouchListener(listener_);
-    if (built_ < rows_.size()) scheduleUpdate(); // the rows still to build
+    if (built_ < rows_.size() || !arrived_.empty()) scheduleUpdate(); // work still to do
 }
 
 void WebView::onExit() {
@@ -351,6 +352,22 @@ void WebView::loadPictures() {
 void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
                         std::shared_ptr<DecodedImage> image) {
     if (generation != generation_) return;
+    // Shown in this frame's update, as many as its share allows.
+    arrived_.push_back({indices, std::move(image)});
+    scheduleUpdate();
+}
+
+void WebView::showSomePictures() {
+    long pixels = 0;
+    while (!arrived_.empty() && pixels < kPicturePixelsPerFrame) {
+        Arrived next = std::move(arrived_.front());
+        arrived_.pop_front();
+        if (next.image) pixels += static_cast<long>(next.image->width) * next.image->height;
+        showPicture(next.indices, std::move(next.image));
+    }
+}
+
+void WebView::showPicture(const std::vector<size_t>& indices, std::shared_ptr<DecodedImage> image) {
     if (image) {
         // Made here: textures belong to the frame-loop thread.
         const std::string& url = page_.pictures[indices.front()].url;
@@ -374,7 +391,7 @@ void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
 }
 
 void WebView::finishIfDone() {
-    if (!loading_ || picturesPending_ > 0 || built_ < rows_.size()) return;
+    if (!loading_ || picturesPending_ > 0 || built_ < rows_.size() || !arrived_.empty()) return;
     loading_ = false;
     if (didFinishLoading) didFinishLoading(this, url_);
 }
@@ -433,19 +450,14 @@ void WebView::buildSomeRows() {
         }
     }
     layout();
-    if (built_ < rows_.size())
-        scheduleUpdate();
-    else
-        unscheduleUpdate();
+    if (built_ < rows_.size()) scheduleUpdate();
 }
 
 void WebView::update(float) {
-    if (built_ < rows_.size()) {
-        buildSomeRows();
-        finishIfDone();
-    } else {
-        unscheduleUpdate();
-    }
+    if (built_ < rows_.size()) buildSomeRows();
+    showSomePictures();
+    if (built_ == rows_.size() && arrived_.empty()) unscheduleUpdate();
+    finishIfDone();
 }
 
 void WebView::fillPictureRow(Row& row) {

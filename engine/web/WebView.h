@@ -6,6 +6,7 @@
 #include "engine/web/WebPage.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,6 +120,9 @@ public:
     /// didFinishLoading waits for the last row.
     static constexpr size_t kRowsPerFrame = 64;
     static constexpr size_t kTextBytesPerFrame = 8 * 1024;
+    /// Pixels of arrived pictures made into textures in one frame (one
+    /// picture at least): a page of large pictures shows them over frames.
+    static constexpr long kPicturePixelsPerFrame = kMaxPicturePixels;
     /// Rows built so far (the rest follow in the next frames).
     size_t builtRows() const { return built_; }
     size_t rowCount() const { return rows_.size(); }
@@ -143,6 +147,8 @@ private:
     void onPicture(uint64_t generation, const std::vector<size_t>& indices,
                    std::shared_ptr<DecodedImage> image);
     void loadPictures();
+    void showSomePictures();
+    void showPicture(const std::vector<size_t>& indices, std::shared_ptr<DecodedImage> image);
     void fail(const std::string& url);
     void finishIfDone();
     void buildRows();
@@ -168,6 +174,11 @@ private:
 
     std::vector<Row> rows_;
     size_t built_ = 0; // rows_ with their node made
+    struct Arrived {
+        std::vector<size_t> indices;         // the page's pictures it shows
+        std::shared_ptr<DecodedImage> image; // null: it could not be loaded
+    };
+    std::deque<Arrived> arrived_; // of the page shown, not yet made textures
     float scroll_ = 0;
     float contentHeight_ = 0;
     LayerColor* background_ = nullptr;
