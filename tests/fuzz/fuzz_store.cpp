@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -61,6 +63,24 @@ struct Quiet {
     }
 };
 
+// A file that says it is our store of a newer version (application id and
+// user_version in its header): the store leaves it alone.
+bool claimsNewerStore(const uint8_t* data, size_t size) {
+    auto word = [&](size_t at) {
+        return static_cast<uint32_t>(data[at]) << 24 | static_cast<uint32_t>(data[at + 1]) << 16 |
+               static_cast<uint32_t>(data[at + 2]) << 8 | data[at + 3];
+    };
+    static constexpr char kMagic[] = "SQLite format 3";
+    return size >= 72 && std::memcmp(data, kMagic, sizeof kMagic) == 0 && word(68) == 0x6B757269 &&
+           static_cast<int32_t>(word(60)) > 1;
+}
+
+bool fileHolds(const std::string& path, const uint8_t* data, size_t size) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.size() == size && std::memcmp(bytes.data(), data, size) == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -91,6 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder.path, ec))
         leftover = leftover || e.path().filename().string().find(".new-") != std::string::npos;
+    // A newer version's store may be left alone: its values then live in
+    // memory, and the file stays as it was, byte for byte.
+    if (!usable && claimsNewerStore(data, size)) {
+        if (!kept || leftover || !fileHolds(path, data, size)) __builtin_trap();
+        return 0;
+    }
     if (!usable || !kept || !reopened || leftover) __builtin_trap();
     return 0;
 }
