@@ -21,6 +21,7 @@
 #include "engine/sim/SceneTreeDump.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/ModalDialog.h"
+#include "engine/web/WebView.h"
 
 #include <cmath>
 #include <emscripten.h>
@@ -200,6 +201,10 @@ void WebGame::back() {
 
 void WebGame::accept() {
     if (dialog_) dialog_->accept();
+}
+
+void WebGame::wheel(engine::Vec2 point, float notches) {
+    if (!dialog_) engine::WebView::wheelAt(point, notches);
 }
 
 void WebGame::lifecycle(bool hidden) {

@@ -57,6 +57,9 @@ public:
     void back();
     /// Enter: the open dialog's first button; nothing without a dialog.
     void accept();
+    /// The wheel turned over design point `point` (notches away from the
+    /// user): the web page there scrolls, unless a dialog is open.
+    void wheel(engine::Vec2 point, float notches);
     void lifecycle(bool hidden);
     /// Writes the running screen's scene graph as a "tree" trace event (the
     /// page's tests find what to touch by it, as kuri-sim's `tree`).

@@ -97,6 +97,9 @@ EMSCRIPTEN_KEEPALIVE void kuri_web_touch(int phase, int finger, float x, float y
 EMSCRIPTEN_KEEPALIVE void kuri_web_back() {
     if (auto* game = kuri::WebGame::current()) game->back();
 }
+EMSCRIPTEN_KEEPALIVE void kuri_web_wheel(float x, float y, float notches) {
+    if (auto* game = kuri::WebGame::current()) game->wheel({x, y}, notches);
+}
 EMSCRIPTEN_KEEPALIVE void kuri_web_accept() {
     if (auto* game = kuri::WebGame::current()) game->accept();
 }

@@ -95,6 +95,26 @@ test('a followed link of the app list opens in a new tab', { timeout: 60000 }, a
   await context.close();
 });
 
+test('the wheel scrolls the app list\'s page', { timeout: 60000 }, async () => {
+  const { context, page, errors, game } = await summary({ set: 'review_count=3' });
+  await sleep(1500);
+  await game.press('result/btn_appli');
+  await sleep(700);
+  await game.press('appli/btn_appli');
+  await sleep(1500);
+  const heading = async () => LiveGame.nodes(await game.tree(), (n) => n.type === 'Label' && n.text === '程序库')[0];
+  const before = await heading();
+  assert.ok(before, 'the page shows its section heading');
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel(0, 200); // two notches toward the user: what is further down
+  await sleep(300);
+  const after = await heading();
+  assert.ok(after.world[1] > before.world[1] + 50, `the page moved up: ${before.world[1]} to ${after.world[1]}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // A hidden page is the game in the background; shown again, the
 // foreground (which asks the host for its interstitial).
 test('a hidden page is the background and a shown one the foreground', { timeout: 60000 }, async () => {

@@ -286,6 +286,14 @@
   canvas.addEventListener('pointermove', (e) => pointer(1, e));
   canvas.addEventListener('pointerup', (e) => pointer(2, e));
   canvas.addEventListener('pointercancel', (e) => pointer(3, e));
+  // The wheel scrolls a page shown in the game: a notch is 100 pixels or 3 lines.
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (!live) return;
+    const notches = -e.deltaY / (e.deltaMode === 1 ? 3 : e.deltaMode === 2 ? 0.1 : 100);
+    const [x, y] = designPoint(e);
+    if (notches !== 0) Module._kuri_web_wheel(x, y, notches);
+  }, { passive: false });
   // No scrolling, zooming, text selection or pull-to-refresh under a finger.
   for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick'])
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
