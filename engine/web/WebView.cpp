@@ -454,6 +454,7 @@ void WebView::buildSomeRows() {
 }
 
 void WebView::update(float) {
+    RefPtr<WebView> keep(this); // the finish callback may take the view off the stage
     if (built_ < rows_.size()) buildSomeRows();
     showSomePictures();
     if (built_ == rows_.size() && arrived_.empty()) unscheduleUpdate();
