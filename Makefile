@@ -32,7 +32,10 @@ storm:
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	build-asan/tests/storm/kuri-storm --seconds $${STORM_SECONDS:-60} --out build-asan/storm-records $(ARGS)
 
-play: build
+# Builds only what the window needs (the program and its resource tree), not
+# the tests and benchmarks, so a first play on a fresh clone opens sooner.
+play: configure
+	@cmake --build --preset $(PRESET) --target kuri resources
 	@$(BUILD_DIR)/apps/kuri/kuri $${KURI_START:+--start $$KURI_START} $(ARGS)
 
 contact-sheet: build

@@ -23,6 +23,11 @@ done
 sh "$(dirname "$0")/installed_resources.sh" "$prefix/share/kuri" "$sources" "$python" || exit 1
 grep -q '^Exec=kuri$' "$prefix/share/applications/kuri.desktop" ||
     { echo "the desktop entry does not start kuri"; exit 1; }
+# The game's every text is Chinese: so is its entry for a Chinese desktop.
+for key in Name GenericName Comment; do
+    grep -q "^$key\[zh_CN\]=..*" "$prefix/share/applications/kuri.desktop" ||
+        { echo "the desktop entry has no $key[zh_CN]"; exit 1; }
+done
 
 printf 'wait 3\nscreenshot %s\nquit\n' "$dir/shot.png" |
     "$prefix/bin/kuri-sim" --date 2027-03-01 --seed 1 --trace "$dir/trace.jsonl" -

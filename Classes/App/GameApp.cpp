@@ -78,17 +78,6 @@ void GameApp::applicationWillEnterForeground() {
     Native::adsInterstitial();
 }
 
-bool GameApp::applicationDidRequestBack() {
-    auto& director = engine::Director::instance();
-    engine::Scene* scene = director.runningScene();
-    if (!scene || director.isInTransition()) return false;
-    const auto& screens = scene->sortedChildren();
-    for (auto it = screens.rbegin(); it != screens.rend(); ++it)
-        if (auto* screen = dynamic_cast<AbstractViewLayer*>(*it); screen && screen->onBackKey())
-            return true;
-    return false;
-}
-
 // --- navigation ---------------------------------------------------------------
 
 engine::RefPtr<engine::Scene> GameApp::createScreen(const std::string& name) {

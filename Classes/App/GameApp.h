@@ -13,6 +13,8 @@
 /// the screens (handing each the session), reacts to background and
 /// foreground, and keeps the session of the running game. There is one for
 /// the whole process.
+class AbstractViewLayer;
+
 class GameApp : public engine::Application {
 public:
     GameApp();
@@ -24,9 +26,13 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
-    /// The running screen's back action (its top-most popup first); nothing
-    /// during a screen transition, when touches are dropped too.
-    bool applicationDidRequestBack() override;
+    /// The running screen's back action (its top-most popup first). While
+    /// a screen transition or the screen holds input it is kept, and acted
+    /// on once input returns (several kept backs are one).
+    engine::BackAnswer applicationDidRequestBack() override;
+    /// The running screen's page turn or scroll (its top-most popup
+    /// first); nothing during a screen transition.
+    bool applicationDidRequestPage(const engine::PageRequest& request) override;
     void initGLContextAttrs() override;
 
     // --- navigation (each replaces the running screen) ----------------------
@@ -109,6 +115,17 @@ public:
     bool isLargeBasket() const { return session_.isLargeBasket; }
 
 private:
+    // --- back and page requests (GameAppInput.cpp) ---------------------------
+    /// The screen drawn on top in the running scene, or nullptr.
+    static AbstractViewLayer* topScreen();
+    /// A transition runs or the top screen holds input.
+    static bool inputHeld();
+    /// The top screen's back; true when something took it.
+    static bool answerBack();
+    /// Tries a kept back on every frame of `scene` until input returns.
+    void keepBack(engine::Scene* scene);
+    void onKeptBackFrame(engine::Scene* scene);
+
     Session session_;
     std::string startScreen_;
 };

@@ -1,6 +1,7 @@
 #include "Utils/Utils.h"
 
 #include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,10 +14,16 @@ constexpr engine::Color3B kPressedGrey{166, 166, 166};
 std::string imageString(const std::string& name) {
     const engine::View* view = engine::Director::instance().view();
     float width = view ? view->frameSize().width : NAN;
-    if (!(width >= 320) || name.size() < 4) return name;
-    std::string out = name;
-    out.insert(out.size() - 4, "@2x");
-    return out;
+    if (name.size() < 4) return name;
+    std::string dense = name;
+    dense.insert(dense.size() - 4, "@2x");
+    if (width >= 320) return dense;
+    // No window to measure: the name as given.
+    if (!(width > 0)) return name;
+    // A narrow window asks for the plain picture; the tree ships most
+    // pictures only at two pixels a unit, which draw at the same size.
+    if (engine::FileUtils::instance().isFileExist(name)) return name;
+    return engine::FileUtils::instance().isFileExist(dense) ? dense : name;
 }
 
 engine::RefPtr<engine::Sprite> makeSprite(const std::string& name) {

@@ -9,7 +9,8 @@
 
 /// The picture name to load for this screen's density: "@2x" goes in front
 /// of the four-character extension when the view is at least 320 pixels
-/// wide, as on every ordinary phone.
+/// wide, as on every ordinary phone. A narrower view gets the plain name,
+/// or the "@2x" one when only that is in the resource tree.
 std::string imageString(const std::string& name);
 
 /// A sprite from the sprite-frame cache entry of exactly this name, or else

@@ -21,7 +21,6 @@
 #include "engine/sim/SceneTreeDump.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/ModalDialog.h"
-#include "engine/web/WebView.h"
 
 #include <cmath>
 #include <emscripten.h>
@@ -196,15 +195,18 @@ void WebGame::back() {
         dialog_->back();
         return;
     }
-    engine::logTag("input", "back %s", app_->applicationDidRequestBack() ? "taken" : "ignored");
+    engine::logTag("input", "back %s", engine::backAnswerName(app_->applicationDidRequestBack()));
+}
+
+void WebGame::page(const engine::PageRequest& request) {
+    if (dialog_) return; // the dialog is modal: nothing below it moves
+    const char* what = request.source == engine::PageRequest::Source::Wheel ? "wheel" : "key";
+    engine::logTag("input", "%s %s", what,
+                   app_->applicationDidRequestPage(request) ? "turned" : "ignored");
 }
 
 void WebGame::accept() {
     if (dialog_) dialog_->accept();
-}
-
-void WebGame::wheel(engine::Vec2 point, float notches) {
-    if (!dialog_) engine::WebView::wheelAt(point, notches);
 }
 
 void WebGame::lifecycle(bool hidden) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/host/AlertRequest.h"
+#include "engine/platform/PageRequest.h"
 #include "engine/platform/TraceFile.h"
 #include "engine/sim/SimOptions.h"
 
@@ -57,10 +58,9 @@ public:
     void back();
     /// Enter: the open dialog's first button; nothing without a dialog.
     void accept();
-    /// The wheel turned over design point `point` (notches away from the
-    /// user): the web page there scrolls, unless a dialog is open.
-    void wheel(engine::Vec2 point, float notches);
     void lifecycle(bool hidden);
+    /// The wheel (at `point`) or a paging key: the game's page turn or scroll.
+    void page(const engine::PageRequest& request);
     /// Writes the running screen's scene graph as a "tree" trace event (the
     /// page's tests find what to touch by it, as kuri-sim's `tree`).
     void dumpTree();

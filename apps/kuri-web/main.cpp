@@ -97,11 +97,18 @@ EMSCRIPTEN_KEEPALIVE void kuri_web_touch(int phase, int finger, float x, float y
 EMSCRIPTEN_KEEPALIVE void kuri_web_back() {
     if (auto* game = kuri::WebGame::current()) game->back();
 }
-EMSCRIPTEN_KEEPALIVE void kuri_web_wheel(float x, float y, float notches) {
-    if (auto* game = kuri::WebGame::current()) game->wheel({x, y}, notches);
-}
 EMSCRIPTEN_KEEPALIVE void kuri_web_accept() {
     if (auto* game = kuri::WebGame::current()) game->accept();
+}
+// `source` 0 the wheel at (x, y), 1 Page Up/Down, 2 Left/Right; `steps`
+// above 0 forward (down a page, the next page).
+EMSCRIPTEN_KEEPALIVE void kuri_web_page(int source, int steps, float x, float y) {
+    using Source = engine::PageRequest::Source;
+    engine::PageRequest request;
+    request.source = source == 0 ? Source::Wheel : source == 1 ? Source::PageKey : Source::ArrowKey;
+    request.steps = steps;
+    if (source == 0) request.at = engine::Vec2{x, y};
+    if (auto* game = kuri::WebGame::current()) game->page(request);
 }
 EMSCRIPTEN_KEEPALIVE void kuri_web_lifecycle(int hidden) {
     if (auto* game = kuri::WebGame::current()) game->lifecycle(hidden != 0);

@@ -4,6 +4,8 @@
 #include "apps/kuri/DesktopInput.h"
 #include "apps/kuri/DisplayName.h"
 #include "apps/kuri/FramePacer.h"
+#include "apps/kuri/LaunchNotice.h"
+#include "apps/kuri/RaiseRequest.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/DesktopHostChannel.h"
 #include "engine/backends/sdl/MixerAudio.h"
@@ -27,7 +29,6 @@
 #include "engine/ui/ModalDialog.h"
 #include "engine/ui/Notice.h"
 #include "engine/web/WebLoader.h"
-#include "engine/web/WebView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,8 @@ namespace kuri {
 namespace {
 
 constexpr int kDesignWidth = 320, kDesignHeight = 480, kWindowScale = 2;
+// How long a second launch says why it ends, unless closed sooner.
+constexpr double kNoticeSeconds = 5;
 // Room left for the window's frame and title bar when fitting the desktop.
 constexpr int kDesktopMarginX = 40, kDesktopMarginY = 80;
 // Frames run at once to catch up after a stall.
@@ -151,6 +154,8 @@ std::optional<int> DesktopGame::open(std::string& error) {
         engine::trace::setSink(&traceFile_);
     }
     engine::FileUtils::instance().setResourceRoot(options_.resources);
+    // Heard before the lock is taken: a second launch finding the lock can ask.
+    RaiseRequest::listen();
     // Before the store is opened: a second game must not touch it at all.
     const std::string store =
         options_.store.empty() ? engine::SettingsStore::defaultPath() : options_.store;
@@ -159,9 +164,21 @@ std::optional<int> DesktopGame::open(std::string& error) {
         switch (storeLock_.acquire(store, why)) {
         case engine::InstanceLock::Result::Acquired:
             break;
-        case engine::InstanceLock::Result::HeldByAnother:
+        case engine::InstanceLock::Result::HeldByAnother: {
             error = why;
+            // Started from a launcher no one sees standard error: the running
+            // game shows itself, and a small window says why this one ends.
+            bool raised = RaiseRequest::ask(storeLock_.holder());
+            engine::logTag("main", "%s",
+                           raised ? "asked the running game to show its window"
+                                  : "the running game could not be asked to show");
+            LaunchNotice::show("Kuri: already running",
+                               {"栗子丰收已经在运行了。",
+                                raised ? "已经把它的窗口调到前面。" : "请切换到正在运行的窗口。"},
+                               options_.quitAfterFrames > 0 ? options_.quitAfterFrames / 60.0
+                                                            : kNoticeSeconds);
             return 1;
+        }
         case engine::InstanceLock::Result::Unavailable:
             engine::logWarning("main", "%s; a second kuri on this store would go unnoticed",
                                why.c_str());
@@ -359,6 +376,11 @@ int DesktopGame::run(engine::Application& app) {
             break;
         }
         SDL_Event event;
+        if (RaiseRequest::take()) {
+            if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+            SDL_RaiseWindow(window_);
+            engine::logTag("main", "raised the window for a second launch");
+        }
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED)
                 notePlacement();
@@ -387,13 +409,8 @@ int DesktopGame::run(engine::Application& app) {
                     dialog->back();
                 } else {
                     engine::logTag("input", "back %s",
-                                   app.applicationDidRequestBack() ? "taken" : "ignored");
+                                   engine::backAnswerName(app.applicationDidRequestBack()));
                 }
-                break;
-            case DesktopInput::Request::Wheel:
-                // Nothing below a dialog moves.
-                if (!engine::ModalDialog::top())
-                    engine::WebView::wheelAt(input_->lastWheel().at, input_->lastWheel().notches);
                 break;
             case DesktopInput::Request::Accept:
                 if (engine::ModalDialog* dialog = engine::ModalDialog::top()) {
@@ -401,6 +418,15 @@ int DesktopGame::run(engine::Application& app) {
                     dialog->accept();
                 }
                 break;
+            case DesktopInput::Request::Page: {
+                // Nothing below a dialog moves.
+                if (engine::ModalDialog::top()) break;
+                const engine::PageRequest& page = input_->pageRequest();
+                engine::logTag("input", "%s %s",
+                               page.source == engine::PageRequest::Source::Wheel ? "wheel" : "key",
+                               app.applicationDidRequestPage(page) ? "turned" : "ignored");
+                break;
+            }
             case DesktopInput::Request::ToggleFullscreen:
                 toggleFullscreen();
                 break;

@@ -22,6 +22,8 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& event, const engine:
         return key(event.key);
     case SDL_WINDOWEVENT:
         return windowEvent(event.window);
+    case SDL_MOUSEWHEEL:
+        return wheel(event.wheel, view);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
@@ -32,31 +34,53 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& event, const engine:
     case SDL_FINGERUP:
         finger(event.tfinger, view);
         return Request::None;
-    case SDL_MOUSEWHEEL: {
-        const SDL_MouseWheelEvent& w = event.wheel;
-        float notches = w.preciseY;
-        if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        if (notches == 0) return Request::None;
-        wheel_ = {view.frameToDesign({w.mouseX * pointToPixelX_, w.mouseY * pointToPixelY_}),
-                  notches};
-        return Request::Wheel;
-    }
     default:
         return Request::None;
     }
 }
 
 DesktopInput::Request DesktopInput::key(const SDL_KeyboardEvent& e) {
-    if (e.repeat) return Request::None;
     const SDL_Keycode sym = e.keysym.sym;
     const Uint16 mod = e.keysym.mod;
     const bool ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
+    if (!ctrl && !alt) {
+        using Source = engine::PageRequest::Source;
+        struct Paging {
+            SDL_Keycode sym;
+            Source source;
+            int steps;
+        };
+        static constexpr Paging kPaging[] = {
+            {SDLK_PAGEUP, Source::PageKey, -1},
+            {SDLK_PAGEDOWN, Source::PageKey, 1},
+            {SDLK_LEFT, Source::ArrowKey, -1},
+            {SDLK_RIGHT, Source::ArrowKey, 1},
+        };
+        for (const Paging& p : kPaging)
+            if (sym == p.sym) {
+                page_ = {p.source, p.steps, std::nullopt};
+                return Request::Page;
+            }
+    }
+    if (e.repeat) return Request::None;
     if (sym == SDLK_ESCAPE && !ctrl && !alt) return Request::Back;
     if (sym == SDLK_q && ctrl) return Request::Quit;
     const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
     if (sym == SDLK_F11 || (enter && alt)) return Request::ToggleFullscreen;
     if (enter && !ctrl) return Request::Accept;
     return Request::None;
+}
+
+DesktopInput::Request DesktopInput::wheel(const SDL_MouseWheelEvent& e, const engine::View& view) {
+    if (e.which == SDL_TOUCH_MOUSEID) return Request::None;
+    // Whole notches only: a touchpad's fractions add up to notches in SDL.
+    int y = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    if (y == 0) return Request::None;
+    engine::Vec2 at = view.frameToDesign({static_cast<float>(e.mouseX) * pointToPixelX_,
+                                          static_cast<float>(e.mouseY) * pointToPixelY_});
+    // A notch away from the player scrolls up, that is back.
+    page_ = {engine::PageRequest::Source::Wheel, -y, at};
+    return Request::Page;
 }
 
 DesktopInput::Request DesktopInput::windowEvent(const SDL_WindowEvent& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/platform/PageRequest.h"
 
 #include <SDL.h>
 #include <array>
@@ -21,8 +22,9 @@ class DesktopInput {
 public:
     /// What an event asks of the program besides touches: Back is the
     /// player's back request (Escape), Accept is Enter (an open dialog's
-    /// first button), Redraw shows the last frame again (the window was
-    /// uncovered while nothing is drawn).
+    /// first button), Page a page or scroll request (the wheel, Page
+    /// Up/Down, Left/Right: see pageRequest()), Redraw shows the last frame
+    /// again (the window was uncovered while nothing is drawn).
     enum class Request {
         None,
         Quit,
@@ -31,7 +33,7 @@ public:
         Resized,
         Back,
         Accept,
-        Wheel,
+        Page,
         ToggleFullscreen,
         Redraw
     };
@@ -52,19 +54,14 @@ public:
     /// per change, however the two come. Going to the background cancels
     /// the touches that are down, since their ends may never come.
     /// Keys (held-down repeats ignored): Escape asks for Back, Ctrl+Q for
-    /// Quit, F11 and Alt+Enter for ToggleFullscreen, Enter for Accept. A
-    /// mouse wheel asks for Wheel (see lastWheel).
+    /// Quit, F11 and Alt+Enter for ToggleFullscreen, Enter for Accept; Page
+    /// Up/Down, Left and Right (held down, they repeat) and the vertical
+    /// wheel for Page.
     Request handle(const SDL_Event& event, const engine::View& view);
+    /// The page request of the last event that asked for Page.
+    const engine::PageRequest& pageRequest() const { return page_; }
 
     bool isInBackground() const { return background_; }
-
-    /// The last wheel turn (a Wheel request): where the mouse was, in design
-    /// points, and by how many notches, positive away from the user.
-    struct WheelTurn {
-        engine::Vec2 at;
-        float notches = 0;
-    };
-    const WheelTurn& lastWheel() const { return wheel_; }
 
 private:
     struct Finger {
@@ -75,7 +72,8 @@ private:
     };
 
     Request windowEvent(const SDL_WindowEvent& e);
-    static Request key(const SDL_KeyboardEvent& e);
+    Request key(const SDL_KeyboardEvent& e);
+    Request wheel(const SDL_MouseWheelEvent& e, const engine::View& view);
     /// Background or Foreground when minimised_ or unfocused_ changed the
     /// answer, else None.
     Request backgroundChanged();
@@ -86,7 +84,6 @@ private:
     void cancelAll();
 
     engine::TouchDispatcher& touches_;
-    WheelTurn wheel_;
     float pointToPixelX_ = 1, pointToPixelY_ = 1;
     engine::Size pixels_{640, 960};
     bool mouseDown_ = false;
@@ -95,6 +92,7 @@ private:
     bool background_ = false;
     bool minimised_ = false;
     bool unfocused_ = false;
+    engine::PageRequest page_;
 };
 
 } // namespace kuri

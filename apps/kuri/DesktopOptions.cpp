@@ -38,7 +38,10 @@ std::optional<int> parseDesktopOptions(int argc, const char* const* argv, Deskto
         ->type_name("URL");
     app.add_flag("--verbose", options.verbose, "debug lines on stderr, not only warnings");
     app.footer("Keys:\n"
-               "  Escape             pause a play, close a popup (as its close button)\n"
+               "  Escape             back: pause a play, close a popup or screen (as its\n"
+               "                     close, OK or title button)\n"
+               "  Wheel, Page Up/Down  scroll a page, turn help and collection pages\n"
+               "  Left, Right        turn help and collection pages\n"
                "  F11, Alt+Enter     fullscreen on and off\n"
                "  Ctrl+Q             quit (closing the window does too)\n");
     app.add_flag("--autoplay", options.autoplay,

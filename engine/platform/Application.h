@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/PageRequest.h"
+
 namespace engine {
 
 /// Colour, depth and stencil bits asked for before the view exists.
@@ -19,9 +21,12 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
-    /// The player asked to go back (Escape in a window, a phone's back key).
-    /// True when the game did something with it; nothing happens by default.
-    virtual bool applicationDidRequestBack() { return false; }
+    /// The player asked to go back (Escape in a window, a phone's back key,
+    /// the browser's back gesture). Nothing happens by default.
+    virtual BackAnswer applicationDidRequestBack() { return BackAnswer::Ignored; }
+    /// The player asked to page or scroll. True when something turned or
+    /// scrolled; nothing happens by default.
+    virtual bool applicationDidRequestPage(const PageRequest&) { return false; }
     /// Sets the frame interval of the frame loop.
     virtual void setAnimationInterval(double seconds);
     /// Where frame intervals go: the frame loop installs itself here when it

@@ -37,6 +37,7 @@ std::string InstanceLock::lockPathFor(const std::string& storePath) {
 
 InstanceLock::Result InstanceLock::acquire(const std::string& storePath, std::string& message) {
     release();
+    holder_ = 0;
     const std::string path = lockPathFor(storePath);
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -50,6 +51,7 @@ InstanceLock::Result InstanceLock::acquire(const std::string& storePath, std::st
         const int err = errno;
         if (err == EWOULDBLOCK) {
             std::string holder = readHolder(fd);
+            holder_ = holder.empty() || holder.size() > 9 ? 0 : std::stoi(holder);
             message = "another kuri or kuri-sim is already running on the store " + storePath +
                       (holder.empty() ? "" : " (process " + holder + ")");
             ::close(fd);

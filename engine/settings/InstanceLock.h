@@ -29,9 +29,12 @@ public:
     /// Gives the lock up (the destructor does too).
     void release();
     bool isHeld() const { return fd_ >= 0; }
+    /// After HeldByAnother: the process id the holder wrote, or 0.
+    int holder() const { return holder_; }
 
 private:
     int fd_ = -1;
+    int holder_ = 0;
 };
 
 } // namespace engine

@@ -12,7 +12,8 @@ namespace engine::headless {
 /// Writes every input that reached the game as a script that replays it:
 /// `frames N` for the frames in between, then the input's own line. Touch
 /// and answer lines each advance one frame when replayed (the frame that
-/// delivers them); background, foreground and back lines advance none.
+/// delivers them); background, foreground, back, wheel and key lines advance
+/// none.
 /// Each input line is written out as it happens, so a run that crashes
 /// leaves every input up to its last one (the frames after it are not
 /// written).
@@ -35,7 +36,8 @@ public:
     void touch(std::string_view verb, Vec2 point);
     /// A dialog answer delivered by the coming frame.
     void answer(int button);
-    /// An input delivered between frames (background, foreground, back).
+    /// An input delivered between frames (background, foreground, back, a
+    /// wheel turn, a key).
     void between(std::string_view line);
     /// One frame was stepped.
     void frameStepped();

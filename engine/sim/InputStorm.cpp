@@ -143,10 +143,17 @@ bool InputStorm::step(std::string& why) {
         ok = command(verb + randomPoint(), why);
     } else if (k < 76) {
         ok = press(why);
-    } else if (k < 80) {
+    } else if (k < 78) {
         // Escape on the desktop, the back key on a phone.
         ++counts_.backs;
         ok = command("back", why);
+    } else if (k < 80) {
+        ++counts_.pages;
+        static constexpr const char* kKeys[] = {"PageUp", "PageDown", "Left", "Right"};
+        int which = std::uniform_int_distribution<int>(0, 4)(random_);
+        ok = which < 4
+                 ? command(std::string("key ") + kKeys[which], why)
+                 : command("wheel " + randomPoint() + " " + (pick(random_) < 50 ? "1" : "-1"), why);
     } else if (k < 83) {
         ok = lifecycle(!background_, why);
     } else if (k < 85) {

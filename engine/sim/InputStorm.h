@@ -26,13 +26,14 @@ public:
         int64_t touches = 0; // lone down, move and up
         int64_t presses = 0;
         int64_t backs = 0;
+        int64_t pages = 0; // wheel turns and paging keys
         int64_t lifecycle = 0;
         int64_t answers = 0;  // answers an open dialog took
         int64_t autoplay = 0; // autoplay switched on or off
         /// Inputs sent while a screen transition ran (also counted above).
         int64_t inTransition = 0;
         int64_t total() const {
-            return taps + drags + touches + presses + backs + lifecycle + answers;
+            return taps + drags + touches + presses + backs + pages + lifecycle + answers;
         }
     };
 

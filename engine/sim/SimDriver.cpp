@@ -79,7 +79,9 @@ bool SimDriver::launch(Application& app, std::string& error) {
     });
     Random::seed(options_.seed);
     if (!options_.resources.empty()) FileUtils::instance().setResourceRoot(options_.resources);
-    director.setView(View::create("kuri-sim", kFrameSize));
+    const Size window{static_cast<float>(options_.windowWidth),
+                      static_cast<float>(options_.windowHeight)};
+    director.setView(View::create("kuri-sim", window));
     // The progress a run starts from (--set), written as the game would.
     for (const SimOptions::StoredSetting& s : options_.settings) {
         if (s.isBool)
@@ -95,9 +97,9 @@ bool SimDriver::launch(Application& app, std::string& error) {
     }
     // The game may have made a view of its own; the simulator's frame is fixed.
     if (View* view = director.view())
-        view->setFrameSize(kFrameSize);
+        view->setFrameSize(window);
     else
-        director.setView(View::create("kuri-sim", kFrameSize));
+        director.setView(View::create("kuri-sim", window));
     return true;
 }
 
@@ -239,6 +241,10 @@ bool SimDriver::execute(const ScriptCommand& c, std::string& why, bool& quit) {
         return lifecycle(c.op == ScriptOp::Background, why);
     case ScriptOp::Back:
         return back(why);
+    case ScriptOp::Wheel:
+        return wheel(c.from, c.dy, why);
+    case ScriptOp::Key:
+        return key(c.word, why);
     case ScriptOp::Answer:
         return answer(static_cast<int>(c.count), why);
     case ScriptOp::Autoplay:
@@ -378,8 +384,66 @@ bool SimDriver::back(std::string& why) {
     recorder_.between("back");
     // Nothing taking it is no failure: Escape on a screen without a back
     // action does nothing either.
-    logTag("input", "back %s", app->applicationDidRequestBack() ? "taken" : "ignored");
+    logTag("input", "back %s", backAnswerName(app->applicationDidRequestBack()));
     return true;
+}
+
+namespace {
+// Sends a page request and logs what came of it, as "<what> turned|ignored".
+bool page(const PageRequest& request, const std::string& what, std::string& why) {
+    Application* app = Application::instance();
+    if (!app) {
+        why = what + ": there is no application";
+        return false;
+    }
+    logTag("input", "%s %s", what.c_str(),
+           app->applicationDidRequestPage(request) ? "turned" : "ignored");
+    return true;
+}
+} // namespace
+
+bool SimDriver::wheel(Vec2 at, int dy, std::string& why) {
+    if (!Application::instance()) {
+        why = "wheel: there is no application";
+        return false;
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "wheel %g %g %d", static_cast<double>(at.x),
+                  static_cast<double>(at.y), dy);
+    recorder_.between(line);
+    // A notch away from the player scrolls up, that is back.
+    return page({PageRequest::Source::Wheel, -dy, at}, "wheel", why);
+}
+
+bool SimDriver::key(const std::string& name, std::string& why) {
+    if (name == "Escape" || name == "Backspace") {
+        if (!Application::instance()) {
+            why = "key: there is no application";
+            return false;
+        }
+        recorder_.between("key " + name);
+        logTag("input", "back %s",
+               backAnswerName(Application::instance()->applicationDidRequestBack()));
+        return true;
+    }
+    struct Paging {
+        const char* name;
+        PageRequest::Source source;
+        int steps;
+    };
+    static constexpr Paging kPaging[] = {
+        {"PageUp", PageRequest::Source::PageKey, -1},
+        {"PageDown", PageRequest::Source::PageKey, 1},
+        {"Left", PageRequest::Source::ArrowKey, -1},
+        {"Right", PageRequest::Source::ArrowKey, 1},
+    };
+    for (const Paging& p : kPaging)
+        if (name == p.name) {
+            if (Application::instance()) recorder_.between("key " + name);
+            return page({p.source, p.steps, std::nullopt}, "key " + name, why);
+        }
+    why = "key " + name + ": no such key";
+    return false;
 }
 
 bool SimDriver::screenshot(const std::string& file, std::string& why) {

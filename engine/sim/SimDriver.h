@@ -136,6 +136,12 @@ private:
     bool lifecycle(bool background, std::string& why);
     /// The player's back request (Escape), between frames.
     bool back(std::string& why);
+    /// A wheel turned `dy` notches (positive up) over design point `at`,
+    /// between frames.
+    bool wheel(Vec2 at, int dy, std::string& why);
+    /// A key pressed between frames: Escape and Backspace go back, Page
+    /// Up/Down and Left/Right page.
+    bool key(const std::string& name, std::string& why);
     bool screenshot(const std::string& file, std::string& why);
     void tree();
     /// Writes the process's resident memory and live objects to the trace.

@@ -68,6 +68,21 @@ std::optional<std::time_t> parseLocalDateTime(std::string_view text) {
     return t;
 }
 
+std::optional<std::pair<int, int>> parseWindowSize(std::string_view text) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto number = [](std::string_view t) -> std::optional<int> {
+        int v = 0;
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (ec != std::errc() || end != t.data() + t.size() || v < 1 || v > 16384)
+            return std::nullopt;
+        return v;
+    };
+    auto w = number(text.substr(0, x)), h = number(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
 std::optional<SimOptions::StoredSetting> parseStoredSetting(std::string_view text) {
     size_t eq = text.find('=');
     if (eq == std::string_view::npos || eq == 0) return std::nullopt;
@@ -131,6 +146,12 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
         "base of the banner and app-list pages (default: the pages shipped in the resource tree)",
         "an http, https or file URL")
         ->type_name("URL");
+    std::string window;
+    add("--window", window,
+        "the window's size in pixels the game is told, which picks its pictures' density "
+        "(default 640x960; screenshots stay 640 x 960)",
+        "WxH, two whole numbers of pixels")
+        ->type_name("WxH");
     std::string budget;
     auto* budgetOption =
         add("--frame-budget", budget,
@@ -197,6 +218,16 @@ std::optional<int> parseSimOptions(int argc, const char* const* argv, SimOptions
             return 2;
         }
         options.settings.push_back(*setting);
+    }
+    if (!window.empty()) {
+        auto size = parseWindowSize(window);
+        if (!size) {
+            message =
+                "--window: not WxH with two whole numbers from 1 to 16384: " + quotedInput(window);
+            return 2;
+        }
+        options.windowWidth = size->first;
+        options.windowHeight = size->second;
     }
     if (budgetOption->count() > 0) {
         const char* end = budget.data() + budget.size();

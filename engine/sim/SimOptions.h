@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine::headless {
@@ -41,10 +42,16 @@ struct SimOptions {
     /// Base URL of the game's web pages (--web-base); empty for the pages
     /// shipped in the resource tree. The driver hands it on.
     std::string webBase;
+    /// The window's size in pixels the game is told (--window WxH), which
+    /// picks its pictures' density; screenshots stay 640 x 960.
+    int windowWidth = 640, windowHeight = 960;
     /// A frame whose own work takes longer than this many milliseconds of
     /// wall time fails the run (--frame-budget); 0 for no limit.
     int64_t frameBudgetMs = 0;
 };
+
+/// Reads "WxH" with W and H whole numbers of pixels from 1 to 16384.
+std::optional<std::pair<int, int>> parseWindowSize(std::string_view text);
 
 /// Reads "KEY=VALUE" with VALUE a 32-bit integer or true/false; nothing
 /// for anything else (an empty key, no "=", another value).

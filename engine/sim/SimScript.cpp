@@ -36,6 +36,8 @@ constexpr Syntax kSyntax[] = {
     {"background", ScriptOp::Background, "background"},
     {"foreground", ScriptOp::Foreground, "foreground"},
     {"back", ScriptOp::Back, "back"},
+    {"wheel", ScriptOp::Wheel, "wheel X Y DY"},
+    {"key", ScriptOp::Key, "key Escape|Backspace|PageUp|PageDown|Left|Right"},
     {"answer", ScriptOp::Answer, "answer N"},
     {"autoplay", ScriptOp::Autoplay, "autoplay on|off"},
     {"screenshot", ScriptOp::Screenshot, "screenshot FILE"},
@@ -77,6 +79,12 @@ bool parsePoint(const std::string& x, const std::string& y, Vec2& out) {
 }
 
 } // namespace
+
+bool SimScript::isKeyName(std::string_view name) {
+    for (std::string_view k : kKeyNames)
+        if (k == name) return true;
+    return false;
+}
 
 int64_t SimScript::framesFor(double seconds) {
     return static_cast<int64_t>(std::llround(seconds * kFramesPerSecond));
@@ -130,6 +138,17 @@ bool SimScript::parseLine(const std::string& text, int line, std::vector<ScriptC
         break;
     case ScriptOp::Answer:
         ok = n == 1 && parseInt(args[1], c.count) && c.count >= 0 && c.count <= INT32_MAX;
+        break;
+    case ScriptOp::Wheel: {
+        int64_t dy = 0;
+        ok = n == 3 && parsePoint(args[1], args[2], c.from) && parseInt(args[3], dy) && dy != 0 &&
+             dy >= -kMaxWheelNotches && dy <= kMaxWheelNotches;
+        c.dy = static_cast<int>(dy);
+        break;
+    }
+    case ScriptOp::Key:
+        ok = n == 1 && isKeyName(args[1]);
+        if (ok) c.word = args[1];
         break;
     case ScriptOp::Autoplay:
         ok = n == 1 && (args[1] == "on" || args[1] == "off");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::headless {
@@ -23,6 +24,8 @@ enum class ScriptOp {
     Background,
     Foreground,
     Back,
+    Wheel,
+    Key,
     Answer,
     Autoplay,
     Screenshot,
@@ -46,8 +49,10 @@ struct ScriptCommand {
     Vec2 from;
     /// A drag's end.
     Vec2 to;
+    /// Wheel notches (wheel): positive away from the player, that is up.
+    int dy = 0;
     /// Screen name (until, expect), picture name (press), file (screenshot);
-    /// "on" or "off" for autoplay.
+    /// "on" or "off" for autoplay; the key's name (key).
     std::string word;
 };
 
@@ -63,6 +68,13 @@ public:
                           std::string& error);
 
     const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+    /// The keys `key NAME` presses: Escape and Backspace go back, the others page.
+    static constexpr std::string_view kKeyNames[] = {"Escape",   "Backspace", "PageUp",
+                                                     "PageDown", "Left",      "Right"};
+    static bool isKeyName(std::string_view name);
+    /// Most wheel notches one `wheel` line turns, either way.
+    static constexpr int64_t kMaxWheelNotches = 100;
 
     /// Frames in `seconds` of simulated time at 60 frames a second, rounded.
     static int64_t framesFor(double seconds);

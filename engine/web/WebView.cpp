@@ -25,12 +25,6 @@ constexpr Color3B kTitleColour{40, 40, 40};
 constexpr Color3B kTextColour{50, 40, 30};
 constexpr Color3B kHeadingColour{150, 50, 30};
 
-// Views on stage, the one entered last last.
-std::vector<WebView*>& onStage() {
-    static std::vector<WebView*> views;
-    return views;
-}
-
 bool isSuccess(long status) {
     return status >= 200 && status < 300;
 }
@@ -167,8 +161,6 @@ WebView::WebView(Size size) {
 
 WebView::~WebView() {
     if (cancel_) *cancel_ = true;
-    auto& views = onStage();
-    views.erase(std::remove(views.begin(), views.end(), this), views.end());
 }
 
 void WebView::stopLoading() {
@@ -180,35 +172,14 @@ void WebView::stopLoading() {
     arrived_.clear();
 }
 
-bool WebView::wheelAt(Vec2 world, float notches) {
-    auto& views = onStage();
-    for (auto it = views.rbegin(); it != views.rend(); ++it) {
-        WebView* view = *it;
-        bool shown = true;
-        for (const Node* n = view; n && shown; n = n->parent())
-            shown = n->isVisible();
-        Vec2 local = view->convertToNodeSpace(world);
-        Size size = view->contentSize();
-        if (!shown || local.x < 0 || local.y < 0 || local.x > size.width || local.y > size.height)
-            continue;
-        // Away from the user shows what is above, as a drag down would.
-        view->setScrollOffset(view->scroll_ - notches * kWheelStep);
-        return true;
-    }
-    return false;
-}
-
 void WebView::onEnter() {
     Node::onEnter();
-    onStage().push_back(this);
     // Again after a cleanup took it away: a view put back on stage hears touches.
     if (!listener_->isRegistered()) addTouchListener(listener_);
     if (built_ < rows_.size() || !arrived_.empty()) scheduleUpdate(); // work still to do
 }
 
 void WebView::onExit() {
-    auto& views = onStage();
-    views.erase(std::remove(views.begin(), views.end(), this), views.end());
     pressedRow_ = -1;
     dragging_ = false;
     // A page closed (or its screen left) keeps no loader thread waiting.

@@ -88,14 +88,6 @@ public:
     /// Height of all rows together.
     float contentHeight() const { return contentHeight_; }
 
-    /// A mouse wheel turned by `notches` (positive away from the user, as
-    /// SDL counts) over the design point `world`: the top-most view on stage
-    /// that is shown there scrolls kWheelStep a notch, its content following
-    /// the wheel as it follows a finger. False when no view is there.
-    /// Frame-loop thread only.
-    static bool wheelAt(Vec2 world, float notches);
-    static constexpr float kWheelStep = 48;
-
     /// Resizes the view; the rows are laid out again.
     void setContentSize(Size size) override;
     void onEnter() override;

@@ -109,37 +109,6 @@ TEST_F(Input, MouseIsFingerZeroInDesignPointsAndMovesOnlyWhileHeld) {
     expectHeard({{"began", 0, 0, 480}, {"moved", 0, 160, 240}, {"ended", 0, 320, 0}});
 }
 
-// A wheel asks for Wheel with the mouse's design point and its notches,
-// positive away from the user whichever way the system flips them; it is
-// no touch.
-TEST_F(Input, TheWheelAsksForWheelWhereTheMouseIs) {
-    struct Case {
-        float preciseY;
-        Uint32 direction;
-        Request request;
-        float notches;
-    } cases[] = {
-        {1, SDL_MOUSEWHEEL_NORMAL, Request::Wheel, 1},
-        {-2.5f, SDL_MOUSEWHEEL_NORMAL, Request::Wheel, -2.5f},
-        {1, SDL_MOUSEWHEEL_FLIPPED, Request::Wheel, -1},
-        {0, SDL_MOUSEWHEEL_NORMAL, Request::None, 0}, // sideways only
-    };
-    for (const Case& c : cases) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.preciseY = c.preciseY;
-        e.wheel.direction = c.direction;
-        e.wheel.mouseX = 320;
-        e.wheel.mouseY = 480;
-        EXPECT_EQ(send(e), c.request) << c.preciseY;
-        if (c.request != Request::Wheel) continue;
-        EXPECT_FLOAT_EQ(input.lastWheel().notches, c.notches);
-        EXPECT_FLOAT_EQ(input.lastWheel().at.x, 160);
-        EXPECT_FLOAT_EQ(input.lastWheel().at.y, 240);
-    }
-    expectHeard({});
-}
-
 TEST_F(Input, OtherButtonsAndMouseEchoesOfTouchesAreNoTouches) {
     mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);
     mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
@@ -261,6 +230,74 @@ TEST_F(Input, KeysAskForBackAcceptQuitAndFullscreenButNeverEscapeToQuit) {
         key.key.repeat = 0;
         key.type = SDL_KEYUP;
         EXPECT_EQ(send(key), Request::None) << "released: " << SDL_GetKeyName(c.sym);
+    }
+}
+
+TEST_F(Input, PagingKeysAndTheWheelAskForPagesAtTheirPoint) {
+    using Source = engine::PageRequest::Source;
+    struct Key {
+        SDL_Keycode sym;
+        Uint16 mod;
+        bool page;
+        Source source;
+        int steps;
+    };
+    const Key keys[] = {
+        {SDLK_PAGEUP, KMOD_NONE, true, Source::PageKey, -1},
+        {SDLK_PAGEDOWN, KMOD_NUM, true, Source::PageKey, 1},
+        {SDLK_LEFT, KMOD_NONE, true, Source::ArrowKey, -1},
+        {SDLK_RIGHT, KMOD_LSHIFT, true, Source::ArrowKey, 1},
+        {SDLK_RIGHT, KMOD_LALT, false, Source::ArrowKey, 0},
+        {SDLK_UP, KMOD_NONE, false, Source::ArrowKey, 0},
+    };
+    for (const Key& k : keys) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = k.sym;
+        key.key.keysym.mod = k.mod;
+        for (Uint8 repeat : {0, 1}) {
+            key.key.repeat = repeat;
+            Request r = send(key);
+            EXPECT_EQ(r, k.page ? Request::Page : Request::None)
+                << SDL_GetKeyName(k.sym) << (repeat ? ", held down: it repeats" : "");
+            if (!k.page) continue;
+            EXPECT_EQ(input.pageRequest().source, k.source) << SDL_GetKeyName(k.sym);
+            EXPECT_EQ(input.pageRequest().steps, k.steps) << SDL_GetKeyName(k.sym);
+            EXPECT_FALSE(input.pageRequest().at.has_value()) << SDL_GetKeyName(k.sym);
+        }
+    }
+
+    // The wheel: a notch away from the player is back a page, a flipped
+    // wheel says so, and its point comes through the view like a click's.
+    window({320, 480}, {640, 960});
+    struct Wheel {
+        int y;
+        Uint32 direction, which;
+        Request request;
+        int steps;
+    };
+    const Wheel wheels[] = {
+        {1, SDL_MOUSEWHEEL_NORMAL, 0, Request::Page, -1},
+        {-3, SDL_MOUSEWHEEL_NORMAL, 0, Request::Page, 3},
+        {1, SDL_MOUSEWHEEL_FLIPPED, 0, Request::Page, 1},
+        {0, SDL_MOUSEWHEEL_NORMAL, 0, Request::None, 0},
+        {1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, Request::None, 0},
+    };
+    for (const Wheel& w : wheels) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = w.y;
+        e.wheel.direction = w.direction;
+        e.wheel.which = w.which;
+        e.wheel.mouseX = 80;
+        e.wheel.mouseY = 120;
+        EXPECT_EQ(send(e), w.request) << w.y;
+        if (w.request != Request::Page) continue;
+        EXPECT_EQ(input.pageRequest().source, Source::Wheel);
+        EXPECT_EQ(input.pageRequest().steps, w.steps) << w.y;
+        ASSERT_TRUE(input.pageRequest().at.has_value());
+        EXPECT_FLOAT_EQ(input.pageRequest().at->x, 80);
+        EXPECT_FLOAT_EQ(input.pageRequest().at->y, 360);
     }
 }
 

@@ -70,15 +70,23 @@ x=$(sed -n 's/^x //p' "$conf"); y=$(sed -n 's/^y //p' "$conf")
     { cat "$conf"; fail "the window was not put back on the display"; }
 
 # --- one game per store, also after a killed one.
-"$kuri" --store "$store" --quit-after-frames 100000 & first=$!
+"$kuri" --verbose --store "$store" --quit-after-frames 100000 2>"$dir/first.txt" & first=$!
 # The window is found by its title; it shows the game's icon.
 xprop -id "$(window)" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' ||
     fail "the window has no icon"
-"$kuri" --store "$store" --quit-after-frames 30 2>"$dir/err.txt"
+# A second launch raises the running window and shows a notice (here for
+# its 120 frames, two seconds) before it ends with 1.
+"$kuri" --store "$store" --quit-after-frames 120 2>"$dir/err.txt" & second=$!
+timeout 10 xdotool search --sync --name '^Kuri: already running$' >/dev/null ||
+    fail "the second game showed no notice"
+wait "$second"
 status=$?
 [ "$status" -eq 1 ] || fail "a second game on the store: exit $status, not 1"
 grep -q "another kuri or kuri-sim is already running on the store $store" "$dir/err.txt" ||
     { cat "$dir/err.txt"; fail "the second game does not say why"; }
+sleep 0.5
+grep -q 'raised the window for a second launch' "$dir/first.txt" ||
+    { cat "$dir/first.txt"; fail "the running game was not raised"; }
 kill -9 "$first"
 wait "$first" 2>/dev/null
 "$kuri" --store "$store" --quit-after-frames 30 || fail "a killed game left its lock behind"
@@ -144,18 +152,26 @@ game=$!
 w=$(window)
 xdotool mousemove --window "$w" 100 100
 root=$(xwininfo -root | awk '/Window id/ {print $4}')
-# Escape until the play takes it (the opening has no pause button yet).
+# Escape until the play hears it: during the opening it is kept, and the play
+# pauses once the month runs ("kept back taken").
 i=0
-until grep -q '^\[input\] back taken' "$dir/play.txt"; do
+until grep -qE '^\[input\] (back kept|back taken)' "$dir/play.txt"; do
     i=$((i + 1))
-    [ $i -le 40 ] || { cat "$dir/play.txt"; fail "Escape never paused the play"; }
+    [ $i -le 40 ] || { cat "$dir/play.txt"; fail "Escape never reached the play"; }
     kill -0 "$game" 2>/dev/null || fail "Escape ended the game"
     xdotool key Escape
     sleep 0.5
 done
-# Then once more to close the popup, unless a late Escape of the loop did.
+i=0
+until grep -qE '^\[input\] (kept back taken|back taken)' "$dir/play.txt"; do
+    i=$((i + 1))
+    [ $i -le 40 ] || { cat "$dir/play.txt"; fail "a kept Escape never paused the play"; }
+    sleep 0.5
+done
+# Then once more to close the popup.
 sleep 1
-[ "$(grep -c '^\[input\] back taken' "$dir/play.txt")" -ge 2 ] || xdotool key Escape
+xdotool key Escape
+sleep 1
 sleep 0.5
 xdotool windowfocus "$root"
 sleep 0.5
@@ -168,11 +184,42 @@ xdotool key ctrl+q
 wait "$game"
 status=$?
 [ "$status" -eq 0 ] || fail "Ctrl+Q: exit $status"
-inputs "$dir/play.jsonl" | grep -v 'back ignored' >"$dir/inputs.txt"
+inputs "$dir/play.jsonl" | grep -vE '^back (ignored|kept)$' | sed 's/^kept back taken$/back taken/' \
+    >"$dir/inputs.txt"
 printf 'back taken\nback taken\nbackground\nforeground\n' | cmp -s - "$dir/inputs.txt" ||
     { echo "inputs heard:"; cat "$dir/inputs.txt"; fail "not pause, close, background, foreground"; }
 [ "$(grep -c '"file":"click.mp3"' "$dir/play.jsonl")" -ge 2 ] || fail "no clicks of the pause and close buttons"
 grep -qx 'fullscreen 1' "$conf" || { cat "$conf"; fail "F11 did not make the window fullscreen"; }
+
+# --- the help pages turn with the arrow keys and the wheel, Escape leaves.
+"$kuri" --verbose --store "$store" --start HelpScene --trace "$dir/help.jsonl" \
+    --quit-after-frames 100000 2>"$dir/help.txt" &
+game=$!
+w=$(window)
+xdotool mousemove --window "$w" 100 100
+heard() { # waits up to 10 s for the input line $1
+    i=0
+    until grep -q "^\[input\] $1\$" "$dir/help.txt"; do
+        i=$((i + 1))
+        [ $i -le 20 ] || { cat "$dir/help.txt"; fail "never heard: $1"; }
+        sleep 0.5
+    done
+}
+sleep 1
+xdotool key Right
+heard 'key turned'
+sleep 0.5
+xdotool click 5 # the wheel, a notch towards the player
+heard 'wheel turned'
+sleep 0.5
+xdotool key Escape
+heard 'back taken'
+sleep 1
+xdotool key ctrl+q
+wait "$game" || fail "the help run ended with $?"
+grep -q '"ev":"scene","name":"TopScene"' "$dir/help.jsonl" ||
+    { cat "$dir/help.txt"; fail "Escape did not leave the help"; }
+
 # --- the review prompt is drawn in the game window: Escape answers it with
 # its last button, Enter with its first; quitting with one open ends the game
 # at once and leaves no lock behind. A fresh store's summary prompts.

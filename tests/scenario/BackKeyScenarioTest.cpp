@@ -28,29 +28,38 @@ bool hasPausePopup(const json& tree) {
 
 } // namespace
 
-// `back` is Escape: during the opening nothing; in play the pause popup as
-// the pause button opens it (with its click); on the popup its close button,
-// after which play goes on. The play screen stays current throughout.
+// `back` is Escape: during the opening it is kept, and pauses the play as
+// the pause button would (with its click) once the month runs; in play it
+// opens the pause popup at once; on the popup its close button, after which
+// play goes on. The play screen stays current throughout.
 TEST(BackKey, PausesThePlayAndClosesThePopupLikeItsButtons) {
     std::vector<std::string> options = {"--start", "FallLayer", "--date",  "2027-03-04",
                                         "--seed",  "1",         "--store", seenHowtoStore()};
     SimRun r =
-        SimRun::run("frames 10\nback\n" + frames(kOpeningFrames) + "back\nframes 30\ntree\n" +
-                        "back\nframes 20\ntree\nexpect FallLayer\n",
+        SimRun::run("frames 10\nback\n" + frames(kOpeningFrames) + "tree\nback\nframes 30\n" +
+                        "back\nframes 30\ntree\nback\nframes 20\ntree\nexpect FallLayer\n",
                     options);
     ASSERT_EQ(r.status, 0) << r.trace;
-    const int64_t paused = 10 + kOpeningFrames + 30;
-    EXPECT_EQ(backs(r), (std::vector<std::string>{"10 ignored",
-                                                  std::to_string(10 + kOpeningFrames) + " taken",
-                                                  std::to_string(paused) + " taken"}));
+    const int64_t closed = 10 + kOpeningFrames;
+    const int64_t paused = closed + 30;
+    EXPECT_EQ(backs(r), (std::vector<std::string>{"10 kept", std::to_string(closed) + " taken",
+                                                  std::to_string(paused) + " taken",
+                                                  std::to_string(paused + 30) + " taken"}));
+    std::vector<int64_t> kept;
+    for (const auto& e : r.of("log"))
+        if (e["tag"] == "input" && e["text"] == "kept back taken")
+            kept.push_back(e["f"].get<int64_t>());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_LE(kept[0], closed);
     std::vector<int64_t> clicks;
     for (const auto& e : r.of("sound"))
         if (e["file"] == "click.mp3") clicks.push_back(e["f"].get<int64_t>());
-    EXPECT_EQ(clicks, (std::vector<int64_t>{10 + kOpeningFrames, paused}));
+    EXPECT_EQ(clicks, (std::vector<int64_t>{kept[0], closed, paused, paused + 30}));
     auto trees = r.of("tree");
-    ASSERT_EQ(trees.size(), 2u);
-    EXPECT_TRUE(hasPausePopup(trees[0]));
-    EXPECT_FALSE(hasPausePopup(trees[1]));
+    ASSERT_EQ(trees.size(), 3u);
+    EXPECT_TRUE(hasPausePopup(trees[0])) << "the kept back paused the play";
+    EXPECT_TRUE(hasPausePopup(trees[1]));
+    EXPECT_FALSE(hasPausePopup(trees[2]));
 }
 
 // A recorded run keeps its back lines, and replaying the record repeats it.

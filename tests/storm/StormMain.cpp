@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
             sum.touches += out.counts.touches;
             sum.presses += out.counts.presses;
             sum.backs += out.counts.backs;
+            sum.pages += out.counts.pages;
             sum.lifecycle += out.counts.lifecycle;
             sum.answers += out.counts.answers;
             sum.autoplay += out.counts.autoplay;
@@ -134,10 +135,12 @@ int main(int argc, char** argv) {
     std::printf("storm: %lld runs, %lld frames, %lld inputs in %.1f s, no fault\n", n(runs),
                 n(frames), n(sum.total()), elapsed());
     std::printf("storm: %lld taps, %lld drags, %lld lone touches, %lld presses, %lld backs, "
-                "%lld background/foreground, %lld answers, %lld autoplay switches; %lld inputs "
+                "%lld wheel turns and paging keys, %lld background/foreground, %lld answers, %lld "
+                "autoplay switches; %lld inputs "
                 "during transitions\n",
                 n(sum.taps), n(sum.drags), n(sum.touches), n(sum.presses), n(sum.backs),
-                n(sum.lifecycle), n(sum.answers), n(sum.autoplay), n(sum.inTransition));
+                n(sum.pages), n(sum.lifecycle), n(sum.answers), n(sum.autoplay),
+                n(sum.inTransition));
     std::printf("storm: longest %s; budget %lld ms\n",
                 engine::headless::SimDriver::describe(longest).c_str(),
                 n(ScreenStorm::kFrameBudgetMs));

@@ -1,5 +1,5 @@
 // The player's back request (Escape in the window): the play screen's pause
-// button, the top-most popup's close button, nothing elsewhere.
+// button, the top-most popup's close button; kept while input is held.
 #include "FallLayerFixture.h"
 #include "View/Collection/CollectionIntro.h"
 #include "View/Play/PauseAlert.h"
@@ -50,7 +50,8 @@ protected:
             if (auto* alert = dynamic_cast<PauseAlert*>(child)) return alert;
         return nullptr;
     }
-    bool back() { return app->applicationDidRequestBack(); }
+    bool back() { return answer() == engine::BackAnswer::Taken; }
+    engine::BackAnswer answer() { return app->applicationDidRequestBack(); }
     size_t clicks() const { return trace.matching({"\"file\":\"click.mp3\""}).size(); }
 };
 
@@ -86,30 +87,46 @@ TEST_F(BackKey, OpensThePausePopupDuringPlayAndClosesItAgain) {
     EXPECT_NE(popup(play), nullptr);
 }
 
-TEST_F(BackKey, DoesNothingWhereThePauseButtonWouldNot) {
+TEST_F(BackKey, KeptWhileTheOldManSpeaksThenPausesAsThePlayResumes) {
     FallLayer* play = launch();
     frames(10);
-    EXPECT_FALSE(back()) << "the opening: no pause button yet";
+    EXPECT_EQ(answer(), engine::BackAnswer::Kept) << "the opening: no pause yet";
+    EXPECT_EQ(answer(), engine::BackAnswer::Kept) << "a second one while kept";
     EXPECT_EQ(popup(play), nullptr);
+    int waited = 0;
+    while (!popup(play) && waited < kOpeningFrames + 10) {
+        frames(1);
+        ++waited;
+    }
+    ASSERT_NE(popup(play), nullptr) << "paused once the month ran";
+    EXPECT_EQ(clicks(), 1u) << "two kept backs, one pause";
+    EXPECT_TRUE(back()) << "closes the popup";
+    frames(20);
+    ASSERT_EQ(popup(play), nullptr);
 
-    frames(kOpeningFrames);
+    // A month's end: the old man announces the next month, then the pause.
     tally().months[2].price = 2000;
     while (play->model()->isPlaying())
         frames(1);
-    back();
-    EXPECT_EQ(popup(play), nullptr) << "month end";
-    EXPECT_FALSE(play->isPaused());
+    EXPECT_EQ(answer(), engine::BackAnswer::Kept) << "month end";
+    frames(30);
+    EXPECT_EQ(popup(play), nullptr) << "not during the balloon";
+    while (!play->isMonthRunning() && !popup(play))
+        frames(1);
+    frames(1);
+    EXPECT_NE(popup(play), nullptr);
     EXPECT_EQ(layer(), play);
 }
 
-TEST_F(BackKey, FirstPlayHowToPanelIsNoPlayYet) {
+TEST_F(BackKey, FirstPlayHowToPanelClosesByItsOkButton) {
     engine::SettingsStore::shared().openInMemory(); // a first launch: the how-to panel shows
     FallLayer* play = launch();
     frames(60);
     ASSERT_NE(sprite(play, "howtoSprite"), nullptr);
-    EXPECT_FALSE(back());
-    EXPECT_NE(sprite(play, "howtoSprite"), nullptr);
-    EXPECT_EQ(popup(play), nullptr);
+    EXPECT_TRUE(back());
+    EXPECT_EQ(sprite(play, "howtoSprite"), nullptr);
+    EXPECT_EQ(popup(play), nullptr) << "the opening runs, no pause";
+    EXPECT_EQ(answer(), engine::BackAnswer::Kept) << "then the opening holds it";
 }
 
 TEST_F(BackKey, TopMostPopupPressesItsCloseButtonOrItsOnlyOne) {
@@ -151,13 +168,20 @@ TEST_F(BackKey, TopMostPopupPressesItsCloseButtonOrItsOnlyOne) {
     }
 }
 
-TEST_F(BackKey, NothingDuringAScreenTransition) {
+TEST_F(BackKey, KeptDuringAScreenTransitionForTheScreenThatComes) {
     FallLayer* play = launchAndPlay();
-    app->showMain(); // flips to the title screen
+    app->showHelp(); // flips to the help screen
     frames(1);
     ASSERT_TRUE(engine::Director::instance().isInTransition());
-    EXPECT_FALSE(back());
-    EXPECT_EQ(popup(play), nullptr);
+    EXPECT_EQ(answer(), engine::BackAnswer::Kept);
+    EXPECT_EQ(popup(play), nullptr) << "the play going away does not pause";
+    auto current = [] {
+        engine::Scene* scene = engine::Director::instance().runningScene();
+        return std::string(scene ? scene->screenName() : "");
+    };
+    for (int i = 0; i < 60 && current() == "HelpScene"; ++i)
+        frames(1);
+    EXPECT_EQ(current(), "TopScene") << "the help screen's close button, once it had entered";
 }
 
 TEST_F(BackKey, EachGamePopupPressesItsCloseOrOkButton) {

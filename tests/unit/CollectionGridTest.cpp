@@ -70,3 +70,28 @@ TEST(CollectionGrid, ArrowsPointOnlyWhereThereIsAPage) {
     for (const auto& c : cases)
         EXPECT_EQ(CollectionGrid::arrowsAt(c.page, c.pages), c.arrows) << c.page << "/" << c.pages;
 }
+
+TEST(CollectionGrid, TurnsOnePageFromWhereverTheGridIs) {
+    struct Case {
+        float offset;
+        int pages, steps;
+        std::optional<int> to;
+    } cases[] = {
+        {0, 2, 1, 1},
+        {0, 2, -1, std::nullopt},
+        {-320, 2, 1, std::nullopt},
+        {-320, 2, -1, 0},
+        {0, 3, 3, 1},
+        {-640, 3, -2, 1},
+        {-100, 3, 1, 1},
+        {-100, 3, -1, 0},
+        {-420, 3, 1, 2},
+        {-420, 3, -1, 1},
+        {0, 1, 1, std::nullopt},
+        {0, 3, 0, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CollectionGrid::turnTo(c.offset, 320, c.pages, c.steps), c.to)
+            << c.offset << " " << c.pages << " " << c.steps;
+    EXPECT_EQ(CollectionGrid::turnTo(-320, 0, 3, 1), std::nullopt);
+}

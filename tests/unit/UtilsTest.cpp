@@ -1,6 +1,7 @@
 #include "Utils/Utils.h"
 
 #include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 
 #include <climits>
@@ -29,8 +30,11 @@ TEST(FormatWithCommas, GroupsThousands) {
         EXPECT_EQ(FormatWithCommas(c.value), c.text) << c.value;
 }
 
-TEST(ImageString, InsertsTheDensityMarkOnlyOnWideFrames) {
+TEST(ImageString, InsertsTheDensityMarkOnWideFramesAndWhereOnlyThatIsShipped) {
     auto& director = engine::Director::instance();
+    auto& files = engine::FileUtils::instance();
+    const std::string root = files.resourceRoot();
+    files.setResourceRoot(KURI_RESOURCE_DIR);
     struct Case {
         float width;
         const char* name;
@@ -38,15 +42,20 @@ TEST(ImageString, InsertsTheDensityMarkOnlyOnWideFrames) {
     } cases[] = {
         {640, "res/play/kuri/0.png", "res/play/kuri/0@2x.png"},
         {320, "res/help/0.jpg", "res/help/0@2x.jpg"},
-        {240, "res/play/kuri/0.png", "res/play/kuri/0.png"},
+        // Narrow: the plain picture where the tree has one, else the dense one.
+        {240, "res/help/btn_close.png", "res/help/btn_close.png"},
+        {240, "res/play/kuri/0.png", "res/play/kuri/0@2x.png"},
+        {160, "res/top/bg.png", "res/top/bg@2x.png"},
+        {240, "res/no/such.png", "res/no/such.png"},
         {NAN, "res/play/kuri/0.png", "res/play/kuri/0.png"},
         {640, "abc", "abc"},
     };
     for (const auto& c : cases) {
         director.setView(engine::View::create("test", {c.width, 960}));
-        EXPECT_EQ(imageString(c.name), c.expected) << c.width;
+        EXPECT_EQ(imageString(c.name), c.expected) << c.width << " " << c.name;
     }
     director.setView(nullptr);
+    files.setResourceRoot(root);
 }
 
 TEST(MakeSprite, PrefersACachedFrameOverAFile) {

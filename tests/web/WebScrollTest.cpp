@@ -161,38 +161,3 @@ TEST_F(WebScrollTest, TextThatWrapsMakesItsRowTaller) {
     tap({100, 480 - kRow - (2 * kLine + 8) - 2});
     EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/short")});
 }
-
-// The wheel scrolls the view under the mouse, a step a notch (a turn toward
-// the user shows what is further down), clamped as a drag is; a hidden view
-// or a point off every view takes none, and of two views the one on top does.
-TEST_F(WebScrollTest, TheWheelScrollsTheViewUnderTheMouse) {
-    const float maxScroll = view_->maxScrollOffset();
-    struct Case {
-        float start, notches, expected;
-    } cases[] = {
-        {0, -1, WebView::kWheelStep},
-        {0, -2.5f, 2.5f * WebView::kWheelStep}, // a precise wheel's fraction
-        {100, 1, 100 - WebView::kWheelStep},
-        {10, 3, 0},
-        {maxScroll - 10, -3, maxScroll},
-    };
-    for (const auto& c : cases) {
-        view_->setScrollOffset(c.start);
-        EXPECT_TRUE(WebView::wheelAt({160, 240}, c.notches));
-        EXPECT_FLOAT_EQ(view_->scrollOffset(), c.expected) << c.start << " by " << c.notches;
-    }
-    view_->setScrollOffset(0);
-    EXPECT_FALSE(WebView::wheelAt({400, 240}, -1)) << "off the view";
-    view_->setVisible(false);
-    EXPECT_FALSE(WebView::wheelAt({160, 240}, -1)) << "hidden";
-    view_->setVisible(true);
-    EXPECT_FLOAT_EQ(view_->scrollOffset(), 0);
-
-    auto over = WebView::create({320, 100});
-    scene_->addChild(over);
-    EXPECT_TRUE(WebView::wheelAt({160, 50}, -1));
-    EXPECT_FLOAT_EQ(view_->scrollOffset(), 0) << "the view on top took it";
-    EXPECT_TRUE(WebView::wheelAt({160, 300}, -1));
-    EXPECT_FLOAT_EQ(view_->scrollOffset(), WebView::kWheelStep) << "above the other view";
-    over->removeFromParent();
-}

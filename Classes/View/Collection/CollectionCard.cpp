@@ -37,6 +37,7 @@ bool CollectionCard::initWithData(const CollectionEntry& entry, engine::Node* ho
         "", {0, 0, 90, 90}, nullptr, [this](engine::Ref* sender) { onClick(sender); },
         ButtonSeClick);
     closeArea_ = close.get();
+    closeArea_->setName("closeButton");
     boundLayer->addChild(menuAtOrigin(closeArea_));
     setPositionFrame(closeArea_, {266, 57, 90, 90});
 

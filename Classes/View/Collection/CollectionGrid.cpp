@@ -39,3 +39,13 @@ int CollectionGrid::pageAtRest(float offsetX, float viewWidth) {
 CollectionGrid::Arrows CollectionGrid::arrowsAt(int page, int pageCount) {
     return {page >= 1, page < pageCount - 1};
 }
+
+std::optional<int> CollectionGrid::turnTo(float offsetX, float viewWidth, int pageCount,
+                                          int steps) {
+    if (viewWidth <= 0 || steps == 0) return std::nullopt;
+    float at = std::abs(offsetX) / viewWidth;
+    int page =
+        steps > 0 ? static_cast<int>(std::floor(at)) + 1 : static_cast<int>(std::ceil(at)) - 1;
+    if (page < 0 || page >= pageCount) return std::nullopt;
+    return page;
+}

@@ -2,6 +2,8 @@
 
 #include "engine/base/Geometry.h"
 
+#include <optional>
+
 /// Where the collection screens put entry i: pages of 3 columns by 4 rows,
 /// each page 320 units to the right of the one before. Frames are (x, y,
 /// width, height) from the top-left corner, y downward, within the grid's
@@ -37,6 +39,11 @@ public:
         bool operator==(const Arrows&) const = default;
     };
     static Arrows arrowsAt(int page, int pageCount);
+    /// The page an arrow, the wheel or a paging key turns to from offset x
+    /// (at rest or moving): the page after floor(|x| / width) for steps
+    /// above 0, the one before ceil(|x| / width) below 0; nothing past
+    /// either end or for no steps.
+    static std::optional<int> turnTo(float offsetX, float viewWidth, int pageCount, int steps);
 
 private:
     /// x0 = 99 c + 320 p.

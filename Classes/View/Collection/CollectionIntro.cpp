@@ -16,6 +16,7 @@ bool CollectionIntro::initIntroAlert(engine::Node* host) {
         imageString("res/collection/btn_ok.png"), {}, nullptr,
         [this](engine::Ref* sender) { onClick(sender); }, ButtonSeClick);
     ok->setTag(0);
+    ok->setName("okButton");
     boundLayer->addChild(menuAtOrigin(ok.get()));
     setPositionFrame(ok, {140, 345, 144, 54});
     return true;

@@ -4,6 +4,8 @@
 #include "View/Collection/CollectionAlertView.h"
 #include "View/Collection/CollectionGrid.h"
 #include "View/Collection/CollectionIntroAlertView.h"
+#include "View/UI/ButtonEx.h"
+#include "engine/node/Menu.h"
 
 #include <cmath>
 
@@ -49,6 +51,7 @@ void CollectionScene::layOut() {
     contentLayer->addChild(right);
     setPositionFrame(rightArrow_, {297, 220, 23, 40});
 
+    addArrowButtons();
     addTitleButton();
 
     // Over everything else, so a drag anywhere scrolls the grid.
@@ -63,14 +66,59 @@ engine::RefPtr<BoundView> CollectionScene::createIntro() {
     return CollectionIntroAlertView::createIntroAlert(this);
 }
 
+void CollectionScene::addArrowButtons() {
+    // Touch areas over the arrows, reaching to the screen's edge but not
+    // over the chestnuts of the grid's outer columns.
+    struct Area {
+        engine::Rect frame;
+        int steps;
+        const char* name;
+        engine::MenuItem** field;
+    };
+    const Area areas[] = {
+        {{0, 205, 28, 70}, -1, "leftButton", &leftButton_},
+        {{293, 205, 27, 70}, 1, "rightButton", &rightButton_},
+    };
+    for (const Area& a : areas) {
+        const int steps = a.steps;
+        auto button = ButtonEx::create(
+            "", {0, 0, a.frame.size.width, a.frame.size.height}, nullptr,
+            [this, steps](engine::Ref*) {
+                turnPage({engine::PageRequest::Source::ArrowKey, steps, std::nullopt});
+            },
+            ButtonSeClick);
+        button->setName(a.name);
+        *a.field = button.get();
+        contentLayer->addChild(menuAtOrigin(button.get()));
+        setPositionFrame(button.get(), a.frame);
+    }
+    showArrows(false, true);
+}
+
+void CollectionScene::showArrows(bool left, bool right) {
+    leftArrow_->setVisible(left);
+    rightArrow_->setVisible(right);
+    leftButton_->setVisible(left);
+    rightButton_->setVisible(right);
+}
+
+bool CollectionScene::turnPage(const engine::PageRequest& request) {
+    float width = scrollArea_->boundingBox().size.width;
+    auto page =
+        CollectionGrid::turnTo(scrollArea_->contentOffset().x, width, pageCount_, request.steps);
+    if (!page) return false;
+    scrollArea_->setContentOffsetInDuration({-width * static_cast<float>(*page), 0},
+                                            engine::ScrollView::kSnapSeconds);
+    showArrows(false, false);
+    return true;
+}
+
 void CollectionScene::scrollViewDidScroll(engine::ScrollView*) {
-    leftArrow_->setVisible(false);
-    rightArrow_->setVisible(false);
+    showArrows(false, false);
 }
 
 void CollectionScene::scrollViewDidStop(engine::ScrollView* view) {
     int page = CollectionGrid::pageAtRest(view->contentOffset().x, view->boundingBox().size.width);
     CollectionGrid::Arrows arrows = CollectionGrid::arrowsAt(page, pageCount_);
-    leftArrow_->setVisible(arrows.left);
-    rightArrow_->setVisible(arrows.right);
+    showArrows(arrows.left, arrows.right);
 }

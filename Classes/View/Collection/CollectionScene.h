@@ -7,7 +7,8 @@
 #include "engine/ui/ScrollView.h"
 
 /// The normal collection: the catalogue's entries as baskets, twelve to a
-/// page on sideways paged scrolling; an owned entry's chestnut opens its
+/// page on sideways paged scrolling (a swipe, the arrows, the wheel or the
+/// paging keys turn the pages); an owned entry's chestnut opens its
 /// card, an unowned one shows a dummy. The old man stands in the corner
 /// once every entry is owned. The intro shows on the first visit.
 class CollectionScene : public CollectionScreen, public engine::ScrollViewListener {
@@ -29,12 +30,19 @@ protected:
     engine::Node* popupParent() override { return contentLayer; }
     engine::RefPtr<BoundView> createCard(const CollectionEntry& entry) override;
     engine::RefPtr<BoundView> createIntro() override;
+    /// The next or previous page, as the arrows turn them.
+    bool turnPage(const engine::PageRequest& request) override;
 
 private:
+    /// The arrows' touch areas, shown with the arrows.
+    void addArrowButtons();
+    void showArrows(bool left, bool right);
     CollectionScene() : CollectionScreen(CollectionKind::Normal) {}
 
     int pageCount_ = 0;
     engine::ScrollView* scrollArea_ = nullptr;
     engine::Sprite* leftArrow_ = nullptr;
     engine::Sprite* rightArrow_ = nullptr;
+    engine::MenuItem* leftButton_ = nullptr;
+    engine::MenuItem* rightButton_ = nullptr;
 };

@@ -62,6 +62,7 @@ void CollectionScreen::addTitleButton() {
     auto title = ButtonEx::create(
         imageString("res/collection/btn_title.png"), {}, nullptr,
         [this](engine::Ref* sender) { onClickTitle(sender); }, ButtonSeClick);
+    title->setName("titleButton");
     contentLayer->addChild(menuAtOrigin(title.get()));
     setPositionFrame(title.get(), {4, 14, 68, 38});
 }

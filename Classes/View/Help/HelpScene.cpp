@@ -81,6 +81,18 @@ void HelpScene::hideArrows() {
     prevButton->setVisible(false);
 }
 
+bool HelpScene::turnPage(const engine::PageRequest& request) {
+    if (request.steps == 0) return false;
+    float x = pageScrollView->contentOffset().x;
+    float width = pageScrollView->viewSize().width;
+    auto to =
+        request.steps > 0 ? HelpPaging::nextOffset(x, width) : HelpPaging::prevOffset(x, width);
+    if (!to) return false;
+    pageScrollView->setContentOffsetInDuration({*to, 0}, kArrowScrollSeconds);
+    hideArrows();
+    return true;
+}
+
 void HelpScene::onClickPrev(engine::Ref*) {
     float width = pageScrollView->viewSize().width;
     if (auto x = HelpPaging::prevOffset(pageScrollView->contentOffset().x, width))

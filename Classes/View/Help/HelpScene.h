@@ -10,9 +10,10 @@ namespace engine {
 class ScrollView;
 }
 
-/// The help screen: three full-screen pictures paged sideways by swiping
-/// or with two arrows, and a close button back to a new title screen. The
-/// arrows show only where they lead somewhere and never while scrolling.
+/// The help screen: three full-screen pictures paged sideways by swiping,
+/// with two arrows, the wheel or the paging keys, and a close button back
+/// to a new title screen. The arrows show only where they lead somewhere
+/// and never while scrolling.
 class HelpScene : public AbstractViewLayer, public engine::ScrollViewListener {
 public:
     friend struct Screen<HelpScene>;
@@ -29,6 +30,9 @@ public:
 
 protected:
     HelpScene() = default;
+    /// The next page (steps above 0) or the previous one, as the arrows
+    /// turn them; false on the last or first page.
+    bool turnPage(const engine::PageRequest& request) override;
 
 private:
     void createInterface();

@@ -65,8 +65,9 @@ public:
     void applicationDidEnterBackground() override;
     /// Restarts the ripening timer only.
     void applicationWillEnterForeground() override;
-    /// The open popup's back, else the pause button as a tap would press it.
-    bool onBackKey() override;
+    /// The opening, a month's end and the ending hold input: their speech
+    /// balloons run, and a back waits for them.
+    bool holdsInput() const override;
 
     // --- what the play shows, read-only (contracts in PlayView) -----------------------
     bool isInPlay() const override { return model_ != nullptr; }

@@ -46,12 +46,8 @@ void FallLayer::applicationWillEnterForeground() {
     startTimer();
 }
 
-bool FallLayer::onBackKey() {
-    if (AbstractViewLayer::onBackKey()) return true;
-    // Only while the button is there to press: it comes with the first month.
-    for (engine::Node* child : children())
-        for (engine::Node* item : child->children())
-            if (item->name() == "pauseButton")
-                return pressButton(dynamic_cast<engine::MenuItem*>(item));
-    return false;
+bool FallLayer::holdsInput() const {
+    // The opening, a month's end and the ending: the old man speaks, and a
+    // back asked for meanwhile waits for the play (or the next screen).
+    return model_ && !howtoButton_ && !isPaused_ && !model_->isMonthRunning();
 }

@@ -36,7 +36,7 @@ bool PauseAlert::init() {
             ButtonEx::create(imageString(b.picture),
                              [this](engine::Ref* sender) { onClick(sender); }, ButtonSeClick, {});
         button->setTag(tag);
-        if (tag == kCloseTag) setBackButton(button.get());
+        if (tag == kCloseTag) button->setName("closeButton");
         auto menu = engine::Menu::createWithItem(button);
         menu->setAnchorPoint({0, 0});
         menu->setPosition(0, 0);

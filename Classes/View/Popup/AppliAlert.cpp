@@ -31,7 +31,7 @@ bool AppliAlert::init() {
             ButtonEx::create(imageString(b.picture),
                              [this](engine::Ref* sender) { onClick(sender); }, ButtonSeClick, {});
         button->setTag(b.tag);
-        if (b.tag == kCloseTag) setBackButton(button.get());
+        if (b.tag == kCloseTag) button->setName("closeButton");
         boundLayer->addChild(menuAtOrigin(button.get()));
         setPositionFrame(button, b.frame);
     }

@@ -44,11 +44,12 @@ bool AppliLayer::init() {
                          [this](engine::Ref* sender) { onClickClose(sender); }, ButtonSeClick, {});
     addChild(menuAtOrigin(close.get()));
     setPositionFrameWithParent(close.get(), {0, height - kBarHeight, 320, kBarHeight});
-    setBackButton(close.get());
+    close->setName("closeButton");
 
     auto web = engine::WebView::create({320, height - kBarHeight});
     web->setScalesPageToFit(true);
     web->setName("webView");
+    webView_ = web.get();
     WebViewDelegate::listenTo(web.get(), this);
     addChild(web);
     setPositionFrameWithParent(web.get(), {0, 0, 320, height - kBarHeight});
@@ -73,6 +74,16 @@ void AppliLayer::onClickClose(engine::Ref* sender) {
         engine::MoveBy::create(kSlideSeconds, {0, -contentSize().height}),
         engine::CallFunc::create([this] { didSlideOut(); }),
     }));
+}
+
+bool AppliLayer::turnPage(const engine::PageRequest& request) {
+    using Source = engine::PageRequest::Source;
+    if (!webView_ || request.source == Source::ArrowKey) return false;
+    // A page step leaves a line of the last screen in sight.
+    float step = request.source == Source::Wheel ? kWheelStep : webView_->contentSize().height - 40;
+    float before = webView_->scrollOffset();
+    webView_->setScrollOffset(before + step * static_cast<float>(request.steps));
+    return webView_->scrollOffset() != before;
 }
 
 void AppliLayer::didSlideOut() {

@@ -43,11 +43,20 @@ public:
     /// may stay null.
     void setOverLayerDelegate(OverLayerDelegate* d) { overLayerDelegate = d; }
 
+    /// Page's scroll step for one wheel notch, design units.
+    static constexpr float kWheelStep = 40;
+
 protected:
     AppliLayer() = default;
+    /// The wheel scrolls the page a step a notch, Page Up/Down most of a
+    /// screen; false when it is already at that end (Left and Right turn
+    /// no page here).
+    bool turnPage(const engine::PageRequest& request) override;
 
 private:
     void didSlideOut();
+
+    engine::WebView* webView_ = nullptr;
 
     bool firstLoad = true;
     OverLayerDelegate* overLayerDelegate = nullptr;

@@ -35,7 +35,7 @@ void CustomAlert::addButton(const std::string& picture, engine::Rect frame, int 
     auto button = ButtonEx::create(picture, [this](engine::Ref* sender) { onClick(sender); },
                                    ButtonSeClick, {});
     button->setTag(tag);
-    if (tag == kOkTag) setBackButton(button.get());
+    if (tag == kOkTag) button->setName("okButton");
     boundLayer->addChild(menuAtOrigin(button.get()));
     setPositionFrame(button, frame);
 }

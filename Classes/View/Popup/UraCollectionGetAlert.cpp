@@ -20,6 +20,7 @@ bool UraCollectionGetAlert::initIntroAlert(engine::Node* host) {
     auto ok = ButtonEx::create(imageString("res/popup/btn_ok_small.png"),
                                [this](engine::Ref* sender) { onClick(sender); }, ButtonSeClick, {});
     ok->setTag(kOkTag);
+    ok->setName("okButton");
     boundLayer->addChild(menuAtOrigin(ok.get()));
     setPositionFrame(ok.get(), {112, 299, 96, 32});
     return true;

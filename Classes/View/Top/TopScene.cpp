@@ -43,6 +43,10 @@ bool TopScene::init() {
     addButton(imageString("res/top/btn_help.png"), {8, 56, 48, 36}, &TopScene::onClickHelp);
     volumeWave = addSprite("res/top/vol_wave.png", {299, 62, 12, 25});
     volumeWave->setName("volumeWave");
+    // Sound off shows a slash across the speaker, not only the waves gone.
+    volumeSlash = addSprite("res/top/vol_slash.png", {279, 55, 32, 32});
+    volumeSlash->setName("volumeSlash");
+    volumeSlash->setVisible(false);
     // No picture: a touch area over the speaker painted on the background.
     addButton("", {275, 48, 42, 42}, &TopScene::onClickVolume)->setName("volumeButton");
     return true;
@@ -88,6 +92,7 @@ void TopScene::viewDidAppear() {
         return;
     }
     volumeWave->setVisible(app->getSeEnable());
+    volumeSlash->setVisible(!volumeWave->isVisible());
     land();
     if (bannerLoaded) loadBanner();
 }
@@ -171,6 +176,7 @@ void TopScene::onClickHelp(engine::Ref*) {
 
 void TopScene::onClickVolume(engine::Ref*) {
     volumeWave->setVisible(!volumeWave->isVisible());
+    volumeSlash->setVisible(!volumeWave->isVisible());
     app->saveSeEnable();
 }
 

@@ -110,6 +110,7 @@ private:
     engine::WebView* bannerWebView = nullptr;
     bool bannerLoaded = false;
     engine::Sprite* volumeWave = nullptr;
+    engine::Sprite* volumeSlash = nullptr;
     ButtonEx* normalPlayButton = nullptr;
     ButtonEx* largePlayButton = nullptr;
     engine::Sprite* normalTag = nullptr;

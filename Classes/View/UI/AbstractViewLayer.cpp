@@ -3,6 +3,7 @@
 #include "App/GameApp.h"
 #include "Native/Native.h"
 #include "Utils/Utils1.h"
+#include "View/UI/BackTable.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Repeat.h"
@@ -46,12 +47,43 @@ AbstractViewLayer* AbstractViewLayer::topOverlay() {
     return top;
 }
 
+namespace {
+void findButton(engine::Node& node, std::string_view name, engine::MenuItem*& found) {
+    for (engine::Node* child : node.children()) {
+        if (found) return;
+        if (dynamic_cast<AbstractViewLayer*>(child)) continue; // a popup's own
+        if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && item->name() == name) {
+            found = item;
+            return;
+        }
+        findButton(*child, name, found);
+    }
+}
+} // namespace
+
+engine::MenuItem* AbstractViewLayer::ownButton(std::string_view name) {
+    engine::MenuItem* found = nullptr;
+    findButton(*this, name, found);
+    return found;
+}
+
 bool AbstractViewLayer::onBackKey() {
     if (AbstractViewLayer* overlay = topOverlay()) {
         overlay->onBackKey();
         return true; // it covers this screen, whatever it did
     }
+    if (holdsInput()) return false;
+    if (const BackTable::Row* row = BackTable::find(typeName())) {
+        for (const char* name : row->buttons)
+            if (name && pressButton(ownButton(name))) return true;
+        return false;
+    }
     return pressButton(backButton_);
+}
+
+bool AbstractViewLayer::onPageRequest(const engine::PageRequest& request) {
+    if (AbstractViewLayer* overlay = topOverlay()) return overlay->onPageRequest(request);
+    return turnPage(request);
 }
 
 bool AbstractViewLayer::pressButton(engine::MenuItem* button) {

@@ -2,9 +2,11 @@
 
 #include "engine/actions/Action.h"
 #include "engine/node/Layer.h"
+#include "engine/platform/PageRequest.h"
 #include "engine/touch/Touch.h"
 
 #include <functional>
+#include <string_view>
 #include <type_traits>
 
 class GameApp;
@@ -34,14 +36,21 @@ public:
     virtual void applicationWillEnterForeground() {}
     /// The player asked to go back (Escape, a phone's back key). The
     /// top-most open popup or overlay inside this screen answers and nothing
-    /// below it does; without one the back button is pressed (see
+    /// below it does; without one, unless input is held, the button the
+    /// back table names for this screen is pressed (else the one given to
     /// setBackButton); without that nothing happens. True when something
-    /// took it. Screens with a back action of their own override it and
-    /// call this first, so open popups come first.
+    /// took it.
     virtual bool onBackKey();
-    /// The button back presses when nothing is open over this screen; it
-    /// must be one of the screen's own.
+    /// The button back presses on a popup the back table does not list; it
+    /// must be one of the popup's own.
     void setBackButton(engine::MenuItem* button) { backButton_ = button; }
+    /// A speech balloon or an animation holds input: a back asked for now
+    /// waits until it returns.
+    virtual bool holdsInput() const { return false; }
+    /// The player asked to page or scroll. The top-most open popup or
+    /// overlay answers, else the screen itself (turnPage); true when
+    /// something turned or scrolled.
+    bool onPageRequest(const engine::PageRequest& request);
     /// Activates `button` as a tap would, when a tap could reach it
     /// (enabled, shown, running, its menu enabled); false otherwise.
     static bool pressButton(engine::MenuItem* button);
@@ -105,6 +114,12 @@ protected:
     /// The top-most open (shown) popup or overlay inside this screen, or
     /// nullptr.
     AbstractViewLayer* topOverlay();
+    /// This screen's own answer to a page request, with nothing open over
+    /// it; nothing by default.
+    virtual bool turnPage(const engine::PageRequest&) { return false; }
+    /// The screen's own button named `name` (not one inside a popup it
+    /// holds), or nullptr.
+    engine::MenuItem* ownButton(std::string_view name);
     engine::MenuItem* backButton() const { return backButton_; }
 
 private:

@@ -286,17 +286,11 @@
   canvas.addEventListener('pointermove', (e) => pointer(1, e));
   canvas.addEventListener('pointerup', (e) => pointer(2, e));
   canvas.addEventListener('pointercancel', (e) => pointer(3, e));
-  // The wheel scrolls a page shown in the game: a notch is 100 pixels or 3 lines.
-  canvas.addEventListener('wheel', (e) => {
-    e.preventDefault();
-    if (!live) return;
-    const notches = -e.deltaY / (e.deltaMode === 1 ? 3 : e.deltaMode === 2 ? 0.1 : 100);
-    const [x, y] = designPoint(e);
-    if (notches !== 0) Module._kuri_web_wheel(x, y, notches);
-  }, { passive: false });
   // No scrolling, zooming, text selection or pull-to-refresh under a finger.
   for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick'])
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  // Paging keys: [source, steps] (1 Page Up/Down, 2 Left/Right).
+  const pagingKeys = { PageUp: [1, -1], PageDown: [1, 1], ArrowLeft: [2, -1], ArrowRight: [2, 1] };
   window.addEventListener('keydown', (e) => {
     if (!live) return;
     if (e.key === 'Escape' || e.key === 'Backspace') {
@@ -305,8 +299,25 @@
     } else if (e.key === 'Enter' && !e.altKey) {
       // An open dialog's first button; the game has no other use for it.
       Module._kuri_web_accept();
+    } else if (pagingKeys[e.key] && !e.altKey && !e.ctrlKey && !e.metaKey) {
+      e.preventDefault();
+      Module._kuri_web_page(pagingKeys[e.key][0], pagingKeys[e.key][1], 0, 0);
     }
   });
+  // The wheel, a step per notch: a touchpad's small deltas add up to notches.
+  let wheelPixels = 0;
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (!live) return;
+    const scale = e.deltaMode === 1 ? 40 : e.deltaMode === 2 ? 800 : 1;
+    wheelPixels += e.deltaY * scale;
+    const [x, y] = designPoint(e);
+    while (Math.abs(wheelPixels) >= 100) {
+      const step = Math.sign(wheelPixels);
+      wheelPixels -= step * 100;
+      Module._kuri_web_page(0, step, x, y);
+    }
+  }, { passive: false });
 
   // Browsers start sound only after a touch; SDL's audio context resumes
   // on it.

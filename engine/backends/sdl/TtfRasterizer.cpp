@@ -3,7 +3,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/node/Label.h"
 #include "engine/platform/Log.h"
-#include "engine/text/LineBreak.h"
+#include "engine/text/LineBreaker.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -135,22 +135,20 @@ bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, fl
         return true;
     }
     TTF_SetFontWrappedAlign(f, wrappedAlign(style.hAlign));
-    if (wrap > 0) {
-        // Lines broken here, in one pass and by the rules of Chinese and
-        // Japanese text; the library then only follows the breaks (its own
-        // wrapping measures again and again, and knows no such rules).
-        // Kerning may widen a line a little past the sum of its advances.
-        text_ = breakLines(text, static_cast<float>(wrap) * 0.97f, [f, pixels](char32_t c) {
-            int advance = 0;
-            if (TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr,
-                                   &advance) != 0)
-                return static_cast<float>(pixels);
-            return static_cast<float>(advance);
-        });
-    } else {
-        text_.assign(text);
+    // Lines are broken here, by the rules of Chinese and Japanese text
+    // (no closing punctuation at a line's start); the font only lays the
+    // lines out.
+    text_.clear();
+    for (const std::string& line :
+         LineBreaker::lines(text, static_cast<float>(wrap), [f](std::string_view piece) {
+             std::string s(piece);
+             int w = 0, h = 0;
+             TTF_SizeUTF8(f, s.c_str(), &w, &h);
+             return static_cast<float>(w);
+         })) {
+        if (!text_.empty()) text_.push_back('\n');
+        text_.append(line);
     }
-    // A wrap length of 0 follows the text's own breaks only.
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), {255, 255, 255, 255}, 0);
     if (!drawn) {
         // Text that has no ink at all (only line breaks) is simply empty.

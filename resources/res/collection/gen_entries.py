@@ -446,19 +446,32 @@ def entry_svg(theme, uid):
 
 
 def plate_svg(n, hidden):
+    """The card's number plate: "No." over the entry's number counted from 1
+    (uid 0 is No.1); the old farmer's own card (99) has a star instead."""
     if hidden:
         ring, face, ink, dots = "#3f2a55", "#6a4a9a", "#f2c14e", "#f2c14e"
     else:
         ring, face, ink, dots = "#9a6130", "#f2c98a", "#4a2c17", "#c98a4b"
-    text = str(n)
-    size = 24 if len(text) == 1 else 20
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">'
-            '<circle cx="24" cy="24" r="22" fill="%s" stroke="%s" stroke-width="2"/>'
-            '<circle cx="24" cy="24" r="17" fill="%s" stroke="%s" stroke-width="2"/>'
-            '<path d="M24,4 v2 M24,42 v2 M4,24 h2 M42,24 h2" stroke="%s" stroke-width="2" stroke-linecap="round"/>'
-            '<text x="24" y="%s" text-anchor="middle" font-family="Comic Neue, sans-serif" font-weight="bold" '
-            'font-size="%d" fill="%s">%s</text></svg>\n' % (
-                ring, OUTLINE, face, OUTLINE, dots, f(24 + size * 0.36), size, ink, text))
+    out = ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">'
+           '<circle cx="24" cy="24" r="22" fill="%s" stroke="%s" stroke-width="2"/>'
+           '<circle cx="24" cy="24" r="17" fill="%s" stroke="%s" stroke-width="2"/>'
+           '<path d="M24,4 v2 M24,42 v2 M4,24 h2 M42,24 h2" stroke="%s" stroke-width="2" stroke-linecap="round"/>'
+           % (ring, OUTLINE, face, OUTLINE, dots))
+    if n == 99:
+        import math
+        pts = " ".join("%s,%s" % (f(24 + (10 if i % 2 == 0 else 4.2) * math.cos(math.pi * i / 5 - math.pi / 2)),
+                                  f(25 + (10 if i % 2 == 0 else 4.2) * math.sin(math.pi * i / 5 - math.pi / 2)))
+                       for i in range(10))
+        out += '<polygon points="%s" fill="%s" stroke="%s" stroke-width="1.5" stroke-linejoin="round"/>' % (
+            pts, ink, OUTLINE)
+    else:
+        text = str(n + 1)
+        size = 17 if len(text) == 1 else 15
+        out += ('<text x="24" y="19" text-anchor="middle" font-family="Comic Neue, sans-serif" font-weight="bold" '
+                'font-size="8.5" fill="%s">No.</text>'
+                '<text x="24" y="%s" text-anchor="middle" font-family="Comic Neue, sans-serif" font-weight="bold" '
+                'font-size="%d" fill="%s">%s</text>' % (ink, f(19 + 1 + size * 0.78), size, ink, text))
+    return out + '</svg>\n'
 
 
 def outputs():

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The combo badges bg_combo_0..5 (70 x 70), one per combo band, hotter as the
+"""The combo badges bg_combo_0..5 (64 x 64), one per combo band, hotter as the
 combo grows: 2-9, 10-19, 20-29, 30-39, 40-49, 50 and more.
 
-Centred on the screen at (285, 383); the program writes the count in black
-just above the centre (the band y 19..39 of the badge),
-so its middle stays light. "连击" sits under the number.
+Centred on the screen at (285, 383), so at 64 units the badge ends (y 415)
+below the quota's digits in the date panel above it. The program writes the
+count in black a little below the centre, so the inner disc stays light.
+"连击" sits under the number.
 """
 
 import math
@@ -26,12 +27,16 @@ BANDS = [
 ]
 
 
-def burst(n, colour, r_in=26, r_out=35):
+SIZE = 64
+C = SIZE / 2  # the centre
+
+
+def burst(n, colour, r_in=23.5, r_out=31):
     pts = []
     for i in range(n * 2):
         a = math.pi * 2 * i / (n * 2) - math.pi / 2
         r = r_out if i % 2 == 0 else r_in
-        pts.append(f"{f(35 + r * math.cos(a))},{f(35 + r * math.sin(a))}")
+        pts.append(f"{f(C + r * math.cos(a))},{f(C + r * math.sin(a))}")
     return f'<polygon points="{" ".join(pts)}" fill="{colour}" {line()}/>'
 
 
@@ -44,13 +49,13 @@ def badge(i):
                 '<stop offset="0.55" stop-color="#6dbb4f"/><stop offset="0.8" stop-color="#2f6fbf"/>'
                 '<stop offset="1" stop-color="#8a4ac0"/></linearGradient>')
     out = burst(points, burst_colour) if points else ""
-    out += f'<circle cx="35" cy="35" r="25" fill="{ring}" {line()}/>'
-    out += f'<circle cx="35" cy="35" r="19" fill="#fffbea" {line(1.4)}/>'
-    out += text(35, 52, "连击", 9, "#4a2c17")
+    out += f'<circle cx="{f(C)}" cy="{f(C)}" r="22.5" fill="{ring}" {line()}/>'
+    out += f'<circle cx="{f(C)}" cy="{f(C)}" r="17.5" fill="#fffbea" {line(1.4)}/>'
+    out += text(C, C + 15.5, "连击", 8.5, "#4a2c17")
     for k in range(min(i, 4)):
         a = math.pi * (0.15 + 0.7 * k / 3) + math.pi
-        out += sparkle(35 + 31 * math.cos(a), 35 + 31 * math.sin(a), 4 + k % 2, "#fffbe0", width=1)
-    return svg(70, 70, out, defs)
+        out += sparkle(C + 27 * math.cos(a), C + 27 * math.sin(a), 3.5 + k % 2, "#fffbe0", width=1)
+    return svg(SIZE, SIZE, out, defs)
 
 
 def pictures():

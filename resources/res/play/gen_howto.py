@@ -13,6 +13,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from svgkit import OUTLINE, main, svg, text  # noqa: E402
 from playart import RARE_DEFS, burr, line, nut, nut_face, place, sparkle  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "dummy"))
+from gen_dummy import pine_cone  # noqa: E402
+
 L = line()
 INK = "#4a2c17"
 
@@ -21,12 +24,11 @@ def icon_nut(uid, kind, x, y, size=28, face="happy"):
     return place(x, y, size, nut(uid, kind, size) + nut_face(face, size))
 
 
-def fake_icon(x, y):
-    # the acorn, one of the fakes
-    return (
-        f'<path d="M{x + 4},{y + 12} C{x + 4},{y + 20} {x + 8},{y + 26} {x + 13},{y + 29} C{x + 18},{y + 26} {x + 22},{y + 20} {x + 22},{y + 12} Z" fill="#d9a441" {L}/>'
-        f'<path d="M{x + 1},{y + 13} C{x + 1},{y + 3} {x + 25},{y + 3} {x + 25},{y + 13} Z" fill="#7a4e24" {L}/>'
-    )
+def fake_icon(x, y, size=28):
+    # The play's own fake chestnut (the pine cone), as the help pages show it.
+    doc = pine_cone()
+    head = doc[: doc.index(">") + 1]
+    return doc.replace(head, f'<svg x="{x}" y="{y}" width="{size}" height="{size}" viewBox="0 0 70 70">', 1)
 
 
 def basket_icon(x, y, w=70, h=40):
@@ -44,7 +46,7 @@ def howto():
     out.append(f'<rect x="92" y="4" width="136" height="36" rx="12" fill="#c8442a" {L}/>')
     out.append(text(160, 30, "玩法说明", 20, "#ffffff"))
     # how to fling
-    out.append(text(160, 62, "按住熟了的栗子，甩进篮子里！", 15, INK))
+    out.append(text(160, 62, "按住熟了的栗子，甩进筐里！", 15, INK))
     out.append('<path d="M40,80 C80,66 130,68 150,80" fill="none" stroke="#7a5230" stroke-width="5" stroke-linecap="round"/>')
     out.append(icon_nut("h0", "normal", 64, 80, 40))
     out.append(
@@ -64,7 +66,7 @@ def howto():
         (icon_nut("h2", "silver", 40, 275), "银栗子", "+1000"),
         (icon_nut("h3", "rare", 40, 302, face="proud") + sparkle(68, 306, 4, "#ff8fc8", width=1), "稀有栗子", "+2000"),
         (icon_nut("h4", "over", 40, 329, face="dizzy"), "熟过头的", "+100"),
-        (fake_icon(41, 354), "假栗子", "-1000"),
+        (fake_icon(40, 356), "假栗子", "-1000"),
     ]
     for i, (icon, name, worth) in enumerate(rows):
         y = 268 + 27 * i

@@ -1,5 +1,6 @@
 #include "View/UI/BoundView/BoundView.h"
 
+#include "View/UI/BackTable.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -103,7 +104,7 @@ void collectButtons(engine::Node& node, std::vector<engine::MenuItem*>& out) {
 } // namespace
 
 bool BoundView::onBackKey() {
-    if (topOverlay() || backButton()) {
+    if (topOverlay() || backButton() || BackTable::find(typeName())) {
         AbstractViewLayer::onBackKey();
     } else {
         std::vector<engine::MenuItem*> buttons;

@@ -28,9 +28,9 @@ public:
     /// Records the tag, then closes.
     void onClickClose(engine::Ref* sender);
     void closeStopped();
-    /// Back presses the popup's close button (see setBackButton; by default
-    /// its only button). An open popup always takes the request, so it
-    /// never reaches the screen below.
+    /// Back presses the popup's close or OK button (the back table's, else
+    /// setBackButton's, else its only button). An open popup always takes
+    /// the request, so it never reaches the screen below.
     bool onBackKey() override;
 
     virtual void bounce1AnimationStopped();
