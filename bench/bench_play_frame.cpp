@@ -10,8 +10,14 @@
 // counters are the median times per frame (game_ns, bare_ns) and the median
 // of the blocks' ratios (ratio), so a busy moment of the machine weighs
 // little.
+//
+// A third program steps the same bare world on the system's shared Box2D
+// (timers on, as Debian builds it): system_bare_ns, and system_ratio (the
+// game against it: what a player gains from the project's Box2D). The
+// bounds beside the ratios are ratio_bound and system_ratio_bound.
 
 #include "bare/BarePlayWorld.h"
+#include "bare/SystemBareWorld.h"
 #include "support/HeapCounter.h"
 #include "support/PlayFrameFixture.h"
 
@@ -28,6 +34,10 @@ constexpr int kFlying = kuri::bench::PlayFrameFixture::kFlying;
 // Frames of each program in one turn: a second of the game.
 constexpr int kBlock = 60;
 constexpr size_t kMaxBlocks = 1 << 14;
+// The play frame's bounds: against the bare twin on the same Box2D, and
+// against the bare program on the system's Box2D.
+constexpr double kRatioBound = 1.25;
+constexpr double kSystemRatioBound = 0.8;
 
 /// The median of the first `n` values (reorders them).
 double median(std::array<double, kMaxBlocks>& values, size_t n) {
@@ -56,9 +66,34 @@ void BM_PlayFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 600; ++i)
         bare.frame();
+#ifdef KURI_SYSTEM_BARE_WORLD
+    kuri::bench::SystemBareWorld systemBare(KURI_SYSTEM_BARE_WORLD, static_cast<int>(play.quads()));
+    if (!systemBare.loaded()) {
+        state.SkipWithError(systemBare.error().c_str());
+        return;
+    }
+    for (int i = 0; i < kFlying; ++i) {
+        b2Body* body = play.flyingBody(i);
+        systemBare.addFlyingBody(body->GetPosition().x, body->GetPosition().y, body->GetAngle(),
+                                 body->GetLinearVelocity().x, body->GetLinearVelocity().y,
+                                 body->GetAngularVelocity());
+    }
+    float systemProfiled = 0;
+    for (int i = 0; i < 600; ++i) {
+        systemBare.frame();
+        systemProfiled += systemBare.profiledStepMs();
+    }
+    // The system's Box2D times its steps; a zero says the module's calls went
+    // to the project's Box2D instead.
+    if (systemProfiled == 0 || bare.profiledStepMs() != 0) {
+        state.SkipWithError("the bare worlds do not run on the Box2D builds they are named for");
+        return;
+    }
+#endif
 
     using Clock = std::chrono::steady_clock;
     static std::array<double, kMaxBlocks> gameBlocks, bareBlocks, ratios;
+    static std::array<double, kMaxBlocks> systemBlocks, systemRatios;
     size_t blocks = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {
@@ -71,12 +106,21 @@ void BM_PlayFrame(benchmark::State& state) {
         for (int i = 0; i < kBlock; ++i)
             bare.frame();
         auto t2 = Clock::now();
+#ifdef KURI_SYSTEM_BARE_WORLD
+        for (int i = 0; i < kBlock; ++i)
+            systemBare.frame();
+#endif
+        auto t3 = Clock::now();
         benchmark::DoNotOptimize(play.quads());
         benchmark::DoNotOptimize(bare.quads());
         if (blocks < kMaxBlocks) {
             gameBlocks[blocks] = std::chrono::duration<double, std::nano>(t1 - t0).count() / kBlock;
             bareBlocks[blocks] = std::chrono::duration<double, std::nano>(t2 - t1).count() / kBlock;
+            systemBlocks[blocks] =
+                std::chrono::duration<double, std::nano>(t3 - t2).count() / kBlock;
             ratios[blocks] = gameBlocks[blocks] / bareBlocks[blocks];
+            systemRatios[blocks] =
+                systemBlocks[blocks] > 0 ? gameBlocks[blocks] / systemBlocks[blocks] : 0;
             ++blocks;
         }
     }
@@ -85,6 +129,12 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["game_ns"] = median(gameBlocks, blocks);
     state.counters["bare_ns"] = median(bareBlocks, blocks);
     state.counters["ratio"] = median(ratios, blocks);
+    state.counters["ratio_bound"] = kRatioBound;
+#ifdef KURI_SYSTEM_BARE_WORLD
+    state.counters["system_bare_ns"] = median(systemBlocks, blocks);
+    state.counters["system_ratio"] = median(systemRatios, blocks);
+    state.counters["system_ratio_bound"] = kSystemRatioBound;
+#endif
     state.counters["quads"] = static_cast<double>(play.quads());
     state.counters["bare_quads"] = bare.quadCount();
 }

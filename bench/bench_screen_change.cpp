@@ -1,5 +1,7 @@
 // The frame in which each screen of the screen table is built, with a cold
-// texture cache, against one frame interval (16.7 ms at 60 frames a second).
+// texture cache, against a budget of 8 ms (half a frame at 60 frames a
+// second, so that the frame leaves room on a slower machine; measure it on
+// one core with `taskset -c N`).
 // Each iteration starts on a blank screen with no picture cached; navigation
 // opens the screen by a flip, as the game's buttons do, and that frame is
 // timed whole on the frame-loop thread: the screen's build and entry, the
@@ -42,7 +44,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrameBudgetMs = 1000.0 / 60;
+constexpr double kFrameBudgetMs = 8;
 constexpr int kTransitionFrames = 60; // more than a 0.5 s transition
 
 double msSince(Clock::time_point start) {

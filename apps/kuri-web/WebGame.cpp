@@ -152,6 +152,8 @@ void WebGame::frame() {
     }
     if (due > 0 && !hidden_) {
         renderer_->setDesignSize(director.designSize());
+        // A frame that changed nothing is not drawn again: the canvas
+        // already shows its picture, so it counts as shown all the same.
         renderer_->present(director.drawList());
         // The newest frame fell due its number of intervals after the start.
         const double due = startMs_ + static_cast<double>(framesRun_ - 1) * interval;

@@ -30,7 +30,7 @@ namespace kuri {
 /// visibility as background and foreground, sound after the first touch,
 /// the browser's host, and frames of fixed 1/60 s steps asked of the
 /// browser one animation frame at a time. A frame presents only when it ran
-/// a step.
+/// a step that changed the picture.
 ///
 /// Use: open(), then start(app); the browser calls the frames from then
 /// on. The object lives as long as the page.

@@ -397,6 +397,7 @@ int DesktopGame::run(engine::Application& app) {
             case DesktopInput::Request::Foreground:
                 engine::logTag("input", "foreground");
                 app.applicationWillEnterForeground();
+                renderer_->invalidate(); // a window coming back may have lost its picture
                 break;
             case DesktopInput::Request::Resized:
                 updateWindowSize();
@@ -431,7 +432,10 @@ int DesktopGame::run(engine::Application& app) {
                 toggleFullscreen();
                 break;
             case DesktopInput::Request::Redraw:
-                if (presented) renderer_->present(director.drawList());
+                if (presented) {
+                    renderer_->invalidate();
+                    renderer_->present(director.drawList());
+                }
                 break;
             case DesktopInput::Request::None:
                 break;
@@ -460,6 +464,9 @@ int DesktopGame::run(engine::Application& app) {
             SDL_Delay(pacer.delayMs(SDL_GetTicks64()));
         }
     }
+    engine::logTag("main", "%lld frames run, %lld presented",
+                   static_cast<long long>(director.frame()),
+                   static_cast<long long>(renderer_->presentCount()));
     finishPendingWork();
     writePlacement();
     // The screens end while the application they reach is still alive.

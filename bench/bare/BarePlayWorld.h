@@ -38,6 +38,9 @@ public:
     /// The quads of the last frame.
     const Quad* quads() const { return quads_.data(); }
     int quadCount() const { return quadCount_; }
+    /// The world's own timing of its last step, in milliseconds (0 where
+    /// Box2D's timers are compiled out).
+    float profiledStepMs() const { return world_->GetProfile().step; }
 
 private:
     struct Placement {

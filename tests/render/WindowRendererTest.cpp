@@ -36,6 +36,46 @@ TEST(WindowRendererTest, FollowsTheWindowSize) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A frame that shows what the window shows already presents nothing; a
+// change of the picture, of the window's size or of the design, or a window
+// that lost its content, presents again.
+TEST(WindowRendererTest, PresentsOnlyWhatChanged) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 320, 480, SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto r = sdl::WindowRenderer::create(window);
+        ASSERT_TRUE(r);
+        DrawList list;
+        list.addRect(Affine::identity(), {0, 0, 320, 480}, nullptr, 0, 0, 1, 1, {9, 9, 9, 255});
+        EXPECT_TRUE(r->present(list));
+        EXPECT_TRUE(r->present(list));
+        EXPECT_EQ(r->presentCount(), 1);
+
+        DrawList moved;
+        moved.addRect(Affine::identity(), {1, 0, 320, 480}, nullptr, 0, 0, 1, 1, {9, 9, 9, 255});
+        EXPECT_TRUE(r->present(moved));
+        EXPECT_EQ(r->presentCount(), 2);
+
+        SDL_SetWindowSize(window, 640, 960);
+        SDL_PumpEvents();
+        EXPECT_TRUE(r->present(moved));
+        EXPECT_EQ(r->presentCount(), 3) << "resized";
+
+        r->setDesignSize({320, 568});
+        EXPECT_TRUE(r->present(moved));
+        EXPECT_EQ(r->presentCount(), 4) << "another design size";
+
+        r->invalidate();
+        EXPECT_TRUE(r->present(moved));
+        EXPECT_TRUE(r->present(moved));
+        EXPECT_EQ(r->presentCount(), 5) << "drawn again once after the content was lost";
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // The window's renderer holds a copy of every picture it drew: one read from
 // a file lets go of its own pixels once uploaded, and reads them from the
 // file again if asked; a picture made otherwise (a label, a solid) keeps

@@ -111,9 +111,15 @@ bool SdlRenderer::copyRect(SDL_Texture* texture, const DrawQuad& q, const SDL_FP
                   std::fabs(p[0].y - p[3].y)};
     if (dst.w <= 0 || dst.h <= 0) return true;
     if (!texture) {
+        // An opaque fill covers what is below whether blended or not, and
+        // the software renderer fills many times faster without blending
+        // (a transition's full-screen black).
+        const bool opaque = q.color.a == 255;
         bool ok =
             SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a) == 0 &&
+            (!opaque || SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE) == 0) &&
             SDL_RenderFillRectF(renderer_, &dst) == 0;
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         if (!ok) fail("cannot fill a rectangle");
         return ok;
     }

@@ -52,8 +52,15 @@ Rect WindowRenderer::viewport() const {
 bool WindowRenderer::present(const DrawList& list) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (shown_.matches(list, w, h)) return true;
     bool ok = drawer_->draw(list, w, h, design_);
     SDL_RenderPresent(renderer_);
+    ++presents_;
+    // A picture SDL refused a step of is drawn again next time.
+    if (ok)
+        shown_.take(list, w, h);
+    else
+        shown_.clear();
     return ok;
 }
 
