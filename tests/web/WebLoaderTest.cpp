@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <thread>
+#include <vector>
 
 using namespace engine;
 
@@ -39,8 +40,13 @@ protected:
 } // namespace
 
 TEST_F(WebLoaderTest, ShutdownCancelsALoadThatHangsAndJoinsEveryThread) {
-    for (int i = 0; i < 6; ++i) // more than the threads: some wait in the queue
-        WebView::create({10, 10})->loadURL(server_.url("/hang"));
+    // More than the threads: some wait in the queue. The views are kept, as
+    // a view that goes cancels its loads.
+    std::vector<RefPtr<WebView>> views;
+    for (int i = 0; i < 6; ++i) {
+        views.push_back(WebView::create({10, 10}));
+        views.back()->loadURL(server_.url("/hang"));
+    }
     view_->loadURL(server_.url("/hang"));
     auto& loader = WebLoader::instance();
     EXPECT_EQ(loader.threadCount(), WebLoader::kMaxThreads);
