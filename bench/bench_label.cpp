@@ -68,3 +68,22 @@ BENCHMARK(BM_LabelNewTextEveryFrame)
 } // namespace
 
 BENCHMARK_MAIN();
+
+// A web view's text row at its longest (WebPage::kMaxTextBytes of Chinese,
+// wrapped at the view's width in the fitted size): what one row costs the
+// frame it is built in, which sets how many rows a frame builds.
+void BM_LabelLongestWebRow(benchmark::State& state) {
+    LabelOnStage s;
+    std::string text;
+    while (text.size() + 3 <= 512)
+        text += "栗";
+    int n = 0;
+    for (auto _ : state) {
+        // A text of its own each time, so no cache of any kind answers.
+        auto row = Label::createWithSystemFont(text + std::to_string(n++), "", 12, {304, 0});
+        row->updateTexture();
+        benchmark::DoNotOptimize(row->texture());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LabelLongestWebRow)->Unit(benchmark::kMicrosecond);

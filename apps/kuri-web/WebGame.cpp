@@ -207,6 +207,10 @@ void WebGame::page(const engine::PageRequest& request) {
                    app_->applicationDidRequestPage(request) ? "turned" : "ignored");
 }
 
+void WebGame::accept() {
+    if (dialog_) dialog_->accept();
+}
+
 void WebGame::lifecycle(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;

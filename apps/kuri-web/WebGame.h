@@ -56,6 +56,8 @@ public:
     /// Escape or the browser's back: the open dialog's last button, else
     /// the game's back action.
     void back();
+    /// Enter: the open dialog's first button; nothing without a dialog.
+    void accept();
     void lifecycle(bool hidden);
     /// The wheel (at `point`) or a paging key: the game's page turn or scroll.
     void page(const engine::PageRequest& request);

@@ -97,6 +97,9 @@ EMSCRIPTEN_KEEPALIVE void kuri_web_touch(int phase, int finger, float x, float y
 EMSCRIPTEN_KEEPALIVE void kuri_web_back() {
     if (auto* game = kuri::WebGame::current()) game->back();
 }
+EMSCRIPTEN_KEEPALIVE void kuri_web_accept() {
+    if (auto* game = kuri::WebGame::current()) game->accept();
+}
 // `source` 0 the wheel at (x, y), 1 Page Up/Down, 2 Left/Right; `steps`
 // above 0 forward (down a page, the next page).
 EMSCRIPTEN_KEEPALIVE void kuri_web_page(int source, int steps, float x, float y) {

@@ -18,6 +18,7 @@
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
 #include "engine/host/RecordingHostChannel.h"
+#include "engine/node/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
@@ -25,6 +26,8 @@
 #include "engine/platform/Trace.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/sim/LiveAutoplay.h"
+#include "engine/ui/ModalDialog.h"
+#include "engine/ui/Notice.h"
 #include "engine/web/WebLoader.h"
 
 #include <algorithm>
@@ -69,6 +72,30 @@ void finishPendingWork() {
     engine::WebLoader::instance().shutdown();
     if (!engine::MainThreadQueue::instance().waitUntilIdle(kExitWait))
         engine::logTag("main", "quitting while work of another thread is pending");
+}
+
+// A dialog drawn in the game over the screen showing; one at a time.
+void showDialog(const engine::AlertRequest& request, std::function<void(int)> answer) {
+    auto& director = engine::Director::instance();
+    engine::Scene* scene = director.runningScene();
+    if (!scene || engine::ModalDialog::top()) {
+        engine::logTag("host", "alertShow: %s", scene ? "a dialog is already open" : "no screen");
+        answer(-1);
+        return;
+    }
+    scene->addChild(engine::ModalDialog::create(request, director.designSize(), std::move(answer)),
+                    engine::ModalDialog::kZOrder);
+    engine::logTag("host", "dialog shown in the game window");
+}
+
+// A short note over the screen showing, in place of one still shown.
+void showNote(const std::string& text) {
+    auto& director = engine::Director::instance();
+    engine::Scene* scene = director.runningScene();
+    if (!scene) return;
+    for (engine::Node* child : std::vector<engine::Node*>(scene->children()))
+        if (child->name() == engine::Notice::kName) child->removeFromParent();
+    scene->addChild(engine::Notice::create(text, director.designSize()), engine::Notice::kZOrder);
 }
 
 // What to say about a display that cannot be used: the one the environment
@@ -221,7 +248,12 @@ std::optional<int> DesktopGame::open(std::string& error) {
     engine::sdl::TtfRasterizer::install();
     if (!options_.verbose) quietAudioLibraryErrors();
     startOpeningAudio();
-    auto host = std::make_unique<engine::sdl::DesktopHostChannel>();
+    auto host = std::make_unique<engine::sdl::DesktopHostChannel>(
+        engine::sdl::DesktopHostChannel::sdlServices(
+            [](const engine::AlertRequest& request, std::function<void(int)> answer) {
+                showDialog(request, std::move(answer));
+            },
+            [](const std::string& text) { showNote(text); }));
     if (engine::trace::enabled())
         engine::HostChannel::setCurrent(
             std::make_unique<engine::RecordingHostChannel>(std::move(host)));
@@ -372,10 +404,24 @@ int DesktopGame::run(engine::Application& app) {
                 notePlacement();
                 break;
             case DesktopInput::Request::Back:
-                engine::logTag("input", "back %s",
-                               engine::backAnswerName(app.applicationDidRequestBack()));
+                // An open dialog is modal: Escape is its last button.
+                if (engine::ModalDialog* dialog = engine::ModalDialog::top()) {
+                    engine::logTag("input", "back taken by the dialog");
+                    dialog->back();
+                } else {
+                    engine::logTag("input", "back %s",
+                                   engine::backAnswerName(app.applicationDidRequestBack()));
+                }
+                break;
+            case DesktopInput::Request::Accept:
+                if (engine::ModalDialog* dialog = engine::ModalDialog::top()) {
+                    engine::logTag("input", "enter taken by the dialog");
+                    dialog->accept();
+                }
                 break;
             case DesktopInput::Request::Page: {
+                // Nothing below a dialog moves.
+                if (engine::ModalDialog::top()) break;
                 const engine::PageRequest& page = input_->pageRequest();
                 engine::logTag("input", "%s %s",
                                page.source == engine::PageRequest::Source::Wheel ? "wheel" : "key",

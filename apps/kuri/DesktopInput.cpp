@@ -65,8 +65,9 @@ DesktopInput::Request DesktopInput::key(const SDL_KeyboardEvent& e) {
     if (e.repeat) return Request::None;
     if (sym == SDLK_ESCAPE && !ctrl && !alt) return Request::Back;
     if (sym == SDLK_q && ctrl) return Request::Quit;
-    if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt))
-        return Request::ToggleFullscreen;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (sym == SDLK_F11 || (enter && alt)) return Request::ToggleFullscreen;
+    if (enter && !ctrl) return Request::Accept;
     return Request::None;
 }
 

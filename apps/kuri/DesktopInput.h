@@ -21,9 +21,10 @@ namespace kuri {
 class DesktopInput {
 public:
     /// What an event asks of the program besides touches: Back is the
-    /// player's back request (Escape), Page a page or scroll request (the
-    /// wheel, Page Up/Down, Left/Right: see pageRequest()), Redraw shows the
-    /// last frame again (the window was uncovered while nothing is drawn).
+    /// player's back request (Escape), Accept is Enter (an open dialog's
+    /// first button), Page a page or scroll request (the wheel, Page
+    /// Up/Down, Left/Right: see pageRequest()), Redraw shows the last frame
+    /// again (the window was uncovered while nothing is drawn).
     enum class Request {
         None,
         Quit,
@@ -31,6 +32,7 @@ public:
         Foreground,
         Resized,
         Back,
+        Accept,
         Page,
         ToggleFullscreen,
         Redraw
@@ -52,8 +54,9 @@ public:
     /// per change, however the two come. Going to the background cancels
     /// the touches that are down, since their ends may never come.
     /// Keys (held-down repeats ignored): Escape asks for Back, Ctrl+Q for
-    /// Quit, F11 and Alt+Enter for ToggleFullscreen; Page Up/Down, Left and
-    /// Right (held down, they repeat) and the vertical wheel for Page.
+    /// Quit, F11 and Alt+Enter for ToggleFullscreen, Enter for Accept; Page
+    /// Up/Down, Left and Right (held down, they repeat) and the vertical
+    /// wheel for Page.
     Request handle(const SDL_Event& event, const engine::View& view);
     /// The page request of the last event that asked for Page.
     const engine::PageRequest& pageRequest() const { return page_; }

@@ -6,9 +6,16 @@
 #include "engine/touch/Touch.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 namespace {
+
+// On stage, the last shown last.
+std::vector<ModalDialog*>& onStage() {
+    static std::vector<ModalDialog*> dialogs;
+    return dialogs;
+}
 
 constexpr Color4B kDim{0, 0, 0, 150};
 constexpr Color4B kPanel{255, 248, 232, 255};
@@ -114,7 +121,18 @@ void ModalDialog::press(int index) {
     if (done) done(answer);
 }
 
+ModalDialog* ModalDialog::top() {
+    return onStage().empty() ? nullptr : onStage().back();
+}
+
+void ModalDialog::onEnter() {
+    Layer::onEnter();
+    onStage().push_back(this);
+}
+
 void ModalDialog::onExit() {
+    auto& dialogs = onStage();
+    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
     Layer::onExit();
     if (answered_) return;
     answered_ = true;

@@ -27,8 +27,15 @@ public:
     void press(int index);
     /// Escape: the last button, as a phone's back key would cancel.
     void back() { press(buttonCount_ - 1); }
+    /// Enter: the first button, the one the message asks for.
+    void accept() { press(0); }
     int buttonCount() const { return buttonCount_; }
 
+    /// The dialog on stage that keys go to (the one shown last), or nullptr.
+    /// Frame-loop thread only.
+    static ModalDialog* top();
+
+    void onEnter() override;
     /// Gone unanswered: answers -1.
     void onExit() override;
 

@@ -140,7 +140,7 @@ size_t rawTextEnd(std::string_view s, size_t i, std::string_view name) {
 // scan cannot tell what the parser does, it counts the element open.
 class NestingScan {
 public:
-    enum class Next { Markup, RawText, AllText, TooDeep };
+    enum class Next { Markup, RawText, UnsureText, AllText, TooDeep };
 
     // A start tag read as markup (`styledFont`: a font that sets a colour,
     // face or size); what the text after it is.
@@ -167,16 +167,23 @@ public:
             inner = Content::Drawing;
         else if (mode == Content::Drawing && among(kHtmlInsideDrawing, name))
             inner = Content::Unsure;
-        bool raw = mode == Content::Html && among(kRawText, name) && !ignoringText();
+        bool raw = among(kRawText, name) && !ignoringText();
+        if (raw && mode == Content::Unsure) {
+            // Text up to its end tag if the parser reads HTML here (a style
+            // in a drawing's title), markup if not, where a comment may hide
+            // that end tag: its tags count, and it stays counted open.
+            open_.push_back({std::move(name), Content::Unsure, false, true});
+            return Next::UnsureText;
+        }
         open_.push_back({std::move(name), inner, drawing || mode == Content::Drawing});
-        return raw ? Next::RawText : Next::Markup;
+        return raw && mode == Content::Html ? Next::RawText : Next::Markup;
     }
 
     // A start tag in text that is a CDATA section if the parser is in a
     // drawing, and markup if not: it counts, holding anything.
     bool unsureStart(std::string name, int maxDepth) {
         if (static_cast<int>(open_.size()) >= maxDepth) return false;
-        open_.push_back({std::move(name), Content::Unsure, false});
+        open_.push_back({std::move(name), Content::Unsure, false, false});
         return true;
     }
 
@@ -203,9 +210,10 @@ public:
             if (!boundary && j > 0 && open_[j - 1].name == name) open_.resize(j - 1);
             return;
         }
-        if (k >= 2 && closesLeftOpen(name, open_.back().name) && open_[k - 2].name == name)
+        if (k >= 2 && closesLeftOpen(name, open_.back().name) && open_[k - 2].name == name &&
+            !open_[k - 2].held)
             open_.pop_back();
-        if (!open_.empty() && open_.back().name == name) open_.pop_back();
+        if (!open_.empty() && open_.back().name == name && !open_.back().held) open_.pop_back();
     }
 
     const std::string& innermost() const { return open_.back().name; }
@@ -217,7 +225,8 @@ private:
     struct Open {
         std::string name;
         Content content;
-        bool foreign; // an element of a drawing: end tags follow the drawing's rules
+        bool foreign;      // an element of a drawing: end tags follow the drawing's rules
+        bool held = false; // no end tag closes it: the parser may not have seen one
     };
 
     Content reading() const { return open_.empty() ? Content::Html : open_.back().content; }
@@ -290,6 +299,9 @@ size_t nestingLimitedLength(std::string_view s, int maxDepth) {
                 break;
             case NestingScan::Next::RawText:
                 i = rawTextEnd(s, i, scan.innermost());
+                break;
+            case NestingScan::Next::UnsureText:
+                unsureUntil = std::max(unsureUntil, rawTextEnd(s, i, scan.innermost()));
                 break;
             case NestingScan::Next::AllText:
                 return s.size();

@@ -4,6 +4,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/web/WebFetch.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace engine {
@@ -32,18 +33,19 @@ void WebLoader::finish(Job& job, const std::atomic<bool>& cancelled) {
     queue.endPending();
 }
 
-void WebLoader::submit(Job job) {
+void WebLoader::submit(Job job, CancelToken token) {
     if (!job) return;
+    if (!token) token = makeToken();
     MainThreadQueue::instance().beginPending();
     std::unique_lock lock(mutex_);
-    jobs_.push_back(std::move(job));
+    jobs_.push_back({std::move(job), std::move(token)});
     if (jobs_.size() > idle_ && threads_.size() < kMaxThreads) {
         try {
             threads_.emplace_back([this] { work(); });
         } catch (const std::system_error& e) {
             if (threads_.empty()) {
                 // Nobody would ever run it: it fails at once instead.
-                Job orphan = std::move(jobs_.back());
+                Job orphan = std::move(jobs_.back().job);
                 jobs_.pop_back();
                 lock.unlock();
                 logTag("web", "cannot start a loader thread: %s", e.what());
@@ -64,11 +66,14 @@ void WebLoader::work() {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         --idle_;
         if (jobs_.empty()) return; // stopping, and nothing left to cancel
-        Job job = std::move(jobs_.front());
+        Entry entry = std::move(jobs_.front());
         jobs_.pop_front();
+        if (stopping_) *entry.token = true;
+        running_.push_back(entry.token);
         lock.unlock();
-        finish(job, cancelled_);
+        finish(entry.job, *entry.token);
         lock.lock();
+        running_.erase(std::find(running_.begin(), running_.end(), entry.token));
     }
 }
 
@@ -76,8 +81,11 @@ void WebLoader::shutdown() {
     std::vector<std::thread> threads;
     {
         std::lock_guard lock(mutex_);
-        cancelled_ = true;
         stopping_ = true;
+        for (auto& token : running_)
+            *token = true;
+        for (auto& entry : jobs_)
+            *entry.token = true;
         threads.swap(threads_);
     }
     wake_.notify_all();
@@ -85,7 +93,6 @@ void WebLoader::shutdown() {
         t.join();
     std::lock_guard lock(mutex_);
     stopping_ = false;
-    cancelled_ = false;
 }
 
 size_t WebLoader::threadCount() const {

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,10 +26,16 @@ public:
     /// loader thread, so it reaches nodes through weak handles only.
     using Job = std::function<std::function<void()>(const std::atomic<bool>& cancelled)>;
 
+    /// Set to cancel the jobs submitted with it: a queued one then runs as
+    /// cancelled when its turn comes, a running one is told to give up.
+    using CancelToken = std::shared_ptr<std::atomic<bool>>;
+    static CancelToken makeToken() { return std::make_shared<std::atomic<bool>>(false); }
+
     /// Frame-loop thread only. Queues `job`; jobs start in the order given,
     /// at most kMaxThreads at once. Counted as pending work (MainThreadQueue's
-    /// protocol) until its result has been posted.
-    void submit(Job job);
+    /// protocol) until its result has been posted. `token` (optional) is
+    /// what `cancelled` reads, besides shutdown().
+    void submit(Job job, CancelToken token = nullptr);
 
     /// Frame-loop thread only. Cancels the running jobs (a fetch stops within
     /// about a second), runs the queued ones as cancelled, lets every job
@@ -44,16 +51,20 @@ public:
 private:
     WebLoader();
     ~WebLoader();
+    struct Entry {
+        Job job;
+        CancelToken token;
+    };
     void work();
     static void finish(Job& job, const std::atomic<bool>& cancelled);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Job> jobs_;
+    std::deque<Entry> jobs_;
+    std::vector<CancelToken> running_; // what shutdown() sets
     std::vector<std::thread> threads_;
     size_t idle_ = 0;
     bool stopping_ = false;
-    std::atomic<bool> cancelled_{false};
 };
 
 } // namespace engine

@@ -22,10 +22,17 @@ struct WebPage {
         /// attributes); 0 when not given.
         float width = 0, height = 0;
     };
-    /// One thing shown, in page order: links[index] or pictures[index]. A
-    /// link whose only content is pictures shows as its pictures.
+    /// Text outside links: a paragraph, a list item, a cell or a heading,
+    /// white space collapsed.
+    struct Text {
+        std::string text;
+        int level = 0; // 1 to 6 for a heading, 0 otherwise
+    };
+    /// One thing shown, in page order: links[index], pictures[index] or
+    /// texts[index]. A link whose only content is pictures shows as its
+    /// pictures.
     struct Block {
-        enum class Kind { Link, Picture };
+        enum class Kind { Link, Picture, Text };
         Kind kind;
         size_t index;
     };
@@ -33,6 +40,7 @@ struct WebPage {
     std::string title;
     std::vector<Link> links;
     std::vector<Picture> pictures;
+    std::vector<Text> texts;
     std::vector<Block> blocks;
     /// The page nested deeper than kMaxNesting and was read only up to there
     /// (the web view then fails the load).
@@ -42,14 +50,30 @@ struct WebPage {
     /// on the frame-loop thread); later ones are left out.
     static constexpr size_t kMaxLinks = 1000;
     static constexpr size_t kMaxPictures = 32;
+    static constexpr size_t kMaxTexts = 1000;
     /// Open elements a page may nest; the parser slows down sharply on deeper
     /// nesting, so the rest of such a page is not read.
     static constexpr int kMaxNesting = 256;
 
+    /// Bytes of a link's or a title's text kept (cut at a character's
+    /// boundary); the rest of a longer text is left out, so no row costs
+    /// more than a short paragraph to wrap and draw.
+    static constexpr size_t kMaxTextBytes = 512;
+
+    /// `text` as a row shows it: white space collapsed, cut as page texts are.
+    static std::string rowText(std::string_view text);
+
+    /// What one parse cost (the fuzz oracle reads it).
+    struct ParseCost {
+        size_t peakParserBytes = 0; // the most the HTML parser held at once
+    };
+
     /// Parses HTML (a standards-following parser: any input gives a page).
     /// Link and picture URLs are resolved against `baseUrl`. Safe on any
-    /// thread; its memory and time grow with the input, not its nesting.
-    static WebPage parse(std::string_view html, const std::string& baseUrl);
+    /// thread; its memory and time grow with the input, not its nesting or
+    /// its errors (the parser keeps none).
+    static WebPage parse(std::string_view html, const std::string& baseUrl,
+                         ParseCost* cost = nullptr);
 };
 
 /// `reference` resolved against the absolute http, https or file URL `base`;

@@ -22,6 +22,8 @@ namespace {
 constexpr float kMargin = 8;
 constexpr Color3B kLinkColour{30, 70, 170};
 constexpr Color3B kTitleColour{40, 40, 40};
+constexpr Color3B kTextColour{50, 40, 30};
+constexpr Color3B kHeadingColour{150, 50, 30};
 
 bool isSuccess(long status) {
     return status >= 200 && status < 300;
@@ -157,15 +159,31 @@ WebView::WebView(Size size) {
     };
 }
 
+WebView::~WebView() {
+    if (cancel_) *cancel_ = true;
+}
+
+void WebView::stopLoading() {
+    if (cancel_) *cancel_ = true;
+    cancel_ = nullptr;
+    ++generation_; // what the cancelled jobs still post is dropped
+    loading_ = false;
+    picturesPending_ = 0;
+    arrived_.clear();
+}
+
 void WebView::onEnter() {
     Node::onEnter();
     // Again after a cleanup took it away: a view put back on stage hears touches.
     if (!listener_->isRegistered()) addTouchListener(listener_);
+    if (built_ < rows_.size() || !arrived_.empty()) scheduleUpdate(); // work still to do
 }
 
 void WebView::onExit() {
     pressedRow_ = -1;
     dragging_ = false;
+    // A page closed (or its screen left) keeps no loader thread waiting.
+    stopLoading();
     Node::onExit();
 }
 
@@ -189,30 +207,42 @@ void WebView::setShowsTitle(bool shows) {
 }
 
 void WebView::loadURL(const std::string& url) {
+    start(url, Request::Load);
+}
+
+void WebView::start(const std::string& url, Request request) {
     RefPtr<WebView> keep(this); // the callback may take the view off the stage
-    if (shouldStartLoading && !shouldStartLoading(this, url)) return;
+    Request previous = request_;
+    request_ = request;
+    if (shouldStartLoading && !shouldStartLoading(this, url)) {
+        request_ = previous; // the load in progress, if any, carries on
+        return;
+    }
+    stopLoading();
     url_ = url;
     redirects_ = 0;
-    uint64_t generation = ++generation_;
+    uint64_t generation = generation_;
     loading_ = true;
-    picturesPending_ = 0;
+    cancel_ = WebLoader::makeToken();
     // Read here, on the frame-loop thread; the loader threads get a copy.
     std::string fileRoot = FileUtils::instance().resourceRoot();
     WeakRef<WebView> self(this);
-    WebLoader::instance().submit([self, generation, url, fileRoot](
-                                     const std::atomic<bool>& cancelled) -> std::function<void()> {
-        WebResponse response = fetchUrl(url, fileRoot, cancelled);
-        std::shared_ptr<WebPage> page;
-        if (response.ok && isSuccess(response.status)) {
-            page = std::make_shared<WebPage>(WebPage::parse(response.body, url));
-            response.body.clear();
-        }
-        return [self, generation, url, response = std::move(response), page = std::move(page)] {
-            // The view may be gone, or a newer load may have replaced this one.
-            if (WebView* view = self.get(); view && view->generation_ == generation)
-                view->onPage(url, response, page);
-        };
-    });
+    WebLoader::instance().submit(
+        [self, generation, url,
+         fileRoot](const std::atomic<bool>& cancelled) -> std::function<void()> {
+            WebResponse response = fetchUrl(url, fileRoot, cancelled);
+            std::shared_ptr<WebPage> page;
+            if (response.ok && isSuccess(response.status)) {
+                page = std::make_shared<WebPage>(WebPage::parse(response.body, url));
+                response.body.clear();
+            }
+            return [self, generation, url, response = std::move(response), page = std::move(page)] {
+                // The view may be gone, or a newer load may have replaced this one.
+                if (WebView* view = self.get(); view && view->generation_ == generation)
+                    view->onPage(url, response, page);
+            };
+        },
+        cancel_);
 }
 
 void WebView::onPage(const std::string& url, WebResponse response, std::shared_ptr<WebPage> page) {
@@ -237,8 +267,8 @@ void WebView::onPage(const std::string& url, WebResponse response, std::shared_p
             fail(url);
             return;
         }
-        loadURL(target);
-        redirects_ = redirects; // after loadURL, which starts a count of its own
+        start(target, Request::Redirect);
+        redirects_ = redirects; // after start, which starts a count of its own
         return;
     }
     if (!isSuccess(response.status) || !page) {
@@ -285,13 +315,30 @@ void WebView::loadPictures() {
                         logTag("web", "picture not shown: %s: %s", url.c_str(), error.c_str());
                     if (WebView* view = self.get()) view->onPicture(generation, indices, image);
                 };
-            });
+            },
+            cancel_);
     }
 }
 
 void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
                         std::shared_ptr<DecodedImage> image) {
     if (generation != generation_) return;
+    // Shown in this frame's update, as many as its share allows.
+    arrived_.push_back({indices, std::move(image)});
+    scheduleUpdate();
+}
+
+void WebView::showSomePictures() {
+    long pixels = 0;
+    while (!arrived_.empty() && pixels < kPicturePixelsPerFrame) {
+        Arrived next = std::move(arrived_.front());
+        arrived_.pop_front();
+        if (next.image) pixels += static_cast<long>(next.image->width) * next.image->height;
+        showPicture(next.indices, std::move(next.image));
+    }
+}
+
+void WebView::showPicture(const std::vector<size_t>& indices, std::shared_ptr<DecodedImage> image) {
     if (image) {
         // Made here: textures belong to the frame-loop thread.
         const std::string& url = page_.pictures[indices.front()].url;
@@ -300,7 +347,8 @@ void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
         for (size_t i : indices)
             pictures_[i] = texture;
         bool changed = false;
-        for (Row& row : rows_) {
+        for (size_t r = 0; r < built_; ++r) {
+            Row& row = rows_[r];
             if (row.kind != Row::Kind::Picture ||
                 std::find(indices.begin(), indices.end(), row.picture) == indices.end())
                 continue;
@@ -314,7 +362,7 @@ void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
 }
 
 void WebView::finishIfDone() {
-    if (!loading_ || picturesPending_ > 0) return;
+    if (!loading_ || picturesPending_ > 0 || built_ < rows_.size() || !arrived_.empty()) return;
     loading_ = false;
     if (didFinishLoading) didFinishLoading(this, url_);
 }
@@ -327,29 +375,61 @@ void WebView::fail(const std::string& url) {
 void WebView::buildRows() {
     content_->removeAllChildren();
     rows_.clear();
-    if (showsTitle_ && !page_.title.empty()) {
-        Row row;
-        addText(row, page_.title, kTitleColour);
-        rows_.push_back(row);
-    }
+    built_ = 0;
+    if (showsTitle_ && !page_.title.empty()) rows_.push_back(Row{});
     for (const WebPage::Block& block : page_.blocks) {
+        Row row;
         if (block.kind == WebPage::Block::Kind::Link) {
-            const WebPage::Link& link = page_.links[block.index];
-            Row row;
             row.kind = Row::Kind::Link;
-            row.target = link.url;
-            addText(row, link.text, kLinkColour);
-            rows_.push_back(row);
+            row.target = page_.links[block.index].url;
+            row.link = block.index;
+        } else if (block.kind == WebPage::Block::Kind::Text) {
+            row.kind = Row::Kind::Text;
+            row.link = block.index;
         } else {
-            Row row;
             row.kind = Row::Kind::Picture;
             row.target = page_.pictures[block.index].link;
             row.picture = block.index;
+        }
+        rows_.push_back(row);
+    }
+    buildSomeRows();
+}
+
+void WebView::buildSomeRows() {
+    // Each row's text is rasterised as it is built: a long page is built
+    // over a few frames, so that none of them takes longer than it should.
+    size_t bytes = 0;
+    size_t rows = 0;
+    while (built_ < rows_.size() && rows < kRowsPerFrame && bytes < kTextBytesPerFrame) {
+        Row& row = rows_[built_++];
+        ++rows;
+        if (row.kind == Row::Kind::Title) {
+            addText(row, page_.title, kTitleColour);
+            bytes += page_.title.size();
+        } else if (row.kind == Row::Kind::Link) {
+            const std::string& text = page_.links[row.link].text;
+            addText(row, text, kLinkColour);
+            bytes += text.size();
+        } else if (row.kind == Row::Kind::Text) {
+            const WebPage::Text& text = page_.texts[row.link];
+            addText(row, text.text, text.level ? kHeadingColour : kTextColour, text.level);
+            bytes += text.text.size();
+        } else {
             fillPictureRow(row);
-            rows_.push_back(row);
+            bytes += WebPage::kMaxTextBytes; // at most, as its alternative text
         }
     }
     layout();
+    if (built_ < rows_.size()) scheduleUpdate();
+}
+
+void WebView::update(float) {
+    RefPtr<WebView> keep(this); // the finish callback may take the view off the stage
+    if (built_ < rows_.size()) buildSomeRows();
+    showSomePictures();
+    if (built_ == rows_.size() && arrived_.empty()) unscheduleUpdate();
+    finishIfDone();
 }
 
 void WebView::fillPictureRow(Row& row) {
@@ -384,15 +464,18 @@ void WebView::fillPictureRow(Row& row) {
     }
     if (!row.target.empty()) {
         // Until it arrives (or if it never does) the link stays usable as text.
-        addText(row, picture.alt.empty() ? row.target : picture.alt, kLinkColour);
+        addText(row, picture.alt.empty() ? WebPage::rowText(row.target) : picture.alt, kLinkColour);
     }
 }
 
-void WebView::addText(Row& row, const std::string& text, Color3B colour) {
+void WebView::addText(Row& row, const std::string& text, Color3B colour, int heading) {
     // Wrapped at the row's width and as tall as the text; rasterised now,
-    // once per page, so that the row can be as tall as the text needs.
-    auto label = Label::createWithSystemFont(text, "", scalesToFit_ ? 12 : 16,
-                                             {contentSize().width - 2 * kMargin, 0});
+    // once per page, so that the row can be as tall as the text needs. A
+    // heading is larger by its rank (h1 the most).
+    float size = scalesToFit_ ? 12 : 16;
+    if (heading > 0) size += static_cast<float>(std::max(0, 4 - heading)) * 2;
+    auto label =
+        Label::createWithSystemFont(text, "", size, {contentSize().width - 2 * kMargin, 0});
     label->updateTexture();
     Texture* texture = label->texture();
     float textHeight = texture ? texture->contentSize().height : 0;
@@ -451,7 +534,7 @@ int WebView::rowAt(Vec2 world) const {
 
 void WebView::follow(int row) {
     std::string target = rows_[static_cast<size_t>(row)].target;
-    loadURL(target);
+    start(target, Request::Tap);
 }
 
 void WebView::visit(DrawList& list, const Affine& parentWorld, float parentOpacity) {

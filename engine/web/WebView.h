@@ -5,6 +5,8 @@
 #include "engine/touch/Touch.h"
 #include "engine/web/WebPage.h"
 
+#include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +19,9 @@ class Texture;
 struct DecodedImage;
 struct WebResponse;
 
-/// Shows a web page as rows from the top: its links and its pictures in page
-/// order, optionally after a row with its title. A tap on a link row, or on a picture inside a
+/// Shows a web page as rows from the top: its links, its pictures and its
+/// other text (headings larger) in page order, optionally after a row with
+/// its title. A tap on a link row, or on a picture inside a
 /// link, follows the link; a vertical drag scrolls the rows (clamped to the
 /// page). Nothing is drawn outside the view's rectangle.
 ///
@@ -35,20 +38,32 @@ struct WebResponse;
 class WebView : public Node {
 public:
     static RefPtr<WebView> create(Size size);
+    ~WebView() override;
     const char* typeName() const override { return "WebView"; }
 
     /// Asked before every load, including a redirect's target and a followed
-    /// link; false refuses the load and nothing is fetched.
+    /// link (request() tells which); false refuses the load and nothing is
+    /// fetched.
     std::function<bool(WebView*, const std::string& url)> shouldStartLoading;
+
+    /// What started the load asked about in shouldStartLoading (and the one in
+    /// progress): the program's loadURL, a redirect the page's server
+    /// answered, or a link the player tapped.
+    enum class Request { Load, Redirect, Tap };
+    Request request() const { return request_; }
     /// The page and every picture of it have arrived (a picture that could
     /// not be loaded is left out).
     std::function<void(WebView*, const std::string& url)> didFinishLoading;
     /// The page could not be loaded, or its URL is not one the view loads.
     std::function<void(WebView*, const std::string& url)> didFailLoading;
 
-    /// Starts loading `url`, replacing any load in progress. The page shown
-    /// stays until the new one has arrived.
+    /// Starts loading `url`, replacing any load in progress (its fetches
+    /// are cancelled). The page shown stays until the new one has arrived.
     void loadURL(const std::string& url);
+    /// Cancels the load in progress, the page's and its pictures' fetches
+    /// included; no callback reports it. What has arrived stays shown.
+    /// Leaving the stage stops loading too.
+    void stopLoading();
     /// A load (of the page or its pictures) is in progress.
     bool isLoading() const { return loading_; }
     /// The URL of the page shown (or being loaded).
@@ -79,6 +94,8 @@ public:
     void onExit() override;
     /// Draws the rows cut to the view's rectangle.
     void visit(DrawList& list, const Affine& parentWorld, float parentOpacity) override;
+    /// Builds the next rows of a page that did not fit one frame.
+    void update(float dt) override;
 
     /// Height of a text row in design units (more for text that wraps).
     static constexpr float kRowHeight = 28;
@@ -89,30 +106,47 @@ public:
     static constexpr int kMaxRedirects = 10;
     /// Largest picture loaded, in pixels (width times height).
     static constexpr long kMaxPicturePixels = 2048L * 2048L;
+    /// Rows built (their text rasterised) in one frame, at most, and their
+    /// text's bytes: a longest row costs a fraction of a millisecond, so a
+    /// frame spends a few milliseconds at most on a page however long.
+    /// didFinishLoading waits for the last row.
+    static constexpr size_t kRowsPerFrame = 64;
+    static constexpr size_t kTextBytesPerFrame = 8 * 1024;
+    /// Pixels of arrived pictures made into textures in one frame (one
+    /// picture at least): a page of large pictures shows them over frames.
+    static constexpr long kPicturePixelsPerFrame = kMaxPicturePixels;
+    /// Rows built so far (the rest follow in the next frames).
+    size_t builtRows() const { return built_; }
+    size_t rowCount() const { return rows_.size(); }
 
 protected:
     explicit WebView(Size size);
 
 private:
     struct Row {
-        enum class Kind { Title, Link, Picture } kind = Kind::Title;
+        enum class Kind { Title, Link, Picture, Text } kind = Kind::Title;
         std::string target;   // URL a tap follows; empty: not tappable
         size_t picture = 0;   // pictures_ index of a picture row
+        size_t link = 0;      // page links (or texts) index of a link (or text) row
         Node* node = nullptr; // in content_; nullptr for an empty row
         float top = 0;        // from the top of the content
         float height = 0;
         float inset = 0; // of the node's top below the row's
     };
 
+    void start(const std::string& url, Request request);
     void onPage(const std::string& url, WebResponse response, std::shared_ptr<WebPage> page);
     void onPicture(uint64_t generation, const std::vector<size_t>& indices,
                    std::shared_ptr<DecodedImage> image);
     void loadPictures();
+    void showSomePictures();
+    void showPicture(const std::vector<size_t>& indices, std::shared_ptr<DecodedImage> image);
     void fail(const std::string& url);
     void finishIfDone();
     void buildRows();
+    void buildSomeRows();
     void fillPictureRow(Row& row);
-    void addText(Row& row, const std::string& text, Color3B colour);
+    void addText(Row& row, const std::string& text, Color3B colour, int heading = 0);
     void layout();
     void placeRows();
     int rowAt(Vec2 world) const;
@@ -125,10 +159,18 @@ private:
     bool scalesToFit_ = false;
     bool showsTitle_ = false;
     uint64_t generation_ = 0;
-    int redirects_ = 0; // followed to reach the load in progress
+    std::shared_ptr<std::atomic<bool>> cancel_; // of the load in progress
+    int redirects_ = 0;                         // followed to reach the load in progress
+    Request request_ = Request::Load;
     size_t picturesPending_ = 0;
 
     std::vector<Row> rows_;
+    size_t built_ = 0; // rows_ with their node made
+    struct Arrived {
+        std::vector<size_t> indices;         // the page's pictures it shows
+        std::shared_ptr<DecodedImage> image; // null: it could not be loaded
+    };
+    std::deque<Arrived> arrived_; // of the page shown, not yet made textures
     float scroll_ = 0;
     float contentHeight_ = 0;
     LayerColor* background_ = nullptr;

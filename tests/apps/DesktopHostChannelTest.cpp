@@ -23,21 +23,22 @@ constexpr const char* kClass = "kuri/host/Host";
 constexpr const char* kAlertSig = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
                                   "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
-// What the channel asked of the desktop. The dialog side is touched from the
-// dialog thread, hence the lock.
+// What the channel asked of the desktop: the dialogs it showed (each open
+// until the test presses a button of it), the links, the clipboard and
+// the notes on screen.
 struct FakeDesktop {
-    std::mutex mutex;
-    std::condition_variable changed;
     std::vector<DesktopHostChannel::Dialog> dialogs;
-    int answer = 0;       // what the user presses
-    bool released = true; // false holds every dialog open until release()
+    std::vector<std::function<void(int)>> open; // the answers still to give
     std::vector<std::string> urls;
     std::vector<std::string> clipboard;
+    std::vector<std::string> notes;
+    bool canOpen = true, canCopy = true;
 
-    void release() {
-        std::lock_guard lock(mutex);
-        released = true;
-        changed.notify_all();
+    /// The player presses button `n` of the oldest open dialog.
+    void press(int n) {
+        auto answer = std::move(open.front());
+        open.erase(open.begin());
+        answer(n);
     }
 };
 
@@ -48,29 +49,26 @@ protected:
         engine::HostChannel::setDialogAnswerHandler([this](int n) { answers.push_back(n); });
     }
     void TearDown() override {
-        fake->release();
         settle();
         engine::HostChannel::setDialogAnswerHandler({});
     }
 
     DesktopHostChannel channel() {
         auto desktop = fake;
-        return DesktopHostChannel({[desktop](const DesktopHostChannel::Dialog& d) {
-                                       std::unique_lock lock(desktop->mutex);
-                                       desktop->dialogs.push_back(d);
-                                       desktop->changed.notify_all();
-                                       desktop->changed.wait(lock,
-                                                             [&] { return desktop->released; });
-                                       return desktop->answer;
-                                   },
-                                   [desktop](const std::string& url) {
-                                       desktop->urls.push_back(url);
-                                       return true;
-                                   },
-                                   [desktop](const std::string& text) {
-                                       desktop->clipboard.push_back(text);
-                                       return true;
-                                   }});
+        return DesktopHostChannel(
+            {[desktop](const DesktopHostChannel::Dialog& d, std::function<void(int)> answer) {
+                 desktop->dialogs.push_back(d);
+                 desktop->open.push_back(std::move(answer));
+             },
+             [desktop](const std::string& url) {
+                 desktop->urls.push_back(url);
+                 return desktop->canOpen;
+             },
+             [desktop](const std::string& text) {
+                 desktop->clipboard.push_back(text);
+                 return desktop->canCopy;
+             },
+             [desktop](const std::string& text) { desktop->notes.push_back(text); }});
     }
 
     static std::vector<HostArg> texts(std::vector<std::string> values) {
@@ -81,12 +79,8 @@ protected:
         host.callStatic(kClass, "alertShow", kAlertSig, texts(std::move(six)));
     }
 
-    // Waits for the dialog threads to finish, then runs what they handed to
-    // the frame-loop thread, as the next frame would.
-    void settle() {
-        ASSERT_TRUE(engine::MainThreadQueue::instance().waitUntilIdle(std::chrono::seconds(10)));
-        engine::MainThreadQueue::instance().drain();
-    }
+    // Runs what was handed to the frame-loop thread, as the next frame would.
+    void settle() { engine::MainThreadQueue::instance().drain(); }
 
     std::shared_ptr<FakeDesktop> fake = std::make_shared<FakeDesktop>();
     std::vector<int> answers;
@@ -108,8 +102,8 @@ TEST_F(DesktopHost, DialogShowsTheNonEmptyLabelsInFieldOrderAndAnswersByShownInd
     for (const Case& c : cases) {
         fake->dialogs.clear();
         answers.clear();
-        fake->answer = c.pressed;
         alert(host, {"Title", "求评价！", c.labels[0], c.labels[1], c.labels[2], c.labels[3]});
+        fake->press(c.pressed);
         settle();
         ASSERT_EQ(fake->dialogs.size(), 1u);
         EXPECT_EQ(fake->dialogs[0].title, "Title");
@@ -119,27 +113,17 @@ TEST_F(DesktopHost, DialogShowsTheNonEmptyLabelsInFieldOrderAndAnswersByShownInd
     }
 }
 
-TEST_F(DesktopHost, OpenDialogNeverHoldsUpTheCallerAndItsAnswerWaitsForTheFrameLoop) {
+// alertShow returns with the dialog open; the answer, given later, reaches
+// the game at the next frame, as a host's answer does.
+TEST_F(DesktopHost, AlertShowReturnsAtOnceAndTheAnswerComesAtTheNextFrame) {
     auto host = channel();
-    fake->released = false;
-    fake->answer = 1;
-    // Called aside, so that a channel that waits for the user fails the test
-    // instead of hanging it.
-    auto call = std::async(std::launch::async, [&] {
-        alert(host, {"", "Rate?", "", "Yes", "Later", "No"});
-    });
-    bool returned = call.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    {
-        std::unique_lock lock(fake->mutex);
-        ASSERT_TRUE(fake->changed.wait_for(lock, std::chrono::seconds(10),
-                                           [&] { return !fake->dialogs.empty(); }));
-    }
-    EXPECT_TRUE(returned) << "alertShow waited for the dialog to close";
-    fake->release();
-    call.wait();
-    ASSERT_TRUE(engine::MainThreadQueue::instance().waitUntilIdle(std::chrono::seconds(10)));
-    EXPECT_TRUE(answers.empty()) << "answered off the frame-loop thread";
-    engine::MainThreadQueue::instance().drain();
+    alert(host, {"", "Rate?", "", "Yes", "Later", "No"});
+    ASSERT_EQ(fake->dialogs.size(), 1u);
+    settle();
+    EXPECT_TRUE(answers.empty()) << "answered before a button was pressed";
+    fake->press(1);
+    EXPECT_TRUE(answers.empty()) << "answered inside the dialog's own call";
+    settle();
     EXPECT_EQ(answers, std::vector<int>{1});
 }
 
@@ -147,8 +131,8 @@ TEST_F(DesktopHost, DialogClosedWithoutAButtonOrWithAnUnknownOneAnswersNothing) 
     LogCapture log("host");
     auto host = channel();
     for (int pressed : {-1, 3, 99}) {
-        fake->answer = pressed;
         alert(host, {"", "Rate?", "", "Yes", "Later", "No"});
+        fake->press(pressed);
         settle();
     }
     EXPECT_TRUE(answers.empty());
@@ -214,6 +198,8 @@ TEST_F(DesktopHost, OpenUrlPassesBrowsableLinksUnchangedAndRefusesTheRestWithALo
     host.callStatic(kClass, "openUrl", sig, {});
     host.callStatic(kClass, "openUrl", sig, {int32_t{7}});
     EXPECT_EQ(fake->urls, std::vector<std::string>{"https://example.com/applist/android.html"});
+    EXPECT_EQ(fake->notes, std::vector<std::string>{DesktopHostChannel::kOpenedNote})
+        << "one note, for the link that opened";
     ASSERT_EQ(log.lines().size(), 4u);
     EXPECT_NE(log.lines()[0].find("file:///etc/passwd"), std::string::npos);
     EXPECT_EQ(log.lines()[1].find('\n'), std::string::npos) << "a refused URL breaks the log line";
@@ -226,11 +212,26 @@ TEST_F(DesktopHost, SharedTextGoesToTheClipboard) {
     host.callStatic(kClass, "wcShareImage", sig,
                     texts({"栗子收割完成！获得了12345元的收入哦！", ""}));
     EXPECT_EQ(fake->clipboard, std::vector<std::string>{"栗子收割完成！获得了12345元的收入哦！"});
+    EXPECT_EQ(fake->notes, std::vector<std::string>{DesktopHostChannel::kCopiedNote});
     ASSERT_EQ(log.lines().size(), 1u);
     log.clear();
     host.callStatic(kClass, "wcShareImage", sig, {});
     EXPECT_EQ(fake->clipboard.size(), 1u);
     EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(fake->notes.size(), 1u);
+}
+
+// No note claims what did not happen.
+TEST_F(DesktopHost, NoNoteWhenTheBrowserOrTheClipboardFails) {
+    auto host = channel();
+    fake->canOpen = false;
+    fake->canCopy = false;
+    host.callStatic(kClass, "openUrl", "(Ljava/lang/String;)V", texts({"https://example.com/"}));
+    host.callStatic(kClass, "wcShareImage", "(Ljava/lang/String;Ljava/lang/String;)V",
+                    texts({"text", ""}));
+    EXPECT_EQ(fake->urls.size(), 1u);
+    EXPECT_EQ(fake->clipboard.size(), 1u);
+    EXPECT_TRUE(fake->notes.empty());
 }
 
 TEST_F(DesktopHost, AdvertisementAndAnalyticsOnlyLogAndUnknownMethodsDoNothing) {

@@ -198,7 +198,7 @@ TEST_F(Input, MinimisingCancelsTheTouchesThatAreDown) {
                  {"cancelled", 1, 160, 240}});
 }
 
-TEST_F(Input, KeysAskForBackQuitAndFullscreenButNeverEscapeToQuit) {
+TEST_F(Input, KeysAskForBackAcceptQuitAndFullscreenButNeverEscapeToQuit) {
     struct Case {
         SDL_Keycode sym;
         Uint16 mod;
@@ -214,7 +214,9 @@ TEST_F(Input, KeysAskForBackQuitAndFullscreenButNeverEscapeToQuit) {
         {SDLK_F11, KMOD_NONE, Request::ToggleFullscreen},
         {SDLK_RETURN, KMOD_LALT, Request::ToggleFullscreen},
         {SDLK_KP_ENTER, KMOD_RALT, Request::ToggleFullscreen},
-        {SDLK_RETURN, KMOD_NONE, Request::None},
+        {SDLK_RETURN, KMOD_NONE, Request::Accept},
+        {SDLK_KP_ENTER, KMOD_LSHIFT, Request::Accept},
+        {SDLK_RETURN, KMOD_LCTRL, Request::None},
         {SDLK_SPACE, KMOD_NONE, Request::None},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,9 @@
 # "Kuri" with the game's icon and keeps its place and size; a second game
 # on the same store is refused, also after a killed one; stderr is quiet
 # without --verbose and without a sound card; a trace that cannot be
-# written fails the run; a display that cannot be opened is named.
+# written fails the run; a display that cannot be opened is named; the
+# review prompt is drawn in the game, answers Escape and Enter, and a game
+# quit with it open ends and frees its store.
 # Exit 77 (skipped) without xvfb-run, xdotool or the X utilities.
 set -u
 kuri=$1
@@ -217,4 +219,47 @@ xdotool key ctrl+q
 wait "$game" || fail "the help run ended with $?"
 grep -q '"ev":"scene","name":"TopScene"' "$dir/help.jsonl" ||
     { cat "$dir/help.txt"; fail "Escape did not leave the help"; }
+
+# --- the review prompt is drawn in the game window: Escape answers it with
+# its last button, Enter with its first; quitting with one open ends the game
+# at once and leaves no lock behind. A fresh store's summary prompts.
+prompt() { # STORE LOG: a summary that prompts, its log lines in LOG
+    "$kuri" --verbose --store "$1" --start Result2Scene --quit-after-frames 100000 2>"$2" &
+    game=$!
+    i=0
+    until grep -q '^\[host\] dialog shown in the game window' "$2"; do
+        i=$((i + 1))
+        [ $i -le 80 ] || { cat "$2"; fail "no review prompt in the game window"; }
+        sleep 0.25
+    done
+    w=$(window)
+}
+ended() { # waits a few seconds for the game to end; its exit status
+    i=0
+    while kill -0 "$game" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -le 40 ] || { kill -9 "$game"; fail "the game did not end"; }
+        sleep 0.25
+    done
+    wait "$game"
+}
+for key in Escape Return; do
+    prompt "$dir/review-$key.sqlite" "$dir/review-$key.txt"
+    xdotool key --window "$w" "$key"
+    i=0
+    until grep -q '^\[debug\] type: ' "$dir/review-$key.txt"; do
+        i=$((i + 1))
+        [ $i -le 40 ] || { cat "$dir/review-$key.txt"; fail "$key did not answer the prompt"; }
+        sleep 0.25
+    done
+    xdotool key --window "$w" ctrl+q
+    ended || fail "Ctrl+Q after the prompt: exit $?"
+done
+grep -q 'type: 2' "$dir/review-Escape.txt" || fail "Escape is not the prompt's last button"
+grep -q 'type: 0' "$dir/review-Return.txt" || fail "Enter is not the prompt's first button"
+prompt "$dir/review-open.sqlite" "$dir/review-open.txt"
+xdotool key --window "$w" ctrl+q
+ended || fail "quitting with the prompt open: exit $?"
+"$kuri" --store "$dir/review-open.sqlite" --quit-after-frames 30 ||
+    fail "a game quit with its prompt open left its lock behind"
 exit 0

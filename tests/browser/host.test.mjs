@@ -1,5 +1,6 @@
 // The host in the browser: the review prompt is a dialog drawn in the game
-// (answered by a tap, a mouse click, or Escape as its last button), sharing copies the
+// (answered by a tap, a mouse click, Escape as its last button or Enter as its
+// first), sharing copies the
 // text and says so, a followed link opens a new tab, and advertisement and
 // analytics calls are only recorded.
 import assert from 'node:assert/strict';
@@ -24,7 +25,12 @@ async function summary(extra = {}) {
 
 const answerLog = (game) => game.waitFor((e) => e.ev === 'log' && /^on Result: \d/.test(e.text), 5000, 'the answer');
 
-for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'mouse', expected: 1 }, { how: 'Escape', expected: 2 }]) {
+for (const { how, expected } of [
+  { how: 'tap', expected: 0 },
+  { how: 'mouse', expected: 1 },
+  { how: 'Escape', expected: 2 },
+  { how: 'Enter', expected: 0 },
+]) {
   test(`the review prompt is drawn in the game and answered by ${how}`, { timeout: 60000 }, async () => {
     const { context, page, errors, game } = await summary();
     await game.waitFor((e) => e.ev === 'host' && e.method === 'alertShow', 15000, 'the review prompt');
@@ -41,7 +47,7 @@ for (const { how, expected } of [{ how: 'tap', expected: 0 }, { how: 'mouse', ex
     else if (how === 'mouse') {
       const at = await game.toPage(buttons[1].world);
       await page.mouse.click(at.x, at.y, { delay: 50 });
-    } else await page.keyboard.press('Escape');
+    } else await page.keyboard.press(how);
     assert.equal((await answer).text, 'on Result: ' + expected);
     await sleep(200);
     assert.equal(LiveGame.nodes(await game.tree(), (n) => n.name === 'dialog').length, 0, 'and goes');
@@ -85,6 +91,26 @@ test('a followed link of the app list opens in a new tab', { timeout: 60000 }, a
   const opened = await tab;
   await opened.waitForLoadState();
   assert.equal(opened.url(), 'https://box2d.org/');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the wheel scrolls the app list\'s page', { timeout: 60000 }, async () => {
+  const { context, page, errors, game } = await summary({ set: 'review_count=3' });
+  await sleep(1500);
+  await game.press('result/btn_appli');
+  await sleep(700);
+  await game.press('appli/btn_appli');
+  await sleep(1500);
+  const heading = async () => LiveGame.nodes(await game.tree(), (n) => n.type === 'Label' && n.text === '程序库')[0];
+  const before = await heading();
+  assert.ok(before, 'the page shows its section heading');
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel(0, 200); // two notches toward the user: what is further down
+  await sleep(300);
+  const after = await heading();
+  assert.ok(after.world[1] > before.world[1] + 50, `the page moved up: ${before.world[1]} to ${after.world[1]}`);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -112,4 +112,25 @@ TEST_F(ModalDialogTest, BackIsTheLastButtonAndAScreenLeftUnansweredIsMinusOne) {
     EXPECT_EQ(answers, std::vector<int>{-1});
 }
 
+// Keys go to the dialog shown last while it is on stage: Enter is its first
+// button, Escape its last; once it is gone they go to the one under it, then
+// to no dialog.
+TEST_F(ModalDialogTest, KeysGoToTheTopDialogOnStage) {
+    EXPECT_EQ(ModalDialog::top(), nullptr);
+    ModalDialog* under = show({"A", "B", "C"});
+    ModalDialog* over = show({"Yes", "No"});
+    ASSERT_EQ(ModalDialog::top(), over);
+    ModalDialog::top()->back();
+    EXPECT_EQ(answers, std::vector<int>{1});
+    ASSERT_EQ(ModalDialog::top(), under);
+    ModalDialog::top()->accept();
+    EXPECT_EQ(answers, (std::vector<int>{1, 0}));
+    EXPECT_EQ(ModalDialog::top(), nullptr);
+
+    // One taken off the stage unanswered stops hearing keys too.
+    show({"A"})->removeFromParent();
+    EXPECT_EQ(ModalDialog::top(), nullptr);
+    EXPECT_EQ(answers, (std::vector<int>{1, 0, -1}));
+}
+
 } // namespace

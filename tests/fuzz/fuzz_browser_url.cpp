@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string url(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> opened;
     engine::sdl::DesktopHostChannel channel(
-        {[](const engine::sdl::DesktopHostChannel::Dialog&) { return -1; },
+        {[](const engine::sdl::DesktopHostChannel::Dialog&, std::function<void(int)>) {},
          [&opened](const std::string& u) {
              opened.push_back(u);
              return true;
          },
-         [](const std::string&) { return true; }});
+         [](const std::string&) { return true; }, [](const std::string&) {}});
     channel.callStatic("Native", "openUrl", "(Ljava/lang/String;)V", {url});
     const bool expected = browsable(url);
     if (engine::sdl::DesktopHostChannel::isBrowsableUrl(url) != expected) __builtin_trap();

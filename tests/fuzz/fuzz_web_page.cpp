@@ -2,12 +2,16 @@
 // Besides not crashing or overflowing the stack on any nesting: what it
 // keeps stays within its limits, every block names a kept link or picture,
 // and the nesting scan never lets the parser build a tree much deeper than
-// the limit.
+// the limit. Each input is parsed within a bound of time and of the
+// parser's memory that grows with its size: 1 s and 64 MB for the largest
+// page the loader takes (2 MiB), whatever the page holds.
 
 #include "engine/web/NestingScan.h"
+#include "engine/web/WebFetch.h"
 #include "engine/web/WebPage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <gumbo.h>
@@ -34,27 +38,62 @@ size_t treeDepth(const GumboNode* root) {
     return deepest;
 }
 
+// The bound for an input of `size` bytes: what the largest page may take,
+// less for smaller ones, never below a floor that a parser's start-up needs.
+double bound(double forLargest, double floor, size_t size) {
+    return std::max(floor, forLargest * static_cast<double>(size) /
+                               static_cast<double>(engine::kWebMaxBodyBytes));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowdown = 10; // the sanitizers' own cost
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kSlowdown = 10;
+#else
+constexpr double kSlowdown = 1;
+#endif
+#else
+constexpr double kSlowdown = 1;
+#endif
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view html(reinterpret_cast<const char*>(data), size);
-    engine::WebPage page = engine::WebPage::parse(html, "https://pages.example/dir/page.html");
+    engine::WebPage::ParseCost cost;
+    auto start = std::chrono::steady_clock::now();
+    engine::WebPage page =
+        engine::WebPage::parse(html, "https://pages.example/dir/page.html", &cost);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (took.count() > kSlowdown * bound(1.0, 0.05, size)) __builtin_trap();
+    if (static_cast<double>(cost.peakParserBytes) > bound(64e6, 1e6, size)) __builtin_trap();
+    for (const auto& link : page.links)
+        if (link.text.size() > engine::WebPage::kMaxTextBytes) __builtin_trap();
     if (page.links.size() > engine::WebPage::kMaxLinks) __builtin_trap();
     if (page.pictures.size() > engine::WebPage::kMaxPictures) __builtin_trap();
+    if (page.texts.size() > engine::WebPage::kMaxTexts) __builtin_trap();
     for (const auto& block : page.blocks) {
-        size_t count = block.kind == engine::WebPage::Block::Kind::Link ? page.links.size()
-                                                                        : page.pictures.size();
+        using Kind = engine::WebPage::Block::Kind;
+        size_t count = block.kind == Kind::Link      ? page.links.size()
+                       : block.kind == Kind::Picture ? page.pictures.size()
+                                                     : page.texts.size();
         if (block.index >= count) __builtin_trap();
     }
+    for (const auto& text : page.texts)
+        if (text.text.empty() || text.text.size() > engine::WebPage::kMaxTextBytes)
+            __builtin_trap();
 
     const size_t length = engine::nestingLimitedLength(html, engine::WebPage::kMaxNesting);
     if (length > size || page.truncated != (length < size)) __builtin_trap();
     // Elements the page never wrote (html, body, a table's rows) add a few
     // levels to each counted one at most.
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), length);
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), length);
     if (!output) return 0;
     size_t depth = treeDepth(output->root);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    gumbo_destroy_output(&options, output);
     if (depth > size_t{8} * engine::WebPage::kMaxNesting) __builtin_trap();
     return 0;
 }

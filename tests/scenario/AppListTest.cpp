@@ -73,25 +73,50 @@ TEST(AppList, FromTheSummaryTheLinkGoesToTheBrowser) {
         << "each popup and the list run the screen base's banner step as they enter";
 }
 
-// A redirect of the list's own page is a later load like a link: counted,
-// sent to the browser, not fetched.
-TEST(AppList, ARedirectOfThePageIsSentToTheBrowser) {
-    LoopbackServer server({{"/moved/applist/android.html", {302, "", "/site/other.html"}}});
-    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone + kListIn,
+// A redirect of the list's own page (http to https, a moved site) is
+// followed in the list, hop after hop, and is no click: nothing is counted
+// or sent to the browser until the player taps a link. Past the view's hop
+// limit the list stays empty and still sends nothing.
+TEST(AppList, ARedirectOfThePageIsFollowedInTheList) {
+    LoopbackServer server({
+        {"/moved/applist/android.html", {301, "", "/secure/applist/android.html"}},
+        {"/secure/applist/android.html", {302, "", "/site/applist/android.html"}},
+        {"/site/applist/android.html", {200, kPage, ""}},
+        {"/loop/applist/android.html", {302, "", "/loop/applist/android.html"}},
+    });
+    const std::string page = server.url("/site/applist/android.html");
+    const std::string link = server.url("/elsewhere.html");
+    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone +
+                               kListIn + "wait 1\npress Somewhere else\nframes 2\n",
                            summaryWithBase(server.url("/moved")));
     ASSERT_EQ(r.status, 0) << r.trace;
-    const std::string target = server.url("/site/other.html");
-    EXPECT_EQ(events(r, "KuriLinkdeck"), std::vector<std::string>{target});
-    EXPECT_EQ(hostArgs(r, "openUrl"), std::vector<json>{json::array({target})});
-    EXPECT_EQ(server.requests(), std::vector<std::string>{"/moved/applist/android.html"});
+    EXPECT_EQ(logs(r, "onWebViewDidFinishLoading, url is " + page).size(), 1u);
+    EXPECT_EQ(events(r, "KuriLinkdeck"), std::vector<std::string>{link});
+    EXPECT_EQ(hostArgs(r, "openUrl"), std::vector<json>{json::array({link})});
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/moved/applist/android.html",
+                                                           "/secure/applist/android.html",
+                                                           "/site/applist/android.html"}));
+
+    SimRun loop = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone +
+                                  kListIn + "wait 1\n",
+                              summaryWithBase(server.url("/loop")));
+    ASSERT_EQ(loop.status, 0) << loop.trace;
+    EXPECT_TRUE(events(loop, "KuriLinkdeck").empty());
+    EXPECT_TRUE(hostArgs(loop, "openUrl").empty());
+    EXPECT_EQ(
+        logs(loop, "onWebViewDidFailLoading, url is " + server.url("/loop/applist/android.html"))
+            .size(),
+        1u);
 }
 
 // Without --web-base the list shows the credits page shipped in the
-// resource tree, offline; its links lead to the projects' home pages.
+// resource tree, offline, as a page: its heading, paragraphs and section
+// headings on screen with its links, which lead to the projects' home pages.
 TEST(AppList, WithoutABaseTheShippedCreditsShow) {
-    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone +
-                               kListIn + "press Box2D（物理世界）— MIT 许可证\nframes 2\n",
-                           options("Result2Scene", {"review_count=3"}));
+    SimRun r =
+        SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone + kListIn +
+                        "wait 1\ntree\npress Box2D（物理世界）— MIT 许可证\nframes 2\n",
+                    options("Result2Scene", {"review_count=3"}));
     ASSERT_EQ(r.status, 0) << r.trace;
     std::vector<std::string> asked;
     for (const auto& e : r.of("log")) {
@@ -106,4 +131,18 @@ TEST(AppList, WithoutABaseTheShippedCreditsShow) {
     EXPECT_EQ(asked[1], "https://box2d.org/");
     EXPECT_EQ(events(r, "KuriLinkdeck"), std::vector<std::string>{"https://box2d.org/"});
     EXPECT_EQ(hostArgs(r, "openUrl"), std::vector<json>{json::array({"https://box2d.org/"})});
+
+    auto trees = r.of("tree");
+    ASSERT_EQ(trees.size(), 1u);
+    const json* list = ofType(trees[0]["root"], "AppliLayer");
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> shown;
+    texts(*list, shown);
+    for (const char* text :
+         {"栗子收获 · 制作与授权", "字体", "音效", "程序库",
+          "这款游戏里的图画和音效都是为它专门制作的。游戏随附的字体和它用到的程序库来自下面"
+          "这些自由软件项目，各自遵循所列的许可证。点一下名称，就会在浏览器里打开它的主页。"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    for (const std::string& text : shown)
+        EXPECT_EQ(text.find(".ttf"), std::string::npos) << "a font's file name shows: " << text;
 }

@@ -220,7 +220,7 @@ TEST(ResultSequence, ALargeBasketPlayUsesTheHiddenCollection) {
 }
 
 // A catalogue that cannot award (here: a single entry) is no crash: one log
-// line, entry 0 recorded with an empty name, and the results run through.
+// line, entry 0 recorded and its name on the plate, and the results run through.
 TEST(ResultSequence, ACatalogueThatCannotAwardGivesEntryZero) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("kuri-broken-tree-" + std::to_string(::getpid()));
@@ -248,5 +248,5 @@ TEST(ResultSequence, ACatalogueThatCannotAwardGivesEntryZero) {
     ASSERT_EQ(trees.size(), 1u);
     std::vector<std::string> plateTexts;
     texts(*findNamed(trees[0]["root"], "namePlate"), plateTexts);
-    EXPECT_EQ(plateTexts, std::vector<std::string>{""});
+    EXPECT_EQ(plateTexts, std::vector<std::string>{"only"}) << "entry 0's own name";
 }

@@ -5,7 +5,7 @@
 // The title's banner page: hidden until it has loaded, hidden under popups
 // and the app list and back afterwards only once it has loaded, reloaded on
 // later appearances; without a reachable page it never shows and nothing
-// else changes. A link followed on it opens the app list over the title.
+// else changes. A link followed on it loads in the banner.
 
 using namespace title;
 
@@ -82,20 +82,32 @@ TEST(TitleBanner, WithoutAReachablePageItNeverShowsAndNothingElseChanges) {
     EXPECT_EQ(sceneFrames(r, "FallLayer").size(), 1u);
 }
 
-TEST(TitleBanner, ALinkFollowedOnItOpensTheAppListAndTheBannerKeepsItsPage) {
-    SimRun r = SimRun::run(frames(kEnabled) + "tap 160 456\n" + frames(40) + "tree\n" +
-                               "press res/appli/btn_close\n" + frames(30) + "tree\n",
+// Every load of the banner goes ahead: a link followed on the shipped
+// banner opens its strip page in the banner itself, one row that fits the
+// strip and leads back; nothing opens over the title or in the browser.
+TEST(TitleBanner, ALinkFollowedOnItLoadsInTheBanner) {
+    const std::string row = "图画和音效为本游戏自制，字体与程序库来自自由软件。点这里返回";
+    SimRun r = SimRun::run(frames(kEnabled) + "tap 160 456\n" + frames(10) + "tree\n" + "press " +
+                               row + "\n" + frames(10) + "tree\n",
                            laterLaunch());
-    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.status, 0) << r.trace;
     auto t = trees(r);
     ASSERT_EQ(t.size(), 2u);
-    EXPECT_TRUE(holds(t[0], "AppliLayer"));
-    EXPECT_FALSE(bannerShown(t[0]));
-    EXPECT_FALSE(holds(t[1], "AppliLayer"));
-    EXPECT_TRUE(bannerShown(t[1]));
-    // The banner still shows its own picture, not the app-list page.
+    EXPECT_FALSE(holds(t[0], "AppliLayer"));
+    EXPECT_TRUE(bannerShown(t[0]));
+    const json* strip = named(t[0], "bannerWebView");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(spriteWith(*strip, "applist/banner"), nullptr) << "the strip page, not the banner";
+    // Back on the banner's own picture.
     const json* banner = named(t[1], "bannerWebView");
     ASSERT_NE(banner, nullptr);
     EXPECT_NE(spriteWith(*banner, "applist/banner"), nullptr);
     EXPECT_TRUE(hostFrames(r, "openUrl").empty());
+    size_t strips = 0;
+    for (const auto& e : r.of("log")) {
+        const std::string text = e["text"];
+        strips += text.starts_with("onWebViewDidFinishLoading, url is ") &&
+                  text.ends_with("/applist/banner_credits.html");
+    }
+    EXPECT_EQ(strips, 1u);
 }

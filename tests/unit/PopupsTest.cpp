@@ -219,21 +219,20 @@ TEST_F(Popups, AppListSlidesInBlocksEverythingBelowAndSlidesOutOnce) {
     EXPECT_EQ(below_, 1) << "touches pass once the list is gone";
 }
 
-TEST_F(Popups, AppListShowsItsPageAndSendsEveryLaterLoadToTheBrowser) {
-    const std::string page = R"(<html><head><title>Credits</title></head><body>
+// The list shows its page, through its server's redirects, and sends what
+// the player taps to the browser.
+TEST_F(Popups, AppListShowsItsPageAndSendsTappedLinksToTheBrowser) {
+    const std::string html = R"(<html><head><title>Credits</title></head><body>
         <a href="/elsewhere.html">Somewhere else</a></body></html>)";
     LoopbackServer server({
-        {"/site/applist/android.html", {200, page, ""}},
-        {"/moved/applist/android.html", {302, "", "/site/applist/other.html"}},
+        {"/site/applist/android.html", {200, html, ""}},
+        {"/moved/applist/android.html", {302, "", "/site/applist/android.html"}},
     });
     struct Case {
         const char* base;
-        bool tapLink;
-        std::string expectedOut; // the URL sent to the browser
-    } cases[] = {
-        {"/site", true, server.url("/elsewhere.html")},
-        {"/moved", false, server.url("/site/applist/other.html")},
-    };
+    } cases[] = {{"/site"}, {"/moved"}};
+    const std::string page = server.url("/site/applist/android.html");
+    const std::string out = server.url("/elsewhere.html"); // the URL sent to the browser
     for (const Case& c : cases) {
         trace.lines.clear();
         WebPages::setBase(server.url(c.base));
@@ -245,8 +244,8 @@ TEST_F(Popups, AppListShowsItsPageAndSendsEveryLaterLoadToTheBrowser) {
         settle();
         std::string first = server.url(std::string(c.base) + "/applist/android.html");
         EXPECT_EQ(trace.matching({"onWebViewShouldStartLoading, url is " + first}).size(), 1u);
-        if (c.tapLink) {
-            EXPECT_EQ(trace.matching({"onWebViewDidFinishLoading, url is " + first}).size(), 1u);
+        {
+            EXPECT_EQ(trace.matching({"onWebViewDidFinishLoading, url is " + page}).size(), 1u);
             // Find the link's row by its text, as a player would.
             Label* row = nullptr;
             std::function<void(Node*)> find = [&](Node* n) {
@@ -262,18 +261,17 @@ TEST_F(Popups, AppListShowsItsPageAndSendsEveryLaterLoadToTheBrowser) {
             tapFrame(at.x, 480 - at.y);
             settle();
         }
-        EXPECT_EQ(trace.matching({"onWebViewShouldStartLoading, url is " + c.expectedOut}).size(),
-                  1u);
+        EXPECT_EQ(trace.matching({"onWebViewShouldStartLoading, url is " + out}).size(), 1u);
         EXPECT_EQ(
-            trace.matching({"\"method\":\"setupEvent\"", "KuriLinkdeck", "Clicked", c.expectedOut})
-                .size(),
+            trace.matching({"\"method\":\"setupEvent\"", "KuriLinkdeck", "Clicked", out}).size(),
             1u)
             << trace.lines.size();
-        EXPECT_EQ(trace.matching({"\"method\":\"openUrl\"", c.expectedOut}).size(), 1u);
+        EXPECT_EQ(trace.matching({"\"method\":\"openUrl\"", out}).size(), 1u);
         list->removeFromParent();
     }
-    // Nothing but the two list pages was fetched: the followed load stayed out.
-    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/site/applist/android.html",
-                                                           "/moved/applist/android.html"}));
+    // Nothing but the list pages was fetched: the tapped link stayed out.
+    EXPECT_EQ(server.requests(),
+              (std::vector<std::string>{"/site/applist/android.html", "/moved/applist/android.html",
+                                        "/site/applist/android.html"}));
     EXPECT_EQ(below_, 0);
 }

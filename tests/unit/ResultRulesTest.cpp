@@ -99,7 +99,9 @@ TEST(EarnedEntry, TheNameComesFromTheEntryAtThePositionTheNumberGives) {
               (EarnedEntry{1, "second"}));
 }
 
-TEST(EarnedEntry, ACatalogueThatCannotAwardGivesEntryZeroNamelessAndOneLogLine) {
+// Entry 0 is recorded; its plate shows the name of the list's first entry
+// when that has one (a catalogue can be broken further down).
+TEST(EarnedEntry, ACatalogueThatCannotAwardGivesEntryZeroWithItsNameAndOneLogLine) {
     auto withEntry = [](engine::Value e) {
         engine::Value root = catalogueOf(3);
         root.push(std::move(e));
@@ -111,20 +113,29 @@ TEST(EarnedEntry, ACatalogueThatCannotAwardGivesEntryZeroNamelessAndOneLogLine) 
     realUid.set("uid", 3.0);
     engine::Value noName = entry(3, "x");
     noName.set("name", 3);
+    auto first = [](engine::Value e) {
+        engine::Value root = engine::Value::array();
+        root.push(std::move(e));
+        root.push(entry(1, "e1"));
+        return root;
+    };
     const struct {
         const char* why;
         engine::Value catalogue;
+        std::string name;
     } cases[] = {
-        {"missing file", engine::Value()},
-        {"not a list", engine::Value::dictionary()},
-        {"empty", catalogueOf(0)},
-        {"one entry", catalogueOf(1)},
-        {"an entry without uid", withEntry(noUid)},
-        {"a uid that is not an integer", withEntry(realUid)},
-        {"an entry without a string name", withEntry(noName)},
-        {"a uid past the end", withEntry(entry(9, "x"))},
-        {"a negative uid", withEntry(entry(-1, "x"))},
-        {"an element that is not a dictionary", withEntry(engine::Value("x"))},
+        {"missing file", engine::Value(), ""},
+        {"not a list", engine::Value::dictionary(), ""},
+        {"empty", catalogueOf(0), ""},
+        {"one entry", catalogueOf(1), "e0"},
+        {"an entry without uid", withEntry(noUid), "e0"},
+        {"a uid that is not an integer", withEntry(realUid), "e0"},
+        {"an entry without a string name", withEntry(noName), "e0"},
+        {"a uid past the end", withEntry(entry(9, "x")), "e0"},
+        {"a negative uid", withEntry(entry(-1, "x")), "e0"},
+        {"an element that is not a dictionary", withEntry(engine::Value("x")), "e0"},
+        {"a first entry that is not a dictionary", first(engine::Value("x")), ""},
+        {"a first entry without a string name", first(noName), ""},
     };
     for (const auto& c : cases) {
         for (bool rare : {false, true}) {
@@ -132,7 +143,7 @@ TEST(EarnedEntry, ACatalogueThatCannotAwardGivesEntryZeroNamelessAndOneLogLine) 
             Draws draws{{1, 2, 3}};
             EXPECT_EQ(
                 EarnedEntry::choose(c.catalogue, "broken.plist", rare, owning({}), std::ref(draws)),
-                (EarnedEntry{0, ""}))
+                (EarnedEntry{0, c.name}))
                 << c.why;
             ASSERT_EQ(log.lines().size(), 1u) << c.why;
             EXPECT_NE(log.lines()[0].find("broken.plist"), std::string::npos) << log.lines()[0];

@@ -64,6 +64,12 @@ TEST(NestingScan, CountsWhatStaysOpen) {
         {"<svg><![CDATA[ x > y ]]></svg><div><div><div>", false},
         {"<svg><font SIZE=2><td><td><td>", false},
         {"<svg><font color=red face=x><option><option><p><p>", false},
+        // A text-only element in a drawing's title is text if the parser reads
+        // HTML there and markup if not, where a comment hides its end tag.
+        {"<svg><title><style><!--</style><div><div>", true},
+        {"<svg><desc><textarea><!--</textarea>--><i><i>", true},
+        {"<math><mi><style><div></style>", true},
+        {"<svg><title><style><!--</style></title></svg><div>", true}, // stays counted
     };
     for (const auto& c : cases) {
         size_t length = nestingLimitedLength(c.html, 3);

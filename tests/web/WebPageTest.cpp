@@ -106,3 +106,86 @@ TEST(PictureSize, ReadsTheHeadersOfPngAndJpeg) {
         }
     }
 }
+
+TEST(WebPage, LongTextsAreCutAtACharacter) {
+    // A row wraps its text on the frame-loop thread, at a cost that grows
+    // faster than its length: what a page gives is cut, whole characters only.
+    struct Case {
+        std::string html;
+        std::string_view unit;      // what the shown text repeats
+        std::string_view lead = {}; // what it starts with
+    } cases[] = {
+        {"<a href=x>" + repeat("chestnut ", 200000) + "</a>", "chestnut "},
+        {"<a href=x>" + repeat("栗子", 100000) + "</a>", "栗子"},
+        {"<a href=x>" + repeat("<b>栗</b> \n", 100000) + "</a>", "栗 "},
+        {"<a href=\"/" + repeat("x", 1 << 20) + "\"></a>", "x", "http://h/"}, // shown as its URL
+        {"<title>" + repeat("题", 100000) + "</title><a href=x>" + repeat("题", 100000) + "</a>",
+         "题"},
+    };
+    for (const auto& c : cases) {
+        WebPage page = WebPage::parse(c.html, "http://h/");
+        ASSERT_EQ(page.links.size(), 1u) << c.unit;
+        const std::string& text = page.links[0].text;
+        EXPECT_LE(text.size(), WebPage::kMaxTextBytes) << c.unit;
+        EXPECT_GT(text.size(), WebPage::kMaxTextBytes / 2) << c.unit;
+        ASSERT_TRUE(text.ends_with("\u2026")) << c.unit;
+        // Everything before the ellipsis is the page's text, up to a whole character.
+        std::string body = text.substr(0, text.size() - 3);
+        while (!body.empty() && body.back() == ' ')
+            body.pop_back();
+        std::string expected =
+            std::string(c.lead) + repeat(c.unit, 1 + static_cast<int>(body.size() / c.unit.size()));
+        EXPECT_TRUE(expected.starts_with(body)) << c.unit;
+        auto continues = [](char byte) {
+            return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+        };
+        EXPECT_FALSE(continues(expected[body.size()])) << "cut inside a character: " << c.unit;
+    }
+    WebPage titled = WebPage::parse(cases[4].html, "http://h/");
+    EXPECT_LE(titled.title.size(), WebPage::kMaxTextBytes);
+    // A text that fits is kept whole.
+    WebPage short_ = WebPage::parse("<a href=x>" + repeat("栗", 100) + "</a>", "http://h/");
+    EXPECT_EQ(short_.links[0].text, repeat("栗", 100));
+}
+
+// Text outside links shows in page order between the links and pictures:
+// each heading, paragraph, item or cell a block of its own; what a reader
+// never sees (scripts, styles, the head) and a link's own text are not.
+TEST(WebPage, TextOutsideLinksIsKeptAsBlocksInPageOrder) {
+    WebPage page = WebPage::parse(R"(<html><head><title>T</title><style>p{}</style>
+        <script>var x = "<p>no</p>";</script></head><body>
+        <h1> Credits </h1><p>Made  for the game, <b>all</b> of it.</p>
+        <h2>Fonts</h2><ul><li><a href="f.html">A font</a></li><li>Plain item</li></ul>
+        <table><tr><td>Cell</td><td><img src="p.png"></td></tr></table>
+        <p>Before <a href="x.html">the link</a> after</p>
+        <div>Thanks!<br>Bye</div></body></html>)",
+                                  "http://h/");
+    struct Expected {
+        Kind kind;
+        std::string text; // a link's or a text's
+        int level = 0;
+    } expected[] = {
+        {Kind::Text, "Credits", 1}, {Kind::Text, "Made for the game, all of it."},
+        {Kind::Text, "Fonts", 2},   {Kind::Link, "A font"},
+        {Kind::Text, "Plain item"}, {Kind::Text, "Cell"},
+        {Kind::Picture, ""},        {Kind::Text, "Before"},
+        {Kind::Link, "the link"},   {Kind::Text, "after"},
+        {Kind::Text, "Thanks!"},    {Kind::Text, "Bye"},
+    };
+    ASSERT_EQ(page.blocks.size(), std::size(expected));
+    for (size_t i = 0; i < page.blocks.size(); ++i) {
+        const WebPage::Block& block = page.blocks[i];
+        EXPECT_EQ(block.kind, expected[i].kind) << i;
+        if (block.kind == Kind::Text) {
+            EXPECT_EQ(page.texts[block.index].text, expected[i].text) << i;
+            EXPECT_EQ(page.texts[block.index].level, expected[i].level) << i;
+        } else if (block.kind == Kind::Link) {
+            EXPECT_EQ(page.links[block.index].text, expected[i].text) << i;
+        }
+    }
+    // As many as a page keeps, each cut as a link's text is.
+    WebPage many = WebPage::parse(repeat("<p>" + repeat("栗", 1000) + "</p>", 1200), "http://h/");
+    EXPECT_EQ(many.texts.size(), WebPage::kMaxTexts);
+    for (const auto& text : many.texts)
+        EXPECT_LE(text.text.size(), WebPage::kMaxTextBytes);
+}

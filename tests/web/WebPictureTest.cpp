@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -38,6 +39,12 @@ protected:
         return out;
     }
 
+    // As large as a picture may be.
+    static const std::string& largest() {
+        static const std::string bytes = encodedPicture(2048, 2048);
+        return bytes;
+    }
+
     LoopbackServer server_{{
         {"/a/page",
          {200,
@@ -55,6 +62,14 @@ protected:
           R"(<a href="/linked"><img src="/pics/junk.png" alt="Junk"></a>
                         <img src="/pics/huge.png"><img src="/pics/none.png">
                         <a href="/linked"><img src="/pics/huge.png"></a>)",
+          "", false}},
+        {"/pics/largest.png", {200, largest(), "", false}},
+        {"/pics/largest2.png", {200, largest(), "", false}},
+        {"/pics/largest3.png", {200, largest(), "", false}},
+        {"/largest",
+         {200,
+          R"(<img src="/pics/largest.png"><img src="/pics/largest2.png">
+                        <img src="/pics/largest3.png">)",
           "", false}},
         {"/twice", {200, R"(<img src="/pics/again.png"><img src="/pics/again.png">)", "", false}},
         {"/sized",
@@ -165,4 +180,24 @@ TEST_F(WebPictureTest, FinishedWaitsForThePictures) {
     EXPECT_EQ(finished_.size(), 1u);
     EXPECT_EQ(pictureQuads().size(), 2u);
     EXPECT_FALSE(view_->isLoading());
+}
+
+// Pictures that arrive together are made into textures a frame's share at a
+// time (here one largest picture a frame); the load finishes with the last.
+TEST_F(WebPictureTest, LargePicturesThatArriveTogetherShowOverFrames) {
+    auto& queue = MainThreadQueue::instance();
+    view_->loadURL(server_.url("/largest"));
+    ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
+    frames(1); // the page: its pictures are asked for
+    ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(20)));
+    std::vector<size_t> shown;
+    for (int i = 0; i < 10 && finished_.empty(); ++i) {
+        frames(1);
+        shown.push_back(pictureSprites().size());
+    }
+    ASSERT_EQ(finished_, std::vector<std::string>{server_.url("/largest")});
+    // From the first frame that shows one (they may take a frame to arrive).
+    shown.erase(shown.begin(),
+                std::find_if(shown.begin(), shown.end(), [](size_t n) { return n > 0; }));
+    EXPECT_EQ(shown, (std::vector<size_t>{1, 2, 3})) << "one a frame, finished with the last";
 }

@@ -21,8 +21,9 @@ protected:
         savedRoot_ = engine::FileUtils::instance().resourceRoot();
         view_ = engine::WebView::create({320, 480});
         view_->setShowsTitle(true); // the pages here are read from their title row down
-        view_->shouldStartLoading = [this](engine::WebView*, const std::string& url) {
+        view_->shouldStartLoading = [this](engine::WebView* view, const std::string& url) {
             asked_.push_back(url);
+            requests_.push_back(view->request());
             return refuse_.empty() || url.find(refuse_) == std::string::npos;
         };
         view_->didFinishLoading = [this](engine::WebView*, const std::string& url) {
@@ -80,6 +81,7 @@ protected:
 
     engine::RefPtr<engine::WebView> view_;
     std::vector<std::string> asked_, finished_, failed_;
+    std::vector<engine::WebView::Request> requests_; // what asked_ each was
     std::string refuse_;
     std::string savedRoot_;
 };

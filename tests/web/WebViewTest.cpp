@@ -7,7 +7,9 @@
 #include "engine/web/WebFetch.h"
 #include "engine/web/WebPage.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace engine;
 
@@ -27,7 +29,18 @@ protected:
         {"/loop", {302, "", "/loop", false}},
         {"/huge", {200, std::string(kWebMaxBodyBytes + 1, 'x'), "", false}},
         {"/deep", {200, deepPage(), "", false}},
+        {"/long", {200, longPage(), "", false}},
     }};
+    // As many links as a page keeps, each with the longest text a row shows.
+    static std::string longPage() {
+        std::string text;
+        while (text.size() + 3 <= WebPage::kMaxTextBytes)
+            text += "栗";
+        std::string html = "<title>Long</title>";
+        for (size_t i = 0; i < WebPage::kMaxLinks; ++i)
+            html += "<a href=/l" + std::to_string(i) + ">" + std::to_string(i) + text + "</a>";
+        return html;
+    }
     // Nested deeper than a page may be, with a link before and after.
     static std::string deepPage() {
         std::string html = "<a href=/first>First</a>";
@@ -90,6 +103,8 @@ TEST_F(WebViewTest, RedirectIsANewLoadRequest) {
     settle();
     EXPECT_EQ(asked_, (std::vector<std::string>{server_.url("/moved"), server_.url("/page")}));
     EXPECT_EQ(finished_, std::vector<std::string>{server_.url("/page")});
+    EXPECT_EQ(requests_,
+              (std::vector<WebView::Request>{WebView::Request::Load, WebView::Request::Redirect}));
 
     // Refusing the redirect's target stops there.
     asked_.clear();
@@ -123,6 +138,7 @@ TEST_F(WebViewTest, TappingALinkRowAsksToLoadItsUrl) {
     settle();
     EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/one")});
     EXPECT_EQ(view_->page().title, "One");
+    EXPECT_EQ(requests_.back(), WebView::Request::Tap);
 }
 
 TEST_F(WebViewTest, ViewDestroyedDuringALoadDropsTheResult) {
@@ -166,6 +182,39 @@ TEST_F(WebViewTest, TitleRowCanBeLeftOut) {
     asked_.clear();
     tap({100, 480 - WebView::kRowHeight * 0.5f}); // now the first link's row
     EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/one")});
+}
+
+// A long page is built a share a frame (its rows' text rasterised), so no
+// frame pays for all of it; the load finishes with its last row, which a
+// tap then reaches as any other.
+TEST_F(WebViewTest, ALongPageIsBuiltOverFramesAndFinishesWithItsLastRow) {
+    view_->loadURL(server_.url("/long"));
+    size_t built = 0;
+    int frames = 0;
+    for (int i = 0; i < 2000 && finished_.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        this->frames(1);
+        if (view_->rowCount() == 0) continue;
+        EXPECT_LE(view_->builtRows() - built, WebView::kRowsPerFrame);
+        // Every row here holds 500 bytes or more; a frame passes its share by
+        // its last row at most (the first frame by the title too).
+        EXPECT_LE(view_->builtRows() - built, WebView::kTextBytesPerFrame / 500 + 2)
+            << "more text than a frame's share";
+        if (finished_.empty()) {
+            EXPECT_LT(view_->builtRows(), view_->rowCount());
+        }
+        built = view_->builtRows();
+        ++frames;
+    }
+    ASSERT_EQ(finished_, std::vector<std::string>{server_.url("/long")});
+    EXPECT_EQ(view_->builtRows(), view_->rowCount());
+    EXPECT_EQ(view_->rowCount(), WebPage::kMaxLinks + 1);
+    EXPECT_GT(frames, 1);
+    view_->setScrollOffset(view_->maxScrollOffset());
+    asked_.clear();
+    tap({100, 20}); // the last row, at the bottom
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0], server_.url("/l" + std::to_string(WebPage::kMaxLinks - 1)));
 }
 
 TEST(ResolveUrl, ResolvesReferencesAgainstAPage) {

@@ -91,11 +91,14 @@ void AppliLayer::didSlideOut() {
     removeFromParent();
 }
 
-bool AppliLayer::onWebViewShouldStartLoading(engine::WebView*, const std::string& url) {
+bool AppliLayer::onWebViewShouldStartLoading(engine::WebView* view, const std::string& url) {
     if (firstLoad) {
         firstLoad = false;
         return true;
     }
+    // The list page's server moving it (http to https, say) is no click: the
+    // view follows it, up to its hop limit. Only a tapped link leaves.
+    if (view->request() == engine::WebView::Request::Redirect) return true;
     app->sendTrackEvent("KuriLinkdeck", "Clicked", url);
     Native::openUrl(url);
     return false;

@@ -20,6 +20,12 @@ EarnedEntry EarnedEntry::choose(const engine::Value& catalogue, const std::strin
         // The plate and the chestnut still show; the play records entry 0.
         engine::log("collection catalogue %s cannot award entries: entry 0 is awarded",
                     source.c_str());
+        // Entry 0 is the first of the list: its name when it has one.
+        if (catalogue.isArray() && catalogue.size() > 0) {
+            const engine::Value& first = catalogue.asArray().front();
+            if (first.isDictionary() && first["name"].isString())
+                return {0, first["name"].asString()};
+        }
         return {0, ""};
     }
     CollectionCatalog entries = CollectionCatalog::fromValue(catalogue, source);

@@ -17,7 +17,8 @@ struct EarnedEntry {
     /// entry drawn uniformly (entry 0 included), or when every entry is
     /// owned one of 1 … N−1. The name is that of the entry at the position
     /// the number gives. A catalogue that cannot award (see canAward) gives
-    /// entry 0 with an empty name and one log line.
+    /// entry 0 and one log line, with the name of the list's first entry
+    /// when it has one, else an empty name.
     static EarnedEntry choose(const engine::Value& catalogue, const std::string& source,
                               bool hadRare, const CollectionCatalog::Owned& owned,
                               const CollectionCatalog::Draw& draw);

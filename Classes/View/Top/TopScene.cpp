@@ -118,35 +118,22 @@ void TopScene::showBanner(bool shown) {
 }
 
 void TopScene::loadBanner() {
-    bannerLoading_ = true;
     bannerWebView->loadURL(WebPages::bannerUrl());
 }
 
-bool TopScene::onWebViewShouldStartLoading(engine::WebView*, const std::string& url) {
-    // The banner page, and where it redirects to, load in the banner.
-    if (bannerLoading_) return true;
-    // A link the player followed on the banner: a page squeezed into the
-    // 48-unit strip would be unreadable, so the app list opens over the
-    // title (or the host's browser for any other page) and the banner keeps
-    // its picture.
-    if (!buttons.isStarting()) {
-        if (url == WebPages::appListUrl())
-            openAppList();
-        else
-            Native::openUrl(url);
-    }
-    return false;
+bool TopScene::onWebViewShouldStartLoading(engine::WebView*, const std::string&) {
+    // Every load goes: the banner page, its redirects and what the player
+    // follows on it, shown in the strip (the shipped banner links to a page
+    // made for it). The next appearance of the title loads the banner again.
+    return true;
 }
 
 void TopScene::onWebViewDidFinishLoading(engine::WebView*, const std::string&) {
-    bannerLoading_ = false;
     showBanner(true);
     bannerLoaded = true;
 }
 
-void TopScene::onWebViewDidFailLoading(engine::WebView*, const std::string&) {
-    bannerLoading_ = false;
-}
+void TopScene::onWebViewDidFailLoading(engine::WebView*, const std::string&) {}
 
 // --- buttons --------------------------------------------------------------------------
 

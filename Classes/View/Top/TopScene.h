@@ -76,8 +76,7 @@ private:
     void onClickPlayNormal(engine::Ref* sender);
     void onClickPlayLarge(engine::Ref* sender);
 
-    /// The banner page loads; a link followed on it opens the app list (or
-    /// the host's browser) instead of loading in the banner.
+    /// Every load of the banner goes ahead, a link followed on it included.
     bool onWebViewShouldStartLoading(engine::WebView* view, const std::string& url) override;
     void onWebViewDidFinishLoading(engine::WebView* view, const std::string& url) override;
     void onWebViewDidFailLoading(engine::WebView* view, const std::string& url) override;
@@ -110,8 +109,6 @@ private:
 
     engine::WebView* bannerWebView = nullptr;
     bool bannerLoaded = false;
-    /// A load of the banner page is under way (its redirects load too).
-    bool bannerLoading_ = false;
     engine::Sprite* volumeWave = nullptr;
     engine::Sprite* volumeSlash = nullptr;
     ButtonEx* normalPlayButton = nullptr;

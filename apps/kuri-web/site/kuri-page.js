@@ -296,6 +296,9 @@
     if (e.key === 'Escape' || e.key === 'Backspace') {
       e.preventDefault();
       Module._kuri_web_back();
+    } else if (e.key === 'Enter' && !e.altKey) {
+      // An open dialog's first button; the game has no other use for it.
+      Module._kuri_web_accept();
     } else if (pagingKeys[e.key] && !e.altKey && !e.ctrlKey && !e.metaKey) {
       e.preventDefault();
       Module._kuri_web_page(pagingKeys[e.key][0], pagingKeys[e.key][1], 0, 0);

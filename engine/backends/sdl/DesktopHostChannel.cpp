@@ -3,45 +3,12 @@
 #include "engine/host/BrowsableUrl.h"
 #include "engine/host/HostCallArgs.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/MainThreadQueue.h"
 
 #include <SDL.h>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace engine::sdl {
 namespace {
-
-// Log lines are written on the frame-loop thread only.
-void logLater(std::string line) {
-    MainThreadQueue::instance().post(
-        [line = std::move(line)] { logTag("host", "%s", line.c_str()); });
-}
-
-int showSdlDialog(const DesktopHostChannel::Dialog& dialog) {
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (size_t i = 0; i < dialog.buttons.size(); ++i)
-        buttons.push_back({0, static_cast<int>(i), dialog.buttons[i].c_str()});
-    // A box needs a way to close it; this one answers nothing.
-    if (buttons.empty())
-        buttons.push_back(
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, -1,
-             "OK"});
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    data.window = nullptr; // no parent: see the class comment
-    data.title = dialog.title.empty() ? "kuri" : dialog.title.c_str();
-    data.message = dialog.message.c_str();
-    data.numbuttons = static_cast<int>(buttons.size());
-    data.buttons = buttons.data();
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        logLater(std::string("cannot show a dialog: ") + SDL_GetError());
-        return -1;
-    }
-    return pressed;
-}
 
 bool openSdlUrl(const std::string& url) {
     // SDL starts the desktop's opener (xdg-open) with the URL as a single
@@ -59,12 +26,12 @@ bool setSdlClipboard(const std::string& text) {
 
 } // namespace
 
-DesktopHostChannel::DesktopHostChannel() : DesktopHostChannel(sdlServices()) {}
-
 DesktopHostChannel::DesktopHostChannel(Services services) : services_(std::move(services)) {}
 
-DesktopHostChannel::Services DesktopHostChannel::sdlServices() {
-    return {showSdlDialog, openSdlUrl, setSdlClipboard};
+DesktopHostChannel::Services DesktopHostChannel::sdlServices(
+    std::function<void(const Dialog&, std::function<void(int)>)> showDialog,
+    std::function<void(const std::string&)> showNote) {
+    return {std::move(showDialog), openSdlUrl, setSdlClipboard, std::move(showNote)};
 }
 
 void DesktopHostChannel::callStatic(std::string_view, std::string_view method, std::string_view,
@@ -86,25 +53,14 @@ void DesktopHostChannel::alertShow(const std::vector<HostArg>& args) {
         logTag("host", "alertShow: needs six texts (title, message, four buttons); not shown");
         return;
     }
-    Dialog dialog = std::move(*request);
-
-    // The answer follows the main-thread queue's protocol: posted, then the
-    // work counted as done.
-    auto& queue = MainThreadQueue::instance();
-    queue.beginPending();
-    try {
-        std::thread([show = services_.showDialog, dialog = std::move(dialog)] {
-            int pressed = show(dialog);
-            if (pressed >= 0 && static_cast<size_t>(pressed) < dialog.buttons.size())
-                HostChannel::deliverDialogAnswer(pressed);
-            else
-                logLater("dialog closed without an answer");
-            MainThreadQueue::instance().endPending();
-        }).detach();
-    } catch (const std::system_error& e) {
-        logTag("host", "alertShow: cannot start the dialog thread: %s", e.what());
-        queue.endPending();
-    }
+    const size_t buttons = request->buttons.size();
+    services_.showDialog(*request, [buttons](int pressed) {
+        // Handed on as a host's answer is: at the next frame.
+        if (pressed >= 0 && static_cast<size_t>(pressed) < buttons)
+            HostChannel::deliverDialogAnswer(pressed);
+        else
+            logTag("host", "dialog closed without an answer");
+    });
 }
 
 void DesktopHostChannel::openUrl(const std::vector<HostArg>& args) {
@@ -118,7 +74,7 @@ void DesktopHostChannel::openUrl(const std::vector<HostArg>& args) {
                printableForLog(*url).c_str());
         return;
     }
-    services_.openUrl(*url);
+    if (services_.openUrl(*url)) services_.showNote(kOpenedNote);
 }
 
 void DesktopHostChannel::shareText(const std::vector<HostArg>& args) {
@@ -127,8 +83,10 @@ void DesktopHostChannel::shareText(const std::vector<HostArg>& args) {
         logTag("host", "wcShareImage: no text to share");
         return;
     }
-    if (services_.setClipboardText(*text))
+    if (services_.setClipboardText(*text)) {
         logTag("host", "shared text copied to the clipboard: %s", text->c_str());
+        services_.showNote(kCopiedNote);
+    }
 }
 
 } // namespace engine::sdl

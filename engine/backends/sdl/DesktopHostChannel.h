@@ -11,40 +11,35 @@
 
 namespace engine::sdl {
 
-/// The host of the desktop window. "alertShow" opens a native message box
-/// with the non-empty button labels in field order and answers with the
-/// pressed button's index among them; "openUrl" hands http and https links
-/// to the system browser; "wcShareImage" puts its first text on the
-/// clipboard; advertisement and analytics calls only write a debug line;
-/// any other method does nothing. Frame-loop thread only.
+/// The host of the desktop window. "alertShow" shows a dialog drawn in the
+/// game with the non-empty button labels in field order and answers with
+/// the pressed button's index among them; "openUrl" hands http and https
+/// links to the system browser and "wcShareImage" puts its first text on
+/// the clipboard, each saying so in a short note on screen; advertisement
+/// and analytics calls only write a debug line; any other method does
+/// nothing. Frame-loop thread only.
 ///
-/// A message box blocks whoever shows it, so each dialog runs on a thread
-/// of its own and the frame loop never waits. SDL documents message boxes
-/// for the main thread, but a box without a parent window is shown from a
-/// child process on X11 and Wayland, which is safe from any thread; the
-/// desktop build targets those. A dialog still open when the game quits is
-/// left to its child process and its answer goes nowhere.
+/// The dialog belongs to the game's frame loop: nothing waits for the user,
+/// and a dialog open when the window closes goes with it.
 class DesktopHostChannel : public HostChannel {
 public:
-    /// One native dialog: the buttons are the labels to show, left to right.
+    /// One dialog: the buttons are the labels to show, left to right.
     using Dialog = AlertRequest;
 
     /// What the channel does on the desktop. Every member must be set.
     struct Services {
-        /// Shows `dialog` and waits for the user: the index of the pressed
-        /// button, or -1 when it was closed without one or could not be
-        /// shown. Called on a dialog thread.
-        std::function<int(const Dialog& dialog)> showDialog;
+        /// Shows `dialog` over the game and returns at once; `answer` runs
+        /// once, on the frame-loop thread, with the index of the pressed
+        /// button, or -1 when the dialog went away without one.
+        std::function<void(const Dialog& dialog, std::function<void(int)> answer)> showDialog;
         /// Opens an http(s) URL in the system browser; false when it cannot.
         std::function<bool(const std::string& url)> openUrl;
         /// Replaces the clipboard's text; false when it cannot.
         std::function<bool(const std::string& text)> setClipboardText;
+        /// Shows `text` on screen for a moment.
+        std::function<void(const std::string& text)> showNote;
     };
 
-    /// A channel on SDL's message box, browser launcher and clipboard (SDL's
-    /// video subsystem must be running for the clipboard).
-    DesktopHostChannel();
-    /// A channel on other services (tests).
     explicit DesktopHostChannel(Services services);
 
     /// Does what the method asks (see the class comment); the class name
@@ -52,8 +47,15 @@ public:
     void callStatic(std::string_view className, std::string_view method, std::string_view signature,
                     const std::vector<HostArg>& args) override;
 
-    /// The services through SDL.
-    static Services sdlServices();
+    /// SDL's browser launcher and clipboard (its video subsystem must be
+    /// running), with the game's own dialogs and notes.
+    static Services
+    sdlServices(std::function<void(const Dialog&, std::function<void(int)>)> showDialog,
+                std::function<void(const std::string&)> showNote);
+
+    /// The notes shown after a link was opened and a text was shared.
+    static constexpr const char* kOpenedNote = "已在浏览器中打开";
+    static constexpr const char* kCopiedNote = "已复制到剪贴板";
 
     /// True for a link the browser may be given (see engine/host/BrowsableUrl.h).
     static bool isBrowsableUrl(std::string_view url) { return engine::isBrowsableUrl(url); }
