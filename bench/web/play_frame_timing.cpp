@@ -20,6 +20,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     using Clock = std::chrono::steady_clock;
+    // Two seconds of frames first: a browser compiles a module's hot code
+    // again, optimised, only once it has run a while (as a play's frames
+    // do long before they are steady).
+    for (auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;)
+        for (int i = 0; i < kBlock; ++i)
+            play.frame();
     std::vector<double> perFrame;
     perFrame.reserve(kBlocks);
     for (int b = 0; b < kBlocks; ++b) {
