@@ -12,6 +12,11 @@ namespace engine {
 /// an integer).
 const std::string* textArgAt(const std::vector<HostArg>& args, size_t index);
 
+/// The link of an "openUrl" call when a browser may be given it; nothing,
+/// and a log line saying why, otherwise. `where` ends the refusal's line
+/// ("the browser", "a tab").
+const std::string* browsableUrlArg(const std::vector<HostArg>& args, const char* where);
+
 /// True for the advertisement and analytics calls, which a host without
 /// such services only notes.
 bool isAdOrAnalyticsCall(std::string_view method);

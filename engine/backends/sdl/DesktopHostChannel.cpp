@@ -48,33 +48,12 @@ void DesktopHostChannel::callStatic(std::string_view, std::string_view method, s
 }
 
 void DesktopHostChannel::alertShow(const std::vector<HostArg>& args) {
-    std::optional<Dialog> request = alertRequestOf(args);
-    if (!request) {
-        logTag("host", "alertShow: needs six texts (title, message, four buttons); not shown");
-        return;
-    }
-    const size_t buttons = request->buttons.size();
-    services_.showDialog(*request, [buttons](int pressed) {
-        // Handed on as a host's answer is: at the next frame.
-        if (pressed >= 0 && static_cast<size_t>(pressed) < buttons)
-            HostChannel::deliverDialogAnswer(pressed);
-        else
-            logTag("host", "dialog closed without an answer");
-    });
+    showAlert(args, services_.showDialog);
 }
 
 void DesktopHostChannel::openUrl(const std::vector<HostArg>& args) {
-    const std::string* url = textArgAt(args, 0);
-    if (!url) {
-        logTag("host", "openUrl: no URL given");
-        return;
-    }
-    if (!isBrowsableUrl(*url)) {
-        logTag("host", "openUrl: refused %s (only http and https links open in the browser)",
-               printableForLog(*url).c_str());
-        return;
-    }
-    if (services_.openUrl(*url)) services_.showNote(kOpenedNote);
+    if (const std::string* url = browsableUrlArg(args, "the browser"))
+        if (services_.openUrl(*url)) services_.showNote(kOpenedNote);
 }
 
 void DesktopHostChannel::shareText(const std::vector<HostArg>& args) {

@@ -1,7 +1,6 @@
 #include "engine/backends/web/WebHostChannel.h"
 
 #include "engine/backends/web/BrowserPage.h"
-#include "engine/host/BrowsableUrl.h"
 #include "engine/host/HostCallArgs.h"
 #include "engine/platform/Log.h"
 
@@ -17,16 +16,9 @@ WebHostChannel::Services WebHostChannel::pageServices(
 void WebHostChannel::callStatic(std::string_view, std::string_view method, std::string_view,
                                 const std::vector<HostArg>& args) {
     if (method == "alertShow") {
-        alertShow(args);
+        showAlert(args, services_.showDialog);
     } else if (method == "openUrl") {
-        const std::string* url = textArgAt(args, 0);
-        if (!url)
-            logTag("host", "openUrl: no URL given");
-        else if (!isBrowsableUrl(*url))
-            logTag("host", "openUrl: refused %s (only http and https links open in a tab)",
-                   printableForLog(*url).c_str());
-        else
-            services_.openUrl(*url);
+        if (const std::string* url = browsableUrlArg(args, "a tab")) services_.openUrl(*url);
     } else if (method == "wcShareImage") {
         const std::string* text = textArgAt(args, 0);
         if (text)
@@ -37,21 +29,6 @@ void WebHostChannel::callStatic(std::string_view, std::string_view method, std::
         logTag("host", "%.*s: recorded; the browser build sends nothing",
                static_cast<int>(method.size()), method.data());
     }
-}
-
-void WebHostChannel::alertShow(const std::vector<HostArg>& args) {
-    std::optional<AlertRequest> request = alertRequestOf(args);
-    if (!request) {
-        logTag("host", "alertShow: needs six texts (title, message, four buttons); not shown");
-        return;
-    }
-    const size_t buttons = request->buttons.size();
-    services_.showDialog(*request, [buttons](int pressed) {
-        if (pressed >= 0 && static_cast<size_t>(pressed) < buttons)
-            HostChannel::deliverDialogAnswer(pressed);
-        else
-            logTag("host", "dialog closed without an answer");
-    });
 }
 
 } // namespace engine::web

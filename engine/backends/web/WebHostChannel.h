@@ -38,8 +38,6 @@ public:
     pageServices(std::function<void(const AlertRequest&, std::function<void(int)>)> showDialog);
 
 private:
-    void alertShow(const std::vector<HostArg>& args);
-
     Services services_;
 };
 
