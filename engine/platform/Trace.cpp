@@ -69,36 +69,28 @@ void host(std::string_view method, std::string_view signature, const std::vector
     emit(event);
 }
 
+namespace {
+// A stored value's event: {"f":N,"ev":<ev>,"key":K,"value":V}.
+template <class Value> void keyValue(const char* ev, std::string_view key, Value value) {
+    if (!gSink) return;
+    auto event = header(ev);
+    event["key"] = key;
+    event["value"] = value;
+    emit(event);
+}
+} // namespace
+
 void store(std::string_view key, bool value) {
-    if (!gSink) return;
-    auto event = header("store");
-    event["key"] = key;
-    event["value"] = value;
-    emit(event);
+    keyValue("store", key, value);
 }
-
 void store(std::string_view key, int32_t value) {
-    if (!gSink) return;
-    auto event = header("store");
-    event["key"] = key;
-    event["value"] = value;
-    emit(event);
+    keyValue("store", key, value);
 }
-
 void durable(std::string_view key, bool value) {
-    if (!gSink) return;
-    auto event = header("durable");
-    event["key"] = key;
-    event["value"] = value;
-    emit(event);
+    keyValue("durable", key, value);
 }
-
 void durable(std::string_view key, int32_t value) {
-    if (!gSink) return;
-    auto event = header("durable");
-    event["key"] = key;
-    event["value"] = value;
-    emit(event);
+    keyValue("durable", key, value);
 }
 
 void raw(std::string_view ev, std::string_view key, std::string_view json) {
