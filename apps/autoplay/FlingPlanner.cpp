@@ -7,10 +7,10 @@
 
 namespace {
 
-// Half the diagonal of the chestnut's box: no two boxes whose centres are
-// further apart than twice this can touch.
-constexpr float kReach = 0.70711f;
+constexpr float kReach = FlingPlanner::kReach;
 static_assert(PlayRules::kBodyHalfSize == 0.5f, "kReach is half the diagonal of this box");
+// Far more than the rounding of a distance between two centres of a play.
+constexpr float kFarSlack = 1e-4f;
 // A flight is followed this far below the ground line, or for this many steps.
 constexpr float kFloor = -3.0f;
 constexpr int kMaxSteps = 300;
@@ -60,6 +60,28 @@ const BodyMass& chestnutMass() {
         return BodyMass{body->GetMass(), body->GetLocalCenter()};
     }();
     return measured;
+}
+
+// The rotation b2Rot(angle) makes, without the trigonometry for an unturned
+// body (the sine of +0 is +0 and its cosine 1).
+b2Rot rotationOf(float angle) {
+    b2Rot q;
+    if (angle == 0 && !std::signbit(angle))
+        q.SetIdentity();
+    else
+        q.Set(angle);
+    return q;
+}
+
+// The least square distance from a box of half-size `half` centred at the
+// origin, unturned, to the corners `centre` +- `corner` of another.
+float cornersToBox(b2Vec2 centre, b2Vec2 corner, float half) {
+    auto outside = [half](float x) { return std::max(std::abs(x) - half, 0.0f); };
+    auto square = [&](b2Vec2 p) {
+        const float x = outside(p.x), y = outside(p.y);
+        return x * x + y * y;
+    };
+    return std::min(square(centre + corner), square(centre - corner));
 }
 
 bool deepIn(const b2PolygonShape& wall, b2Vec2 at) {
@@ -141,6 +163,7 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
     out.complete = ended;
     out.clear = clear && ended && !out.hits;
     if (clear) out.exact = out.states.size();
+    out.sweep = FlightSweep(out.states);
     return out;
 }
 
@@ -191,6 +214,7 @@ Flight FlingPlanner::run(const FlightState& start, b2Vec2 velocity, float spin, 
             if (e->contact->IsTouching()) flight.touchedWall = true;
         if (body->GetPosition().y < kFloor) break;
     }
+    flight.sweep = FlightSweep(flight.states);
     return flight;
 }
 
@@ -201,30 +225,85 @@ bool FlingPlanner::isPast(const FlightState& state) {
 bool FlingPlanner::apart(const FlightState& a, const FlightState& b, float margin) {
     const float centres = b2Distance(a.position, b.position);
     if (centres > 2 * kReach + margin) return true;
-    // Bounds on the gap that settle most pairs without the distance
+    // Bounds on the gap that settle nearly every pair without the distance
     // algorithm, and only where they are far enough from `margin` that its
-    // rounding could not have said otherwise: the boxes' inscribed circles
-    // (the gap is at most the one between them) and their extents along
-    // the line through the centres (the gap is at least what is left of it).
+    // rounding could not have said otherwise. First the boxes' inscribed
+    // circles: the gap is at most the one between them.
     constexpr float kRadii = 2 * b2_polygonRadius, kSure = 1e-3f;
     const float half = PlayRules::kBodyHalfSize;
     if (centres - 2 * half - kRadii < margin - kSure) return false;
-    const b2Vec2 d = (1.0f / centres) * (b.position - a.position);
-    auto extent = [&d, half](float angle) {
-        const float c = std::cos(angle), s = std::sin(angle);
-        return half * (std::abs(d.x * c + d.y * s) + std::abs(d.y * c - d.x * s));
-    };
-    if (centres - extent(a.angle) - extent(b.angle) - kRadii > margin + kSure) return true;
+    // Then the boxes themselves, without their rounded skins: in the frame of
+    // each, where the other's centre is and how it is turned.
+    const b2Rot qa = rotationOf(a.angle), qb = rotationOf(b.angle);
+    const b2Vec2 d = b.position - a.position;
+    const b2Vec2 inA = b2MulT(qa, d), inB = b2MulT(qb, -d);
+    const b2Rot turn = b2MulT(qa, qb);
+    // Their separation along the four sides' normals is at most the gap
+    // between the boxes; the nearest of the eight corners to the other box
+    // is at least as far as the gap, and exactly as far once they are apart.
+    const float spread = half * (std::abs(turn.c) + std::abs(turn.s));
+    const float separation = std::max(std::max(std::abs(inA.x), std::abs(inA.y)),
+                                      std::max(std::abs(inB.x), std::abs(inB.y))) -
+                             half - spread;
+    const b2Vec2 cornerB1(half * (turn.c - turn.s), half * (turn.s + turn.c));
+    const b2Vec2 cornerB2(half * (turn.c + turn.s), half * (turn.s - turn.c));
+    const b2Vec2 cornerA1(cornerB2.x, -cornerB2.y), cornerA2(cornerB1.x, -cornerB1.y);
+    const float nearest = std::sqrt(
+        std::min(std::min(cornersToBox(inA, cornerB1, half), cornersToBox(inA, cornerB2, half)),
+                 std::min(cornersToBox(inB, cornerA1, half), cornersToBox(inB, cornerA2, half))));
+    const float wanted = margin + kRadii;
+    if (nearest < wanted - kSure) return false;
+    // Clearly apart (not touching, whatever the rounding): the nearest corner
+    // is the gap.
+    if (separation > kSure && nearest > wanted + kSure) return true;
+
     static const b2PolygonShape box = chestnutBox();
     b2DistanceInput input;
     input.proxyA.Set(&box, 0);
     input.proxyB.Set(&box, 0);
-    input.transformA.Set(a.position, a.angle);
-    input.transformB.Set(b.position, b.angle);
+    input.transformA = b2Transform(a.position, qa);
+    input.transformB = b2Transform(b.position, qb);
     input.useRadii = true;
     b2SimplexCache cache;
     cache.count = 0;
     b2DistanceOutput output;
     b2Distance(&output, &cache, &input);
     return output.distance >= margin;
+}
+
+bool FlingPlanner::keepApart(const FlightPath& a, const FlightPath& b, int64_t from, int64_t to,
+                             float margin) {
+    from = std::max({from, a.origin, b.origin});
+    to = std::min({to, a.origin + static_cast<int64_t>(a.end) - 1,
+                   b.origin + static_cast<int64_t>(b.end) - 1});
+    if (from > to) return true;
+    // Centres further apart than this are apart at the first test of `apart`.
+    const float reach = 2 * kReach + margin;
+    // A square distance of centres over this is surely over `reach` once its
+    // root is taken and rounded.
+    const float farSquared = (reach + kFarSlack) * (reach + kFarSlack);
+    const bool boxed = a.sweep.covers(a.states.size()) && b.sweep.covers(b.states.size());
+    auto boxesApart = [&](int64_t first, int64_t last) {
+        return boxed && FlightSweep::farApart(a.sweep.cover(static_cast<size_t>(first - a.origin),
+                                                            static_cast<size_t>(last - a.origin)),
+                                              b.sweep.cover(static_cast<size_t>(first - b.origin),
+                                                            static_cast<size_t>(last - b.origin)),
+                                              reach);
+    };
+    // The whole stretch at once, then a span of the first flight's boxes at a time.
+    if (boxesApart(from, to)) return true;
+    const int64_t span = static_cast<int64_t>(FlightSweep::kSpan);
+    for (int64_t first = from; first <= to;) {
+        const int64_t last = std::min(to, first + span - 1 - (first - a.origin) % span);
+        if (!boxesApart(first, last))
+            for (int64_t when = first; when <= last; ++when) {
+                const FlightState& sa = a.states[static_cast<size_t>(when - a.origin)];
+                const FlightState& sb = b.states[static_cast<size_t>(when - b.origin)];
+                const b2Vec2 d = sa.position - sb.position;
+                if (b2Dot(d, d) > farSquared) continue;
+                if (!apart(sa, sb, margin)) return false;
+            }
+        first = last + 1;
+    }
+    return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FlightSweep.h"
 #include "Model/PlayRules.h"
 
 #include <box2d/box2d.h>
+#include <cstdint>
 #include <vector>
 
 /// The body's place and turn after a whole number of physics steps.
@@ -17,6 +19,8 @@ struct Flight {
     std::vector<FlightState> states;
     /// The body touched a wall on the way.
     bool touchedWall = false;
+    /// The boxes its centres sweep.
+    FlightSweep sweep;
 };
 
 /// A fling's flight worked out as free fall, without the physics world: far
@@ -38,6 +42,17 @@ struct FlightEstimate {
     bool complete = false;
     /// How far (metres) the real flight may be from `states` when `clear`.
     static constexpr float kError = 1e-3f;
+    /// The boxes its centres sweep.
+    FlightSweep sweep;
+};
+
+/// A stretch of a flight as it is set beside another one: its states (the
+/// first `end` of them), their boxes, and the frame of states[0].
+struct FlightPath {
+    const std::vector<FlightState>& states;
+    const FlightSweep& sweep;
+    int64_t origin = 0;
+    size_t end = 0;
 };
 
 /// Predicts how a chestnut flies: one body alone in a private world holding
@@ -69,8 +84,19 @@ public:
     /// True when a body at `state` is where every predicted flight ends:
     /// far enough below the ground line that nothing is left to judge.
     static bool isPast(const FlightState& state);
-    /// True when two chestnut bodies are at least `margin` metres apart.
+    /// Half the diagonal of a chestnut's box, without its skin.
+    static constexpr float kReach = 0.70711f;
+    /// True when two chestnut bodies are at least `margin` metres apart
+    /// (`margin` > 0): b2Distance's answer, found without it unless the gap
+    /// is within a hair of `margin`. Centres further apart than twice kReach
+    /// plus `margin` count as apart at once: corner to corner, boxes with
+    /// their skins may then be up to 2 cm nearer than `margin`.
     static bool apart(const FlightState& a, const FlightState& b, float margin);
+    /// True when the bodies of two flights are apart(margin) in every frame
+    /// from `from` to `to` in which both have a state; whole stretches whose
+    /// boxes are far apart are passed over without a look at their steps.
+    static bool keepApart(const FlightPath& a, const FlightPath& b, int64_t from, int64_t to,
+                          float margin);
 
 private:
     struct Wall {

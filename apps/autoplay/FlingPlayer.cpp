@@ -365,15 +365,12 @@ bool FlingPlayer::touchPoint(const PlayView& play, size_t index, Vec2& point) co
 }
 
 bool FlingPlayer::apartFromOthers(const Flight& flight, int64_t origin, int64_t lastCheck) const {
+    const FlightPath path{flight.states, flight.sweep, origin, flight.states.size()};
     for (const Tracked& t : tracked_) {
-        int64_t from = std::max(origin, t.origin);
-        int64_t to = std::min(lastCheck, t.lastCheck) + 1;
-        for (int64_t when = from; when <= to; ++when) {
-            size_t a = static_cast<size_t>(when - origin), b = static_cast<size_t>(when - t.origin);
-            if (a >= flight.states.size() || b >= t.flight.states.size()) break;
-            if (!FlingPlanner::apart(flight.states[a], t.flight.states[b], kFlightGap))
-                return false;
-        }
+        const FlightPath other{t.flight.states, t.flight.sweep, t.origin, t.flight.states.size()};
+        if (!FlingPlanner::keepApart(path, other, std::max(origin, t.origin),
+                                     std::min(lastCheck, t.lastCheck) + 1, kFlightGap))
+            return false;
     }
     return true;
 }
@@ -385,13 +382,12 @@ bool FlingPlayer::surelyMeetsOthers(const FlightEstimate& estimate, int64_t orig
     size_t aloft = 0;
     while (aloft < estimate.exact && estimate.states[aloft].position.y > error)
         ++aloft;
+    const FlightPath path{estimate.states, estimate.sweep, origin, aloft};
     for (const Tracked& t : tracked_) {
-        for (int64_t when = std::max(origin, t.origin); when <= t.lastCheck + 1; ++when) {
-            size_t a = static_cast<size_t>(when - origin), b = static_cast<size_t>(when - t.origin);
-            if (a >= aloft || b >= t.flight.states.size()) break;
-            if (!FlingPlanner::apart(estimate.states[a], t.flight.states[b], kFlightGap - error))
-                return true;
-        }
+        const FlightPath other{t.flight.states, t.flight.sweep, t.origin, t.flight.states.size()};
+        if (!FlingPlanner::keepApart(path, other, std::max(origin, t.origin), t.lastCheck + 1,
+                                     kFlightGap - error))
+            return true;
     }
     return false;
 }
