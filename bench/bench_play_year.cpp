@@ -1,14 +1,22 @@
-// A whole year of the game's calendar played by kuri-sim's autoplay player:
-// twelve month ends (cleared or not, a new play starting after each ending),
-// frame by frame as the simulator runs them. Reports the wall time of the
-// year beside the time it takes at the game's 60 frames a second (real_s)
-// and their ratio (times_real_time), frames per second, the share of the
-// time the player spends predicting, the flights it simulated, and heap
-// allocations per frame of the game alone (the player's own are counted
-// apart). As in kuri-sim, frames do not build the draw list (nothing shows
-// them; a screenshot or tree dump builds it when it reads it): what is
-// measured is the game's update and the player, not drawing, which
-// bench_play_frame measures.
+// The simulated year, two ways.
+//
+// BM_KuriSimAutoplay: kuri-sim itself, as a player runs it, start-up
+// included: a process from launch (title screen, fresh store) playing 600 s
+// of autoplay through plays and the screens between them. Reports its wall
+// time, how many times faster than real time that is (times_real_time)
+// beside the bound it must reach (bound_times_real_time).
+//
+// BM_PlayYear: a whole year of the game's calendar played by kuri-sim's
+// autoplay player in this process: twelve month ends (cleared or not, a new
+// play starting after each ending), frame by frame as the simulator runs
+// them. Reports the wall time of the year beside the time it takes at the
+// game's 60 frames a second (real_s) and their ratio (times_real_time),
+// frames per second, the share of the time the player spends predicting,
+// the flights it simulated, and heap allocations per frame of the game
+// alone (the player's own are counted apart). As in kuri-sim, frames do not
+// build the draw list (nothing shows them; a screenshot or tree dump builds
+// it when it reads it): what is measured is the game's update and the
+// player, not drawing, which bench_play_frame measures.
 
 #include "App/GameApp.h"
 #include "KuriAutoplayer.h"
@@ -22,6 +30,7 @@
 #include "engine/sim/SimDriver.h"
 #include "engine/sim/SimOptions.h"
 #include "engine/sim/SimScript.h"
+#include "support/ChildRun.h"
 #include "support/HeapCounter.h"
 
 #include <atomic>
@@ -30,17 +39,29 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using engine::headless::SimDriver;
 
 constexpr int kMonths = 12;
+// Seconds of autoplay kuri-sim plays, and how many times real time it must
+// at least go.
+constexpr int kAutoplaySeconds = 600;
+constexpr double kBoundTimesRealTime = 3000;
+
+/// Removes a settings store and the files SQLite keeps beside it.
+void removeStore(const std::filesystem::path& store) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
+        std::filesystem::remove(store.string() + suffix);
+}
 
 /// The autoplay player, with its own allocations and time counted apart
 /// from the game's.
@@ -80,7 +101,7 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
     namespace fs = std::filesystem;
     const fs::path store =
         fs::temp_directory_path() / ("kuri-bench-year-" + std::to_string(::getpid()) + ".sqlite");
-    fs::remove(store);
+    removeStore(store);
 
     engine::headless::SimOptions options;
     options.resources = KURI_RESOURCE_DIR;
@@ -146,7 +167,7 @@ bool playYear(uint64_t seed, Year& year, std::string& error) {
     engine::TextureCache::instance().setDecodeOnUse(false);
     engine::sdl::TtfRasterizer::uninstall();
     engine::sdl::SdlImageDecoder::uninstall();
-    fs::remove(store);
+    removeStore(store);
     return true;
 }
 
@@ -176,6 +197,42 @@ void BM_PlayYear(benchmark::State& state) {
     state.counters["game_allocs_per_frame"] =
         static_cast<double>(year.gameAllocations) / static_cast<double>(year.frames);
 }
+void BM_KuriSimAutoplay(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path script =
+        fs::temp_directory_path() / ("kuri-bench-autoplay-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(script) << "autoplay on\nwait " << kAutoplaySeconds << "\n";
+    const std::vector<std::string> argv = {KURI_SIM,
+                                           "--resources",
+                                           KURI_RESOURCE_DIR,
+                                           "--date",
+                                           "2027-03-01",
+                                           "--seed",
+                                           std::to_string(state.range(0)),
+                                           script.string()};
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const kuri::bench::ChildRun run = kuri::bench::runChild(argv);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!run.ok) {
+            state.SkipWithError(("kuri-sim failed: " + run.output).c_str());
+            break;
+        }
+    }
+    fs::remove(script);
+    state.counters["wall_s"] = seconds;
+    state.counters["times_real_time"] = kAutoplaySeconds / seconds;
+    state.counters["bound_times_real_time"] = kBoundTimesRealTime;
+}
+BENCHMARK(BM_KuriSimAutoplay)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
 BENCHMARK(BM_PlayYear)
     ->Arg(1)
     ->Arg(2)

@@ -24,6 +24,10 @@ b2PolygonShape chestnutBox(float half = PlayRules::kBodyHalfSize) {
 // An estimate counts as clear of a wall while the gap between the boxes
 // (radii included) is more than this: no touch even at the estimate's error.
 constexpr float kClearGap = 2 * FlightEstimate::kError;
+// An estimate counts as free of the walls while the gap between the boxes
+// (radii included) is more than this: the world finds no touch, which it may
+// find up to a skin's width off a corner, and steps the body alone.
+constexpr float kFreeGap = 2 * b2_polygonRadius;
 // A box this much smaller than the chestnut's that overlaps a wall means the
 // chestnut is deep inside it.
 constexpr float kDeep = 2 * FlightEstimate::kError + 2 * b2_polygonRadius;
@@ -120,6 +124,8 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
     FlightEstimate out;
     out.states.reserve(128);
     out.states.push_back({start, 0});
+    out.freeSteps = 1;
+    out.freeVelocity = velocity;
     // The world's integration of a lone, unturned body: velocity by gravity,
     // then the centre by the velocity, the same operations in the same order.
     const float h = step_;
@@ -127,9 +133,10 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
     const float invMass = 1.0f / body.mass;
     const b2Vec2 dv = h * invMass * (1.0f * body.mass * gravity_ + b2Vec2(0, 0));
     const float reach = PlayRules::kBodyHalfSize + b2_polygonRadius + kClearGap;
+    const float reachFree = PlayRules::kBodyHalfSize + b2_polygonRadius + kFreeGap;
     b2Vec2 v = velocity;
     b2Vec2 c = start + body.centre;
-    bool clear = true, ended = false;
+    bool clear = true, free = true, ended = false;
     for (int i = 0; i < kMaxSteps; ++i) {
         v += dv;
         const b2Vec2 move = h * v;
@@ -143,16 +150,26 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
         // The body sweeps the whole way from the last place to this one: a
         // wall nearer than the length of that way may have been met on it.
         const float near = reach + move.Length();
+        const float nearFree = reachFree + move.Length();
         for (const Wall& w : walls_) {
-            if (at.x + near < w.box.lowerBound.x || at.x - near > w.box.upperBound.x ||
-                at.y + near < w.box.lowerBound.y || at.y - near > w.box.upperBound.y)
-                continue;
-            if (clear && gapTo(w.shape, at) <= kClearGap + move.Length()) {
+            auto beyond = [&](float by) {
+                return at.x + by < w.box.lowerBound.x || at.x - by > w.box.upperBound.x ||
+                       at.y + by < w.box.lowerBound.y || at.y - by > w.box.upperBound.y;
+            };
+            float gap = -1;
+            auto gapNow = [&] { return gap >= 0 ? gap : (gap = gapTo(w.shape, at)); };
+            if (free && !beyond(nearFree) && gapNow() <= kFreeGap + move.Length()) free = false;
+            if (beyond(near)) continue;
+            if (clear && gapNow() <= kClearGap + move.Length()) {
                 clear = false;
                 out.exact = out.states.size() - 1;
             }
             // Deep in a wall with the real flight not over yet: it touched.
             if (!out.hits && deepIn(w.shape, at)) out.hits = true;
+        }
+        if (free) {
+            out.freeSteps = out.states.size();
+            out.freeVelocity = v;
         }
         if (at.y < kFloor) {
             ended = true;
@@ -162,20 +179,42 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
     if (out.states.size() == static_cast<size_t>(kMaxSteps) + 1) ended = true;
     out.complete = ended;
     out.clear = clear && ended && !out.hits;
+    out.free = out.clear && free;
     if (clear) out.exact = out.states.size();
     out.sweep = FlightSweep(out.states);
     return out;
 }
 
 Flight FlingPlanner::fling(b2Vec2 start, b2Vec2 velocity) const {
-    return run({start, 0}, velocity, 0, true);
+    return run({{start, 0}}, velocity, 0, true);
+}
+
+Flight FlingPlanner::fling(const FlightEstimate& estimate, b2Vec2 start, b2Vec2 velocity) const {
+    if (estimate.free) {
+        Flight flight;
+        flight.states = estimate.states;
+        flight.sweep = estimate.sweep;
+        return flight;
+    }
+    // A world made in the middle of the flight holds the body just as the
+    // world that stepped it there would: its centre is where it is only if
+    // the body's centre of mass is its origin.
+    const b2Vec2 centre = chestnutMass().centre;
+    const size_t steps = estimate.freeSteps;
+    if (steps <= 1 || steps > estimate.states.size() || centre.x != 0 || centre.y != 0 ||
+        estimate.states[0].position.x != start.x || estimate.states[0].position.y != start.y)
+        return fling(start, velocity);
+    return run({estimate.states.begin(), estimate.states.begin() + static_cast<ptrdiff_t>(steps)},
+               estimate.freeVelocity, 0, true);
 }
 
 Flight FlingPlanner::resume(const FlightState& now, b2Vec2 velocity, float spin) const {
-    return run(now, velocity, spin, false);
+    return run({now}, velocity, spin, false);
 }
 
-Flight FlingPlanner::run(const FlightState& start, b2Vec2 velocity, float spin, bool fresh) const {
+Flight FlingPlanner::run(std::vector<FlightState> states, b2Vec2 velocity, float spin,
+                         bool fresh) const {
+    const FlightState start = states.back();
     b2World world(gravity_);
     world.SetAllowSleeping(false);
     world.SetContinuousPhysics(true);
@@ -205,9 +244,14 @@ Flight FlingPlanner::run(const FlightState& start, b2Vec2 velocity, float spin, 
     if (!fresh) body->SetAngularVelocity(spin);
 
     Flight flight;
-    flight.states.reserve(128);
-    flight.states.push_back(start);
-    for (int i = 0; i < kMaxSteps; ++i) {
+    flight.states = std::move(states);
+    flight.states.reserve(kMaxSteps + 1);
+    // A start taken over from an estimate may be its end already.
+    if (flight.states.size() > 1 && start.position.y < kFloor) {
+        flight.sweep = FlightSweep(flight.states);
+        return flight;
+    }
+    for (int i = static_cast<int>(flight.states.size()) - 1; i < kMaxSteps; ++i) {
         world.Step(step_, PlayRules::kVelocityIterations, PlayRules::kPositionIterations);
         flight.states.push_back({body->GetPosition(), body->GetAngle()});
         for (const b2ContactEdge* e = body->GetContactList(); e; e = e->next)

@@ -40,6 +40,16 @@ struct FlightEstimate {
     /// `states` follow the free fall to the flight's end: a real flight that
     /// touches no wall is within kError of them (a clear one surely does not).
     bool complete = false;
+    /// Clear, and never so near a wall that the world could find a touch or
+    /// a time of impact: the world then steps the body alone, by the same
+    /// operations as the estimate, and the real flight is `states` bit for
+    /// bit (no wall touched).
+    bool free = false;
+    /// The first this many states are the real flight's bit for bit, and
+    /// the world stepped the body alone up to the last of them (free of the
+    /// walls so far); `freeVelocity` is its velocity there.
+    size_t freeSteps = 0;
+    b2Vec2 freeVelocity{0, 0};
     /// How far (metres) the real flight may be from `states` when `clear`.
     static constexpr float kError = 1e-3f;
     /// The boxes its centres sweep.
@@ -76,6 +86,10 @@ public:
     /// The flight of a chestnut that leaves its place on the tree at `start`
     /// (metres) with `velocity`, unturned and unspun.
     Flight fling(b2Vec2 start, b2Vec2 velocity) const;
+    /// The same flight, bit for bit, with what `estimate` (made by
+    /// estimate(start, velocity)) knows of it taken over: the world steps
+    /// only the part from where the body first comes near a wall.
+    Flight fling(const FlightEstimate& estimate, b2Vec2 start, b2Vec2 velocity) const;
     /// The free-fall estimate of fling(start, velocity).
     FlightEstimate estimate(b2Vec2 start, b2Vec2 velocity) const;
     /// The rest of the flight of a body already in the air.
@@ -107,7 +121,8 @@ private:
         // Its bounding box in the world, radius included.
         b2AABB box;
     };
-    Flight run(const FlightState& start, b2Vec2 velocity, float spin, bool fresh) const;
+    // Steps a world from the last of `states` (that many steps into the flight) on.
+    Flight run(std::vector<FlightState> states, b2Vec2 velocity, float spin, bool fresh) const;
 
     std::vector<Wall> walls_;
     b2Vec2 gravity_{0, PlayRules::kGravity};

@@ -324,10 +324,17 @@ FlingPlayer::Choices& FlingPlayer::choicesFor(size_t index, b2Vec2 start) {
 
 const Flight& FlingPlayer::flightOf(Choices& choices, size_t option) {
     Flight& flight = choices.flights[option];
-    if (flight.states.empty()) {
-        flight = planner_.fling(choices.start, options()[option].velocity);
-        ++simulated_;
-    }
+    if (!flight.states.empty()) return flight;
+    // The part of a flight free of the walls is its estimate (but the
+    // exhaustive player simulates every flight whole, to show that this
+    // changes nothing).
+    const FlightEstimate& estimate = choices.estimates[option];
+    const b2Vec2 velocity = options()[option].velocity;
+    if (exhaustive_)
+        flight = planner_.fling(choices.start, velocity);
+    else
+        flight = planner_.fling(estimate, choices.start, velocity);
+    if (exhaustive_ || !estimate.free) ++simulated_;
     return flight;
 }
 

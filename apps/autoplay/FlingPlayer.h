@@ -48,7 +48,8 @@ public:
     /// Judges every throw on its simulated flight, none on its free-fall
     /// estimate alone: slower, and the same decisions (what tests check).
     void setExhaustive(bool exhaustive) { exhaustive_ = exhaustive; }
-    /// Flights simulated so far for throws it judged.
+    /// Flights simulated in a world so far for throws it judged (a flight
+    /// free of the walls is taken from its estimate instead).
     int64_t simulatedFlights() const { return simulated_; }
 
 private:

@@ -28,7 +28,8 @@ public:
     KuriNavigator& navigator() { return navigator_; }
     /// See FlingPlayer::setExhaustive.
     void setExhaustive(bool exhaustive) { player_.setExhaustive(exhaustive); }
-    /// Flights simulated so far for throws it judged.
+    /// Flights simulated in a world so far for throws it judged (a flight
+    /// free of the walls is taken from its estimate instead).
     int64_t simulatedFlights() const { return player_.simulatedFlights(); }
 
 private:

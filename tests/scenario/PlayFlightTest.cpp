@@ -81,3 +81,43 @@ TEST(PlayFlight, EstimatesHoldForTheSimulatedFlight) {
     }
     EXPECT_TRUE(sawClear && sawHit) << "the places tried never gave both kinds";
 }
+
+// A flight that takes over what its estimate knows is the very flight the
+// world steps from the tree, bit for bit, wall touched or not: the world
+// steps a body free of the walls exactly as the estimate works it out, and
+// a world made where the body first comes near a wall goes on as the
+// first one would. Places all over the tree and down among the walls, every
+// fling velocity, both baskets.
+TEST(PlayFlight, AFlightFromItsEstimateIsTheFlightBitForBit) {
+    int whole = 0, fromTheMiddle = 0, touching = 0;
+    for (bool large : {false, true}) {
+        FlingPlanner planner;
+        planner.useBasket(PlayRules::basket(large));
+        for (float x = 0.3f; x < 6.2f; x += 0.37f)
+            for (float y = 2.2f; y < 9.5f; y += 0.53f)
+                for (int k = 0; k < 41; ++k) {
+                    const double degrees = k == 40 ? 180.0 : 9.0 * k + 4.5;
+                    const b2Vec2 v =
+                        PlayRules::flingVelocity(degrees > 180 ? degrees - 360 : degrees);
+                    const FlightEstimate e = planner.estimate({x, y}, v);
+                    const Flight expected = planner.fling({x, y}, v);
+                    const Flight taken = planner.fling(e, {x, y}, v);
+                    const std::string where = std::to_string(x) + ", " + std::to_string(y) +
+                                              " at " + std::to_string(degrees) + " degrees";
+                    ASSERT_EQ(taken.states.size(), expected.states.size()) << where;
+                    for (size_t j = 0; j < expected.states.size(); ++j) {
+                        const FlightState &a = taken.states[j], &b = expected.states[j];
+                        ASSERT_TRUE(a.position.x == b.position.x && a.position.y == b.position.y &&
+                                    a.angle == b.angle)
+                            << where << ", step " << j;
+                    }
+                    EXPECT_EQ(taken.touchedWall, expected.touchedWall) << where;
+                    whole += e.free;
+                    fromTheMiddle += !e.free && e.freeSteps > 1;
+                    touching += expected.touchedWall;
+                }
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(fromTheMiddle, 0);
+    EXPECT_GT(touching, 0);
+}
