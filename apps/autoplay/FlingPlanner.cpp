@@ -124,8 +124,6 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
     FlightEstimate out;
     out.states.reserve(128);
     out.states.push_back({start, 0});
-    out.freeSteps = 1;
-    out.freeVelocity = velocity;
     // The world's integration of a lone, unturned body: velocity by gravity,
     // then the centre by the velocity, the same operations in the same order.
     const float h = step_;
@@ -137,6 +135,8 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
     b2Vec2 v = velocity;
     b2Vec2 c = start + body.centre;
     bool clear = true, free = true, ended = false;
+    size_t freeSteps = 1;
+    b2Vec2 freeVelocity = velocity;
     for (int i = 0; i < kMaxSteps; ++i) {
         v += dv;
         const b2Vec2 move = h * v;
@@ -149,18 +149,19 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
         if (std::abs(at.y - kFloor) <= FlightEstimate::kError) break;
         // The body sweeps the whole way from the last place to this one: a
         // wall nearer than the length of that way may have been met on it.
-        const float near = reach + move.Length();
-        const float nearFree = reachFree + move.Length();
+        const float moved = move.Length();
+        const float near = reach + moved, nearFree = reachFree + moved;
         for (const Wall& w : walls_) {
             auto beyond = [&](float by) {
                 return at.x + by < w.box.lowerBound.x || at.x - by > w.box.upperBound.x ||
                        at.y + by < w.box.lowerBound.y || at.y - by > w.box.upperBound.y;
             };
-            float gap = -1;
-            auto gapNow = [&] { return gap >= 0 ? gap : (gap = gapTo(w.shape, at)); };
-            if (free && !beyond(nearFree) && gapNow() <= kFreeGap + move.Length()) free = false;
+            // Beyond the wider reach is beyond the narrower one too.
+            if (beyond(nearFree)) continue;
+            const float gap = free || clear ? gapTo(w.shape, at) : 0;
+            if (free && gap <= kFreeGap + moved) free = false;
             if (beyond(near)) continue;
-            if (clear && gapNow() <= kClearGap + move.Length()) {
+            if (clear && gap <= kClearGap + moved) {
                 clear = false;
                 out.exact = out.states.size() - 1;
             }
@@ -168,8 +169,8 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
             if (!out.hits && deepIn(w.shape, at)) out.hits = true;
         }
         if (free) {
-            out.freeSteps = out.states.size();
-            out.freeVelocity = v;
+            freeSteps = out.states.size();
+            freeVelocity = v;
         }
         if (at.y < kFloor) {
             ended = true;
@@ -180,6 +181,8 @@ FlightEstimate FlingPlanner::estimate(b2Vec2 start, b2Vec2 velocity) const {
     out.complete = ended;
     out.clear = clear && ended && !out.hits;
     out.free = out.clear && free;
+    out.freeSteps = freeSteps;
+    out.freeVelocity = freeVelocity;
     if (clear) out.exact = out.states.size();
     out.sweep = FlightSweep(out.states);
     return out;

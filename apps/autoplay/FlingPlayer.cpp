@@ -65,21 +65,40 @@ struct Landing {
     // False when a place within `error` of the ground line leaves it open.
     bool sure = true;
 };
+// The first of states `from`, `from` + 2, ... that judges the flight: below
+// the ground line, or (`error` > 0) within `error` of it, which leaves the
+// landing open (`sure` false); step -1 when the states run out first.
+FlingPlayer::Scan scanFrom(const std::vector<FlightState>& states, int64_t from, float error) {
+    for (int64_t j = from;; j += 2) {
+        if (j >= static_cast<int64_t>(states.size())) return {-1, true};
+        const FlightState& s = states[static_cast<size_t>(j)];
+        if (error > 0 && std::abs(s.position.y) <= error) return {j, false};
+        if (PlayRules::hasLanded(s.position)) return {j, true};
+    }
+}
+// `memo`, when given, holds the scans already made of these states with
+// this `error`, one for each of the first steps a scan may start from.
 Landing landingOf(const std::vector<FlightState>& states, int64_t origin, int64_t firstCheck,
-                  int lag, float error = 0) {
+                  int lag, float error = 0, FlingPlayer::Scan* memo = nullptr) {
     int64_t check = firstCheck;
     while (check < origin)
         check += 2;
-    for (;; check += 2) {
-        int64_t j = check - origin + lag;
-        if (j >= static_cast<int64_t>(states.size())) return {};
-        const FlightState& s = states[static_cast<size_t>(j)];
-        if (error > 0 && std::abs(s.position.y) <= error) return {false, 0, 0, false};
-        if (PlayRules::hasLanded(s.position)) return {true, check, s.position.x};
+    const int64_t from = check - origin + lag;
+    FlingPlayer::Scan scan;
+    if (memo && from < static_cast<int64_t>(FlingPlayer::kScanStarts)) {
+        FlingPlayer::Scan& kept = memo[from];
+        if (kept.step == FlingPlayer::Scan::kUnscanned) kept = scanFrom(states, from, error);
+        scan = kept;
+    } else {
+        scan = scanFrom(states, from, error);
     }
+    if (!scan.sure) return {false, 0, 0, false};
+    if (scan.step < 0) return {};
+    return {true, origin + scan.step - lag, states[static_cast<size_t>(scan.step)].position.x};
 }
-Landing landingOf(const Flight& flight, int64_t origin, int64_t firstCheck, int lag) {
-    return landingOf(flight.states, origin, firstCheck, lag);
+Landing landingOf(const Flight& flight, int64_t origin, int64_t firstCheck, int lag,
+                  FlingPlayer::Scan* memo = nullptr) {
+    return landingOf(flight.states, origin, firstCheck, lag, 0, memo);
 }
 
 bool isPickable(const PlayChestnut& kuri) {
@@ -290,6 +309,16 @@ FlingPlayer::Choices& FlingPlayer::choicesFor(size_t index, b2Vec2 start) {
         for (const Option& o : options())
             c.estimates.push_back(planner_.estimate(start, o.velocity));
         c.flights.assign(options().size(), Flight{});
+        c.scans.assign(options().size(), {});
+        c.aloft.clear();
+        // While it is surely above the ground line a fling has not been
+        // judged, so apartFromOthers looks at every one of these frames.
+        for (const FlightEstimate& e : c.estimates) {
+            size_t aloft = 0;
+            while (aloft < e.exact && e.states[aloft].position.y > FlightEstimate::kError)
+                ++aloft;
+            c.aloft.push_back(aloft);
+        }
         // Off the middle where the estimate first comes below the ground line.
         const float centre = (left_ + right_) / 2;
         std::vector<float> off;
@@ -382,13 +411,9 @@ bool FlingPlayer::apartFromOthers(const Flight& flight, int64_t origin, int64_t 
     return true;
 }
 
-bool FlingPlayer::surelyMeetsOthers(const FlightEstimate& estimate, int64_t origin) const {
+bool FlingPlayer::surelyMeetsOthers(const FlightEstimate& estimate, size_t aloft,
+                                    int64_t origin) const {
     const float error = FlightEstimate::kError;
-    // While it is surely above the ground line the fling has not been judged,
-    // so apartFromOthers looks at every one of these frames.
-    size_t aloft = 0;
-    while (aloft < estimate.exact && estimate.states[aloft].position.y > error)
-        ++aloft;
     const FlightPath path{estimate.states, estimate.sweep, origin, aloft};
     for (const Tracked& t : tracked_) {
         const FlightPath other{t.flight.states, t.flight.sweep, t.origin, t.flight.states.size()};
@@ -437,7 +462,7 @@ FlingPlayer::Pick FlingPlayer::choose(const PlayView& play, int64_t now) {
         // True when the estimate alone shows that the throw cannot be the
         // pick, so that it need not be simulated: by where and when it lands,
         // or by a flight in the air it would surely meet.
-        auto landsWrong = [&](const FlightEstimate& e) {
+        auto landsWrong = [&](const FlightEstimate& e, Scan* memo) {
             // The best so far is surely better than a throw that is `clean`
             // and at least `offCentre` off.
             auto beaten = [&](bool clean, float offCentre) {
@@ -453,8 +478,8 @@ FlingPlayer::Pick FlingPlayer::choose(const PlayView& play, int64_t now) {
             // Otherwise, unless it touches one, it lands as the estimate does.
             if (!e.complete || (!e.clear && !beatenTouching)) return false;
             const float error = FlightEstimate::kError;
-            Landing early = landingOf(e.states, origin, firstCheck, 1, error);
-            Landing late = landingOf(e.states, origin, firstCheck, 0, error);
+            Landing early = landingOf(e.states, origin, firstCheck, 1, error, memo);
+            Landing late = landingOf(e.states, origin, firstCheck, 0, error, memo);
             if (!early.sure || !late.sure || !early.found || !late.found) return false;
             // Surely not where it has to land (see `safe` below), or too late.
             auto unsafe = [&](float x) {
@@ -482,12 +507,13 @@ FlingPlayer::Pick FlingPlayer::choose(const PlayView& play, int64_t now) {
             }
             if (!reachable) continue;
             if (!exhaustive_ && choices.flights[o].states.empty() &&
-                (landsWrong(choices.estimates[o]) ||
-                 surelyMeetsOthers(choices.estimates[o], origin)))
+                (landsWrong(choices.estimates[o], choices.scans[o].data()) ||
+                 surelyMeetsOthers(choices.estimates[o], choices.aloft[o], origin)))
                 continue;
             const Flight& flight = flightOf(choices, o);
-            Landing early = landingOf(flight, origin, firstCheck, 1);
-            Landing late = landingOf(flight, origin, firstCheck, 0);
+            Scan* flightMemo = choices.scans[o].data() + kScanStarts;
+            Landing early = landingOf(flight, origin, firstCheck, 1, flightMemo);
+            Landing late = landingOf(flight, origin, firstCheck, 0, flightMemo);
             if (!early.found || !late.found) continue;
             auto safe = [&](float x) {
                 return away ? x < left_ - kAwayMargin || x > right_ + kAwayMargin

@@ -52,6 +52,18 @@ public:
     /// free of the walls is taken from its estimate instead).
     int64_t simulatedFlights() const { return simulated_; }
 
+    /// Where a scan of a flight's states for the step that judges it
+    /// stopped (-1: they ran out first; kUnscanned: not scanned yet), and
+    /// whether that step settles the landing.
+    struct Scan {
+        static constexpr int64_t kUnscanned = -2;
+        int64_t step = kUnscanned;
+        bool sure = true;
+    };
+    /// Scans kept for each flight and estimate: one for each step a scan
+    /// may start from (as the checks fall on the frames and the physics step).
+    static constexpr size_t kScanStarts = 4;
+
 private:
     // One way of throwing: the velocity it gives and the drag that makes it.
     struct Option {
@@ -79,6 +91,11 @@ private:
         b2Vec2 start{-1000, -1000};
         std::vector<FlightEstimate> estimates;
         std::vector<Flight> flights;
+        // Each option's scans for its landing, its estimate's first, then
+        // its flight's; and how many of its estimate's states are surely
+        // above the ground line.
+        std::vector<std::array<Scan, 2 * kScanStarts>> scans;
+        std::vector<size_t> aloft;
         // The options, those whose estimate lands nearest the basket's middle
         // first (`order`) or furthest from it first (`awayOrder`, for a throw
         // away): the best throw is found early and rules out the rest.
@@ -120,8 +137,8 @@ private:
     bool apartFromOthers(const Flight& flight, int64_t origin, int64_t lastCheck) const;
     // True when a fling lifted at `origin` surely comes too near a flight in
     // the air (apartFromOthers would say no), judged on the part of its
-    // estimate that is sure, before it comes down.
-    bool surelyMeetsOthers(const FlightEstimate& estimate, int64_t origin) const;
+    // estimate that is sure, before it comes down (its first `aloft` states).
+    bool surelyMeetsOthers(const FlightEstimate& estimate, size_t aloft, int64_t origin) const;
 
     FlingPlanner planner_;
     float left_ = 0, right_ = 0;
