@@ -4,6 +4,7 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -86,6 +87,38 @@ float cornersToBox(b2Vec2 centre, b2Vec2 corner, float half) {
         return x * x + y * y;
     };
     return std::min(square(centre + corner), square(centre - corner));
+}
+
+// How far below the walls' lowest point a body's centre must be for the
+// body to be clear of them by more than kFreeGap, however it is turned.
+constexpr float kBelowWalls = FlingPlanner::kReach + b2_polygonRadius + kFreeGap + 0.05f;
+
+// The rest of the flight of `body`, alone and touching nothing, to its end:
+// the world's step of a lone body (b2Island::Solve) with the same
+// operations in the same order: velocities by gravity and damping, the caps
+// on a step's move and turn, then the centre and the angle, and the body's
+// origin from its centre.
+void fallFreely(Flight& flight, const b2Body& body, b2Vec2 gravity, float h) {
+    const float mass = body.GetMass(), invMass = 1.0f / mass;
+    const b2Vec2 local = body.GetLocalCenter();
+    b2Vec2 c = body.GetWorldCenter(), v = body.GetLinearVelocity();
+    float a = body.GetAngle(), w = body.GetAngularVelocity();
+    while (flight.states.size() < static_cast<size_t>(kMaxSteps) + 1) {
+        v += h * invMass * (body.GetGravityScale() * mass * gravity + b2Vec2(0, 0));
+        w += 0.0f; // no torque
+        v *= 1.0f / (1.0f + h * body.GetLinearDamping());
+        w *= 1.0f / (1.0f + h * body.GetAngularDamping());
+        const b2Vec2 translation = h * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+            v *= b2_maxTranslation / translation.Length();
+        const float rotation = h * w;
+        if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
+        c += h * v;
+        a += h * w;
+        const b2Vec2 at = c - b2Mul(b2Rot(a), local);
+        flight.states.push_back({at, a});
+        if (at.y < kFloor) break;
+    }
 }
 
 bool deepIn(const b2PolygonShape& wall, b2Vec2 at) {
@@ -254,12 +287,21 @@ Flight FlingPlanner::run(std::vector<FlightState> states, b2Vec2 velocity, float
         flight.sweep = FlightSweep(flight.states);
         return flight;
     }
+    // Below every wall, falling, the body meets nothing more: the rest of
+    // the way is worked out as the world would step it.
+    float wallsBottom = std::numeric_limits<float>::infinity();
+    for (const Wall& w : walls_)
+        wallsBottom = std::min(wallsBottom, w.box.lowerBound.y);
     for (int i = static_cast<int>(flight.states.size()) - 1; i < kMaxSteps; ++i) {
         world.Step(step_, PlayRules::kVelocityIterations, PlayRules::kPositionIterations);
         flight.states.push_back({body->GetPosition(), body->GetAngle()});
         for (const b2ContactEdge* e = body->GetContactList(); e; e = e->next)
             if (e->contact->IsTouching()) flight.touchedWall = true;
         if (body->GetPosition().y < kFloor) break;
+        if (body->GetLinearVelocity().y <= 0 && body->GetPosition().y + kBelowWalls < wallsBottom) {
+            fallFreely(flight, *body, gravity_, step_);
+            break;
+        }
     }
     flight.sweep = FlightSweep(flight.states);
     return flight;

@@ -82,13 +82,54 @@ TEST(PlayFlight, EstimatesHoldForTheSimulatedFlight) {
     EXPECT_TRUE(sawClear && sawHit) << "the places tried never gave both kinds";
 }
 
-// A flight that takes over what its estimate knows is the very flight the
-// world steps from the tree, bit for bit, wall touched or not: the world
-// steps a body free of the walls exactly as the estimate works it out, and
-// a world made where the body first comes near a wall goes on as the
-// first one would. Places all over the tree and down among the walls, every
-// fling velocity, both baskets.
-TEST(PlayFlight, AFlightFromItsEstimateIsTheFlightBitForBit) {
+namespace {
+
+// The oracle: a fling flown in a world of its own for every one of its
+// steps, as the play screen's world flies a chestnut between the walls.
+Flight flownWhole(const PlayRules::Basket& basket, b2Vec2 start, b2Vec2 velocity) {
+    b2World world(b2Vec2(0, PlayRules::kGravity));
+    world.SetAllowSleeping(false);
+    world.SetContinuousPhysics(true);
+    for (const PlayRules::Wall& wall : basket.walls) {
+        b2BodyDef def;
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape shape;
+        shape.SetAsBox(PlayRules::kWallHalfWidth, PlayRules::kWallHalfHeight,
+                       {wall.x, PlayRules::kWallCentreY}, wall.angle);
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        body->CreateFixture(&fixture);
+    }
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = start;
+    def.awake = false;
+    b2Body* body = world.CreateBody(&def);
+    PlayRules::addBodyFixture(body);
+    body->SetAwake(true);
+    body->SetLinearVelocity(velocity);
+    Flight flight;
+    flight.states.push_back({start, 0});
+    for (int i = 0; i < 300; ++i) {
+        world.Step(1.0f / 60, PlayRules::kVelocityIterations, PlayRules::kPositionIterations);
+        flight.states.push_back({body->GetPosition(), body->GetAngle()});
+        for (const b2ContactEdge* e = body->GetContactList(); e; e = e->next)
+            flight.touchedWall = flight.touchedWall || e->contact->IsTouching();
+        if (body->GetPosition().y < -3) break;
+    }
+    return flight;
+}
+
+} // namespace
+
+// A flight is the very flight a world steps all the way from the tree, bit
+// for bit, wall touched or not, though the planner takes over what the
+// estimate knows of its start and works out its fall below the walls
+// itself: the world steps a body free of the walls exactly as they do, and
+// a world made where the body first comes near a wall goes on as the first
+// one would. Places all over the tree and down among the walls, every fling
+// velocity, both baskets.
+TEST(PlayFlight, AFlightIsTheWholeWorldsFlightBitForBit) {
     int whole = 0, fromTheMiddle = 0, touching = 0;
     for (bool large : {false, true}) {
         FlingPlanner planner;
@@ -100,18 +141,20 @@ TEST(PlayFlight, AFlightFromItsEstimateIsTheFlightBitForBit) {
                     const b2Vec2 v =
                         PlayRules::flingVelocity(degrees > 180 ? degrees - 360 : degrees);
                     const FlightEstimate e = planner.estimate({x, y}, v);
-                    const Flight expected = planner.fling({x, y}, v);
-                    const Flight taken = planner.fling(e, {x, y}, v);
+                    const Flight expected = flownWhole(PlayRules::basket(large), {x, y}, v);
                     const std::string where = std::to_string(x) + ", " + std::to_string(y) +
                                               " at " + std::to_string(degrees) + " degrees";
-                    ASSERT_EQ(taken.states.size(), expected.states.size()) << where;
-                    for (size_t j = 0; j < expected.states.size(); ++j) {
-                        const FlightState &a = taken.states[j], &b = expected.states[j];
-                        ASSERT_TRUE(a.position.x == b.position.x && a.position.y == b.position.y &&
-                                    a.angle == b.angle)
-                            << where << ", step " << j;
+                    for (const Flight& flown :
+                         {planner.fling({x, y}, v), planner.fling(e, {x, y}, v)}) {
+                        ASSERT_EQ(flown.states.size(), expected.states.size()) << where;
+                        for (size_t j = 0; j < expected.states.size(); ++j) {
+                            const FlightState &a = flown.states[j], &b = expected.states[j];
+                            ASSERT_TRUE(a.position.x == b.position.x &&
+                                        a.position.y == b.position.y && a.angle == b.angle)
+                                << where << ", step " << j;
+                        }
+                        EXPECT_EQ(flown.touchedWall, expected.touchedWall) << where;
                     }
-                    EXPECT_EQ(taken.touchedWall, expected.touchedWall) << where;
                     whole += e.free;
                     fromTheMiddle += !e.free && e.freeSteps > 1;
                     touching += expected.touchedWall;
