@@ -67,11 +67,20 @@ const BodyMass& chestnutMass() {
     return measured;
 }
 
+float square(float x) {
+    return x * x;
+}
+
+// Turned by +0 exactly: sine +0, cosine 1.
+bool isUnturned(float angle) {
+    return angle == 0 && !std::signbit(angle);
+}
+
 // The rotation b2Rot(angle) makes, without the trigonometry for an unturned
-// body (the sine of +0 is +0 and its cosine 1).
+// body.
 b2Rot rotationOf(float angle) {
     b2Rot q;
-    if (angle == 0 && !std::signbit(angle))
+    if (isUnturned(angle))
         q.SetIdentity();
     else
         q.Set(angle);
@@ -321,25 +330,33 @@ bool FlingPlanner::apart(const FlightState& a, const FlightState& b, float margi
     constexpr float kRadii = 2 * b2_polygonRadius, kSure = 1e-3f;
     const float half = PlayRules::kBodyHalfSize;
     if (centres - 2 * half - kRadii < margin - kSure) return false;
-    // Then the boxes themselves, without their rounded skins: in the frame of
-    // each, where the other's centre is and how it is turned.
+    // Then the boxes themselves, without their rounded skins: their
+    // separation along the four sides' normals is at most the gap between
+    // them; the nearest of the eight corners to the other box is at least as
+    // far as the gap, and exactly as far once they are apart.
     const b2Rot qa = rotationOf(a.angle), qb = rotationOf(b.angle);
     const b2Vec2 d = b.position - a.position;
-    const b2Vec2 inA = b2MulT(qa, d), inB = b2MulT(qb, -d);
-    const b2Rot turn = b2MulT(qa, qb);
-    // Their separation along the four sides' normals is at most the gap
-    // between the boxes; the nearest of the eight corners to the other box
-    // is at least as far as the gap, and exactly as far once they are apart.
-    const float spread = half * (std::abs(turn.c) + std::abs(turn.s));
-    const float separation = std::max(std::max(std::abs(inA.x), std::abs(inA.y)),
-                                      std::max(std::abs(inB.x), std::abs(inB.y))) -
-                             half - spread;
-    const b2Vec2 cornerB1(half * (turn.c - turn.s), half * (turn.s + turn.c));
-    const b2Vec2 cornerB2(half * (turn.c + turn.s), half * (turn.s - turn.c));
-    const b2Vec2 cornerA1(cornerB2.x, -cornerB2.y), cornerA2(cornerB1.x, -cornerB1.y);
-    const float nearest = std::sqrt(
-        std::min(std::min(cornersToBox(inA, cornerB1, half), cornersToBox(inA, cornerB2, half)),
-                 std::min(cornersToBox(inB, cornerA1, half), cornersToBox(inB, cornerA2, half))));
+    float separation = 0, nearest = 0;
+    if (isUnturned(a.angle) && isUnturned(b.angle)) {
+        // Two upright boxes: the corners facing each other are the nearest.
+        const float x = std::abs(d.x) - 2 * half, y = std::abs(d.y) - 2 * half;
+        separation = std::max(x, y);
+        nearest = std::sqrt(square(std::max(x, 0.0f)) + square(std::max(y, 0.0f)));
+    } else {
+        // In the frame of each, where the other's centre is and how it is turned.
+        const b2Vec2 inA = b2MulT(qa, d), inB = b2MulT(qb, -d);
+        const b2Rot turn = b2MulT(qa, qb);
+        const float spread = half * (std::abs(turn.c) + std::abs(turn.s));
+        separation = std::max(std::max(std::abs(inA.x), std::abs(inA.y)),
+                              std::max(std::abs(inB.x), std::abs(inB.y))) -
+                     half - spread;
+        const b2Vec2 cornerB1(half * (turn.c - turn.s), half * (turn.s + turn.c));
+        const b2Vec2 cornerB2(half * (turn.c + turn.s), half * (turn.s - turn.c));
+        const b2Vec2 cornerA1(cornerB2.x, -cornerB2.y), cornerA2(cornerB1.x, -cornerB1.y);
+        nearest = std::sqrt(std::min(
+            std::min(cornersToBox(inA, cornerB1, half), cornersToBox(inA, cornerB2, half)),
+            std::min(cornersToBox(inB, cornerA1, half), cornersToBox(inB, cornerA2, half))));
+    }
     const float wanted = margin + kRadii;
     if (nearest < wanted - kSure) return false;
     // Clearly apart (not touching, whatever the rounding): the nearest corner
