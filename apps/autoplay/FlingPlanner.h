@@ -69,7 +69,10 @@ struct FlightPath {
 /// the basket walls of the play's rules, stepped exactly as the play screen
 /// steps its own world. A body that meets nothing but the walls flies the
 /// same way in both worlds, so the prediction is exact as long as flights
-/// stay apart.
+/// stay apart. Where the body is nowhere near a wall (on its way down from
+/// the tree, and below the walls at the end) the world would step it alone,
+/// and the planner works those steps out itself with the world's own
+/// operations, to the same bits, instead of stepping a world.
 class FlingPlanner {
 public:
     /// Forgets the walls.
