@@ -396,8 +396,9 @@ bool FlingPlanner::keepApart(const FlightPath& a, const FlightPath& b, int64_t f
                                                             static_cast<size_t>(last - b.origin)),
                                               reach);
     };
-    // The whole stretch at once, then a span of the first flight's boxes at a time.
-    if (boxesApart(from, to)) return true;
+    // A span of the first flight's boxes at a time. (A box of the whole
+    // stretch first rejects too few pairs to pay: flights in the air all
+    // make for the basket, so their whole boxes overlap.)
     const int64_t span = static_cast<int64_t>(FlightSweep::kSpan);
     for (int64_t first = from; first <= to;) {
         const int64_t last = std::min(to, first + span - 1 - (first - a.origin) % span);
