@@ -10,13 +10,17 @@
 
 namespace kuri {
 
+const char* installedGameModuleDir() {
+    return KURI_INSTALLED_GAME_MODULE_DIR;
+}
+
 std::string gameModuleFor(const std::string& executable) {
     namespace fs = std::filesystem;
     if (executable.empty()) return {};
     const fs::path dir = fs::path(executable).parent_path();
     std::error_code ec;
     for (const fs::path& candidate :
-         {dir / KURI_INSTALLED_GAME_MODULE_DIR / kGameModuleName, dir / kGameModuleName})
+         {dir / installedGameModuleDir() / kGameModuleName, dir / kGameModuleName})
         if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
     return {};
 }
