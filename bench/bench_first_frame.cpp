@@ -1,13 +1,15 @@
 // Start-up of the desktop game against a bare SDL2 program: each iteration
 // runs `bare_first_frame` (a window, the splash picture drawn, one presented
-// frame, quit) and then `kuri --quit-after-frames 1` (launch, the first
-// screen, one presented frame, quit), both as fresh processes, and times
-// each from spawn to the line "first frame presented" on its output.
-// Interleaving them makes the ratio hold up on a busy machine. Needs a
-// display (`make bench` starts one with xvfb-run when there is none).
+// frame, quit) and then `kuri --quit-after-frames 1` (launch, the splash
+// shown before the game module is loaded, the game's first frame, quit),
+// both as fresh processes, and times each from spawn to the line "first
+// frame presented" on its output: kuri_ms, bare_ms, their ratio against
+// its bound. Interleaving them makes the ratio hold up on a busy machine.
+// Needs a display (`make bench` starts one with xvfb-run when there is
+// none).
 //
 // The same pair by hand:
-//   hyperfine -N -w 3 'build/bench/bare_first_frame build/resources/res/splash@2x.png'
+//   hyperfine -N -w 3 'build/bench/bare_first_frame build/resources/res/splash.png'
 //     'build/apps/kuri/kuri --verbose --quit-after-frames 1 --store /tmp/kuri-ff.sqlite'
 //   (one line, under xvfb-run -a when there is no display)
 
@@ -24,6 +26,9 @@
 namespace {
 
 using kuri::bench::ChildRun;
+
+// kuri's first frame may take this many times the bare program's.
+constexpr double kBound = 1.1;
 using kuri::bench::runChild;
 
 // Seconds from spawning `argv` to the line "first frame presented" in its
@@ -66,6 +71,7 @@ void BM_FirstFrame(benchmark::State& state) {
     state.counters["bare_ms"] = 1000 * bare / n;
     state.counters["kuri_ms"] = 1000 * game / n;
     state.counters["ratio"] = bare > 0 ? game / bare : 0;
+    state.counters["bound"] = kBound;
 }
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
