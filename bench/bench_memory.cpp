@@ -9,9 +9,9 @@
 //   frame as long (kuri_peak_mb, bare_peak_mb, kuri_ratio). The play is not
 //   the first (no how-to panel): the chestnuts are on the tree. The pictures
 //   are those the play screen has in the texture cache after as many
-//   frames, found by building it in this process first. Runs go in pairs, in turn;
-//   the figures are medians; kuri_ratio has a bound of 1.1. Needs a display (`make bench` starts one with
-//   xvfb-run when there is none).
+//   frames, found by building it in this process first. Runs go in pairs,
+//   in turn; the figures are medians; kuri_ratio has a bound of 1.1. Needs
+//   a display (`make bench` starts one with xvfb-run when there is none).
 //
 // The same by hand (under xvfb-run -a when there is no display):
 //   build/apps/kuri-sim/kuri-sim --store S --set init_play=true QUIT  (QUIT: quit)
