@@ -34,7 +34,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <string_view>
 
 namespace kuri {
 namespace {

@@ -42,6 +42,7 @@ class DesktopGame {
 public:
     /// A game on what `launch` hands over (a window that shows the splash
     /// already, the store's lock), or on nothing (it opens them itself).
+    /// `launch` must outlive the game.
     explicit DesktopGame(DesktopOptions options, const KuriLaunch* launch = nullptr);
     ~DesktopGame();
     DesktopGame(const DesktopGame&) = delete;
