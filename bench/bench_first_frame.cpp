@@ -3,8 +3,9 @@
 // frame, quit) and then `kuri --quit-after-frames 1` (launch, the splash
 // shown before the game module is loaded, the game's first frame, quit),
 // both as fresh processes, and times each from spawn to the line "first
-// frame presented" on its output: kuri_ms, bare_ms, their ratio against
-// its bound. Interleaving them makes the ratio hold up on a busy machine.
+// frame presented" on its output: kuri_ms, bare_ms (medians) and the
+// median of the pairs' ratios against its bound. Interleaving them, and
+// taking medians, makes the ratio hold up on a busy machine.
 // Needs a display (`make bench` starts one with xvfb-run when there is
 // none).
 //
@@ -15,6 +16,7 @@
 
 #include "support/ChildRun.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +32,13 @@ using kuri::bench::ChildRun;
 // kuri's first frame may take this many times the bare program's.
 constexpr double kBound = 1.1;
 using kuri::bench::runChild;
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 // Seconds from spawning `argv` to the line "first frame presented" in its
 // output, or a negative number when it could not run, never said
@@ -51,7 +60,7 @@ void BM_FirstFrame(benchmark::State& state) {
         return;
     }
     std::string store = "/tmp/kuri-bench-first-frame-" + std::to_string(getpid()) + ".sqlite";
-    double bare = 0, game = 0;
+    std::vector<double> bare, game, ratios;
     for (auto _ : state) {
         double b = secondsToFirstFrame({KURI_BARE_FIRST_FRAME, KURI_FIRST_PICTURE});
         // The line waited for is a debug line: shown with --verbose only.
@@ -61,16 +70,16 @@ void BM_FirstFrame(benchmark::State& state) {
             state.SkipWithError(b < 0 ? "bare_first_frame failed" : "kuri failed");
             break;
         }
-        bare += b;
-        game += g;
+        bare.push_back(b);
+        game.push_back(g);
+        ratios.push_back(g / b);
         state.SetIterationTime(g);
     }
     std::remove(store.c_str());
     std::remove((store + ".lock").c_str());
-    double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = 1000 * bare / n;
-    state.counters["kuri_ms"] = 1000 * game / n;
-    state.counters["ratio"] = bare > 0 ? game / bare : 0;
+    state.counters["bare_ms"] = 1000 * median(bare);
+    state.counters["kuri_ms"] = 1000 * median(game);
+    state.counters["ratio"] = median(ratios);
     state.counters["bound"] = kBound;
 }
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
