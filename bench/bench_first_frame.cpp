@@ -82,7 +82,7 @@ void BM_FirstFrame(benchmark::State& state) {
     state.counters["ratio"] = median(ratios);
     state.counters["bound"] = kBound;
 }
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
