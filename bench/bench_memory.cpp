@@ -9,9 +9,9 @@
 //   frame as long (kuri_peak_mb, bare_peak_mb, kuri_ratio). The play is not
 //   the first (no how-to panel): the chestnuts are on the tree. The pictures
 //   are those the play screen has in the texture cache after as many
-//   frames, found by building it in this process first. Runs go in pairs, in turn;
-//   the figures are medians. Needs a display (`make bench` starts one with
-//   xvfb-run when there is none).
+//   frames, found by building it in this process first. Runs go in pairs,
+//   in turn; the figures are medians; kuri_ratio has a bound of 1.1. Needs
+//   a display (`make bench` starts one with xvfb-run when there is none).
 //
 // The same by hand (under xvfb-run -a when there is no display):
 //   build/apps/kuri-sim/kuri-sim --store S --set init_play=true QUIT  (QUIT: quit)
@@ -45,6 +45,8 @@ namespace {
 
 constexpr int kFrames = 300;
 constexpr double kSimLimitMb = 50;
+// kuri's peak on the play screen may be this many times bare_pictures'.
+constexpr double kGameBound = 1.1;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -158,6 +160,7 @@ void BM_GameMemory(benchmark::State& state) {
     state.counters["kuri_peak_mb"] = median(game);
     state.counters["bare_peak_mb"] = median(plain);
     state.counters["kuri_ratio"] = median(ratios);
+    state.counters["bound"] = kGameBound;
 }
 BENCHMARK(BM_GameMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "apps/kuri/DesktopInput.h"
 #include "apps/kuri/DisplayName.h"
 #include "apps/kuri/FramePacer.h"
+#include "apps/kuri/GameWindow.h"
 #include "apps/kuri/LaunchNotice.h"
 #include "apps/kuri/RaiseRequest.h"
 #include "engine/audio/AudioEngine.h"
@@ -33,34 +34,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <string_view>
 
 namespace kuri {
 namespace {
 
-constexpr int kDesignWidth = 320, kDesignHeight = 480, kWindowScale = 2;
 // How long a second launch says why it ends, unless closed sooner.
 constexpr double kNoticeSeconds = 5;
-// Room left for the window's frame and title bar when fitting the desktop.
-constexpr int kDesktopMarginX = 40, kDesktopMarginY = 80;
 // Frames run at once to catch up after a stall.
 constexpr int kMaxCatchUp = 4;
-// The smallest window: the design at half size.
-constexpr int kMinWidth = kDesignWidth / 2, kMinHeight = kDesignHeight / 2;
 // The window's icon in the resource tree (the desktop icon's picture).
 constexpr const char* kIconPicture = "icon/kuri@2x.png";
-
-// SDL falls back to a video driver without any screen when there is no
-// display; a game nobody can see would run forever. Those drivers are used
-// only when asked for by name.
-bool hasDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver) return false;
-    std::string_view name(driver);
-    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    return asked && std::string_view(asked).find(name) != std::string_view::npos;
-}
 
 // Longest wait at exit for other threads' work (a dialog still open, which
 // may never be answered): the game ends within a second however it is asked.
@@ -98,21 +81,10 @@ void showNote(const std::string& text) {
     scene->addChild(engine::Notice::create(text, director.designSize()), engine::Notice::kZOrder);
 }
 
-// What to say about a display that cannot be used: the one the environment
-// names, and SDL's reason.
-std::string noDisplay(const char* reason) {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    std::string shown = describeDisplays(x11, wayland);
-    if ((!x11 || !*x11) && (!wayland || !*wayland))
-        return "no display to show a window on: " + shown;
-    return "cannot open the display (" + shown + ")" +
-           (reason && *reason ? std::string(": ") + reason : "");
-}
-
 } // namespace
 
-DesktopGame::DesktopGame(DesktopOptions options) : options_(std::move(options)) {}
+DesktopGame::DesktopGame(DesktopOptions options, const KuriLaunch* launch)
+    : options_(std::move(options)), launch_(launch) {}
 
 DesktopGame::~DesktopGame() {
     if (audioOpener_.joinable()) audioOpener_.join();
@@ -131,18 +103,6 @@ DesktopGame::~DesktopGame() {
     traceFile_.close();
 }
 
-void DesktopGame::initialWindowSize(int& width, int& height) {
-    width = kDesignWidth * kWindowScale;
-    height = kDesignHeight * kWindowScale;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    float fit = std::min({1.0f, static_cast<float>(usable.w - kDesktopMarginX) / width,
-                          static_cast<float>(usable.h - kDesktopMarginY) / height});
-    if (fit <= 0) return; // a desktop too small to measure: leave it to the window manager
-    width = std::max(1, static_cast<int>(width * fit));
-    height = std::max(1, static_cast<int>(height * fit));
-}
-
 std::optional<int> DesktopGame::open(std::string& error) {
     engine::setLogEcho(options_.verbose ? engine::LogEcho::All : engine::LogEcho::Warnings);
     engine::sdl::SdlLog::routeToLog();
@@ -156,10 +116,14 @@ std::optional<int> DesktopGame::open(std::string& error) {
     engine::FileUtils::instance().setResourceRoot(options_.resources);
     // Heard before the lock is taken: a second launch finding the lock can ask.
     RaiseRequest::listen();
+    // One asked of the program before this game heard: the window shows.
+    if (launch_ && launch_->takeRaiseRequest && launch_->takeRaiseRequest()) RaiseRequest::note();
     // Before the store is opened: a second game must not touch it at all.
     const std::string store =
         options_.store.empty() ? engine::SettingsStore::defaultPath() : options_.store;
-    if (!store.empty()) {
+    if (launch_ && launch_->storeLock >= 0) {
+        storeLock_.adopt(launch_->storeLock); // taken by the program, for this store
+    } else if (!store.empty()) {
         std::string why;
         switch (storeLock_.acquire(store, why)) {
         case engine::InstanceLock::Result::Acquired:
@@ -188,54 +152,7 @@ std::optional<int> DesktopGame::open(std::string& error) {
     // Written on a thread of its own: the disk never holds up a frame.
     engine::SettingsStore::openShared(store, engine::SettingsWrites::OnThread);
 
-    // Only the display the environment names: SDL would otherwise go on to
-    // try others, each with messages of its own libraries.
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    // Quit signals are the game's own (QuitSignal), not SDL's.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!std::getenv("SDL_VIDEODRIVER")) {
-        if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-            error = noDisplay(nullptr);
-            return 1;
-        }
-        if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        if (!x11 || !*x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = noDisplay(SDL_GetError());
-        return 1;
-    }
-    sdlStarted_ = true;
-    if (!hasDisplay()) {
-        error = noDisplay(nullptr);
-        return 1;
-    }
-    placementPath_ = windowPlacementPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = 0, height = 0;
-    initialWindowSize(width, height);
-    std::optional<WindowPlacement> saved = savedPlacement();
-    if (saved) {
-        x = saved->x;
-        y = saved->y;
-        width = saved->width;
-        height = saved->height;
-    }
-    window_ = SDL_CreateWindow("Kuri", x, y, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return 1;
-    }
-    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
-    setIcon();
-    notePlacement();
-    if (saved && saved->fullscreen) toggleFullscreen();
-    renderer_ = engine::sdl::WindowRenderer::create(window_);
-    if (!renderer_) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return 1;
-    }
+    if (auto status = openWindow(error)) return status;
 
     auto& director = engine::Director::instance();
     // The game keeps a view that exists when it launches.
@@ -244,6 +161,8 @@ std::optional<int> DesktopGame::open(std::string& error) {
     updateWindowSize();
 
     engine::sdl::SdlImageDecoder::install();
+    // The icon after the window shows: the first frame does not wait for it.
+    setIcon();
 
     engine::sdl::TtfRasterizer::install();
     if (!options_.verbose) quietAudioLibraryErrors();
@@ -262,31 +181,36 @@ std::optional<int> DesktopGame::open(std::string& error) {
     return std::nullopt;
 }
 
-std::optional<WindowPlacement> DesktopGame::savedPlacement() const {
-    if (placementPath_.empty()) return std::nullopt;
-    std::optional<WindowPlacement> saved = readWindowPlacement(placementPath_);
-    if (!saved) return std::nullopt;
-    std::vector<DisplayArea> displays;
-    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-        SDL_Rect r;
-        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
-            displays.push_back({r.x, r.y, r.w, r.h});
+std::optional<int> DesktopGame::openWindow(std::string& error) {
+    GameWindow opened;
+    if (launch_ && launch_->window && launch_->renderer) {
+        opened.window = launch_->window;
+        opened.renderer = launch_->renderer;
+        opened.placementPath =
+            windowPlacementPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        opened.placement = {launch_->placementX, launch_->placementY, launch_->placementWidth,
+                            launch_->placementHeight, false};
+        if (launch_->softwareReason) opened.softwareReason = launch_->softwareReason;
+        if (launch_->fullscreenReason) opened.fullscreenReason = launch_->fullscreenReason;
+        engine::logTag("main", "the window shows the splash since launch");
+    } else if (auto status = GameWindow::open(opened, error)) {
+        return status;
     }
-    return clampToDisplays(*saved, displays, kMinWidth, kMinHeight);
+    sdlStarted_ = true;
+    window_ = opened.window;
+    placementPath_ = opened.placementPath;
+    placement_ = opened.placement;
+    if (!opened.softwareReason.empty())
+        engine::logTag("render", "no accelerated renderer (%s); drawing in software",
+                       opened.softwareReason.c_str());
+    if (!opened.fullscreenReason.empty())
+        engine::logWarning("main", "cannot switch fullscreen: %s", opened.fullscreenReason.c_str());
+    renderer_ = engine::sdl::WindowRenderer::adopt(opened.renderer);
+    return std::nullopt;
 }
 
 void DesktopGame::notePlacement() {
-    const Uint32 flags = SDL_GetWindowFlags(window_);
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
-    SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
-    SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
-    // Window managers place a new window by its frame; the position read is
-    // its inside. Kept as the frame's, it opens where it was left.
-    int top = 0, left = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
-        placement_.x -= left;
-        placement_.y -= top;
-    }
+    GameWindow::readPlacement(window_, placement_);
 }
 
 void DesktopGame::writePlacement() {
@@ -458,7 +382,10 @@ int DesktopGame::run(engine::Application& app) {
         if (due > 0 && !input_->isInBackground()) {
             renderer_->setDesignSize(director.designSize());
             renderer_->present(director.drawList());
-            if (!presented) engine::logTag("main", "first frame presented");
+            if (!presented)
+                engine::logTag("main", launch_ && launch_->window
+                                           ? "first frame of the game presented"
+                                           : "first frame presented");
             presented = true;
         } else if (due == 0) {
             SDL_Delay(pacer.delayMs(SDL_GetTicks64()));

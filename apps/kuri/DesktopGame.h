@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/kuri/DesktopOptions.h"
+#include "apps/kuri/GameLaunch.h"
 #include "apps/kuri/WindowPlacement.h"
 #include "engine/platform/TraceFile.h"
 #include "engine/settings/InstanceLock.h"
@@ -39,13 +40,17 @@ class DesktopInput;
 /// Use: open(), then run(app). Everything is torn down by the destructor.
 class DesktopGame {
 public:
-    explicit DesktopGame(DesktopOptions options);
+    /// A game on what `launch` hands over (a window that shows the splash
+    /// already, the store's lock), or on nothing (it opens them itself).
+    /// `launch` must outlive the game.
+    explicit DesktopGame(DesktopOptions options, const KuriLaunch* launch = nullptr);
     ~DesktopGame();
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
     /// Opens the trace, the store's lock, the settings store, SDL, the
-    /// window and its renderer, the view, text, sound and the host channel.
+    /// window and its renderer (or takes over those it was handed), the
+    /// view, text, sound and the host channel.
     /// Returns nothing to go on, or the exit status to end with, the reason
     /// in `error`: 2 when the trace file cannot be created, 1 when another
     /// game runs on the same store, when there is no display to show a
@@ -65,11 +70,8 @@ private:
     /// The window's size in its coordinates and in pixels, to the view and
     /// the input.
     void updateWindowSize();
-    /// The first window size: the design at 2x, shrunk to fit the desktop.
-    static void initialWindowSize(int& width, int& height);
-    /// Where the window opens: the placement of the last run put back on
-    /// the displays there are now, or nothing for a centred default.
-    std::optional<WindowPlacement> savedPlacement() const;
+    /// The window and its renderer: the ones handed over, else opened here.
+    std::optional<int> openWindow(std::string& error);
     /// Keeps the window's place and size while it is neither fullscreen,
     /// maximised nor minimised (in memory; written at exit).
     void notePlacement();
@@ -85,6 +87,7 @@ private:
     void takeOpenedAudio();
 
     DesktopOptions options_;
+    const KuriLaunch* launch_;
     engine::TraceFile traceFile_;
     engine::InstanceLock storeLock_;
     std::string placementPath_;

@@ -35,6 +35,10 @@ bool RaiseRequest::take() {
     return true;
 }
 
+void RaiseRequest::note() {
+    gAsked = 1;
+}
+
 bool RaiseRequest::ask(int pid) {
     if (pid <= 0 || pid == ::getpid()) return false;
     std::filesystem::path running = executableOf(std::to_string(pid));

@@ -12,6 +12,9 @@ public:
     static void listen();
     /// Whether a request came since the last call.
     static bool take();
+    /// Notes a request heard elsewhere (by the program before it loaded
+    /// the game), as if it had come now.
+    static void note();
     /// Asks process `pid` to raise its window, when it runs a program of
     /// this one's name (another program would just die of the signal);
     /// false when not asked.

@@ -1,5 +1,6 @@
 // The bare program the desktop game's start-up is measured against: SDL2
-// opens a window of the game's size with an accelerated renderer, draws the
+// opens a window of the game's size with the renderer the game asks for
+// (accelerated with vsync, else software; as bare_pictures), draws the
 // picture named on its command line (the game's first screen) over the
 // whole window as two triangles, presents that one frame, says so on its
 // standard output, and quits.
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
     const int w = 640, h = 960;
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                           h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!window) return fail("window");
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return fail("renderer");
     SDL_Texture* picture = argc > 1 ? IMG_LoadTexture(renderer, argv[1]) : nullptr;
     if (argc > 1 && !picture) return fail(argv[1]);

@@ -47,10 +47,15 @@ void watch() {
 
 } // namespace
 
-void QuitSignal::install(std::function<void()> lastResort) {
-    gLastResort = std::move(lastResort);
+void QuitSignal::block() {
     sigset_t set = quitSignals();
     ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void QuitSignal::install(std::function<void()> lastResort) {
+    gLastResort = std::move(lastResort);
+    block();
+    sigset_t set = quitSignals();
     std::thread([set] {
         int signal = 0;
         while (::sigwait(&set, &signal) != 0) {

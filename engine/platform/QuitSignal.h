@@ -26,6 +26,10 @@ public:
     /// Starts watching; `lastResort` runs on the watching thread, so it may
     /// only use what is safe from any thread. Once per process.
     static void install(std::function<void()> lastResort);
+    /// Only blocks the signals in the calling thread (install() does too),
+    /// for a program that starts threads before it installs the watch: a
+    /// signal that comes meanwhile waits for it.
+    static void block();
     /// A quit was asked for by a signal.
     static bool requested();
     /// The signal's name ("SIGTERM"), empty before one came.

@@ -70,6 +70,17 @@ InstanceLock::Result InstanceLock::acquire(const std::string& storePath, std::st
     return Result::Acquired;
 }
 
+int InstanceLock::handOver() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void InstanceLock::adopt(int fd) {
+    release();
+    fd_ = fd;
+}
+
 void InstanceLock::release() {
     if (fd_ < 0) return;
     ::close(fd_); // drops the flock; the file stays for the next game

@@ -28,6 +28,12 @@ public:
     Result acquire(const std::string& storePath, std::string& message);
     /// Gives the lock up (the destructor does too).
     void release();
+    /// Hands the held lock over, still held, to another holder (the game
+    /// module the desktop program loads): its descriptor, or -1 when none
+    /// is held. This object holds nothing afterwards.
+    int handOver();
+    /// Takes over a lock handed over by handOver(), giving up one held.
+    void adopt(int fd);
     bool isHeld() const { return fd_ >= 0; }
     /// After HeldByAnother: the process id the holder wrote, or 0.
     int holder() const { return holder_; }

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,23 +161,6 @@ std::vector<std::string> SettingsStore::unsavedKeys() const {
     for (const auto& [key, entry] : values_)
         if (!entry.durable) keys.push_back(key);
     return keys;
-}
-
-std::string SettingsStore::defaultPath() {
-    std::string base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* user = ::getpwuid(::getuid());
-            home = user ? user->pw_dir : nullptr;
-        }
-        if (!home || !*home) return {};
-        base = std::string(home) + "/.local/share";
-    }
-    return base + "/kuri/settings.sqlite";
 }
 
 namespace {

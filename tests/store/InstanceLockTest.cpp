@@ -44,6 +44,27 @@ TEST_F(Lock, ASecondHolderOfTheSameStoreIsRefusedUntilTheFirstLetsGo) {
     EXPECT_EQ(second.acquire(store, message), Result::Acquired) << message;
 }
 
+// The desktop program takes the lock before its window and hands it to the
+// game it loads: held all along, and let go only by the game.
+TEST_F(Lock, AHandedOverLockStaysHeldUntilItsNewHolderLetsGo) {
+    InstanceLock second;
+    {
+        InstanceLock game;
+        {
+            InstanceLock program;
+            ASSERT_EQ(program.acquire(store, message), Result::Acquired) << message;
+            int fd = program.handOver();
+            ASSERT_GE(fd, 0);
+            EXPECT_FALSE(program.isHeld());
+            EXPECT_EQ(program.handOver(), -1) << "handed over once";
+            game.adopt(fd);
+        } // the program's object goes; the lock does not
+        EXPECT_TRUE(game.isHeld());
+        EXPECT_EQ(second.acquire(store, message), Result::HeldByAnother);
+    }
+    EXPECT_EQ(second.acquire(store, message), Result::Acquired) << message;
+}
+
 TEST_F(Lock, AKilledHolderLeavesNoLockBehind) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

@@ -1,5 +1,6 @@
 #include "View/Top/SplashScene.h"
 
+#include "App/GameResources.h"
 #include "Utils/Utils.h"
 #include "View/Top/TopScene.h"
 #include "engine/actions/CallFunc.h"
@@ -12,7 +13,7 @@
 
 namespace {
 // The same picture on every screen size: the name skips imageString.
-constexpr const char* kPicture = "res/splash.png";
+constexpr const char* kPicture = kSplashPicture;
 constexpr float kShowSeconds = 0.05f;
 } // namespace
 

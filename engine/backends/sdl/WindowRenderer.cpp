@@ -32,6 +32,11 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window) {
     return std::unique_ptr<WindowRenderer>(new WindowRenderer(r));
 }
 
+std::unique_ptr<WindowRenderer> WindowRenderer::adopt(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    return std::unique_ptr<WindowRenderer>(new WindowRenderer(renderer));
+}
+
 WindowRenderer::WindowRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), drawer_(std::make_unique<SdlRenderer>(renderer)) {
     // The window's renderer keeps its own copy of every picture.

@@ -21,6 +21,9 @@ public:
     static bool setIcon(SDL_Window* window, const std::string& path, std::string& error);
     /// A renderer for `window`; nullptr (logged) when SDL can make none.
     static std::unique_ptr<WindowRenderer> create(SDL_Window* window);
+    /// Shows draw lists through `renderer`, made by the caller for its
+    /// window, which it owns from now on; nullptr for nullptr.
+    static std::unique_ptr<WindowRenderer> adopt(SDL_Renderer* renderer);
     ~WindowRenderer();
     WindowRenderer(const WindowRenderer&) = delete;
     WindowRenderer& operator=(const WindowRenderer&) = delete;
