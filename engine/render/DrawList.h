@@ -112,8 +112,10 @@ public:
     /// handed on.
     void copyPrevious(uint32_t begin, uint32_t end) {
         end = std::min(end, static_cast<uint32_t>(previous_.size()));
-        quads_.insert(quads_.end(), previous_.begin() + std::min(begin, end),
-                      previous_.begin() + end);
+        // A quad or two at a time, as a frame hands them on between changed
+        // nodes: appending one by one costs less than a general insert.
+        for (uint32_t i = begin; i < end; ++i)
+            quads_.push_back(previous_[i]);
     }
     /// Whether `range` was recorded in this list in the last frame from the
     /// same parent world and opacity, with nothing changed everywhere since,
