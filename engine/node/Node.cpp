@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace engine {
@@ -40,7 +40,8 @@ std::array<Turn, 1024> gTurns{};
 }
 
 inline const Turn& turnOf(float degrees) {
-    const auto bits = std::bit_cast<uint32_t>(degrees);
+    uint32_t bits;
+    std::memcpy(&bits, &degrees, sizeof bits);
     Turn& slot = gTurns[(bits * 2654435769u) >> 22];
     return slot.bits == bits ? slot : computeTurn(slot, degrees, bits);
 }

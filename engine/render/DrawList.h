@@ -124,9 +124,13 @@ public:
         // Bit for bit: a world that merely compares equal (a zero's sign)
         // may still round differently.
         return range.list == this && range.frame == previousFrame_ &&
-               range.revision == revision() &&
-               std::memcmp(&range.parentOpacity, &parentOpacity, sizeof parentOpacity) == 0 &&
-               std::memcmp(&range.parentWorld, &parentWorld, sizeof parentWorld) == 0;
+               range.revision == revision() && sameBits(range.parentOpacity, parentOpacity) &&
+               sameBits(range.parentWorld.a, parentWorld.a) &&
+               sameBits(range.parentWorld.b, parentWorld.b) &&
+               sameBits(range.parentWorld.c, parentWorld.c) &&
+               sameBits(range.parentWorld.d, parentWorld.d) &&
+               sameBits(range.parentWorld.tx, parentWorld.tx) &&
+               sameBits(range.parentWorld.ty, parentWorld.ty);
     }
 
     /// Records in `range` the quads added from index `begin` on, drawn from
@@ -146,6 +150,14 @@ public:
     static void invalidateRanges();
 
 private:
+    // Compared as bits in registers: a memcmp is a library call in the
+    // browser build, and a slow one.
+    static bool sameBits(float x, float y) {
+        uint32_t a, b;
+        std::memcpy(&a, &x, sizeof a);
+        std::memcpy(&b, &y, sizeof b);
+        return a == b;
+    }
     static uint64_t revision() { return revision_.load(std::memory_order_relaxed); }
     void copyFromPrevious(DrawnRange& range) {
         auto begin = static_cast<uint32_t>(quads_.size());
