@@ -172,6 +172,7 @@ private:
     std::vector<DrawQuad> quads_;
     std::vector<DrawQuad> previous_;      // the last frame's quads
     uint64_t frame_ = 0;                  // unique among all lists of the process
+    uint64_t frameBlockEnd_ = 0;          // the first number past this list's block
     uint64_t previousFrame_ = UINT64_MAX; // kNoFrame when its quads may not be handed on
     bool cut_ = false;                    // clipX changed this frame's quads
     static constexpr uint64_t kNoFrame = UINT64_MAX;
