@@ -40,7 +40,7 @@ void DrawList::clear() {
 }
 
 void DrawList::invalidateRanges() {
-    revision_.fetch_add(1, std::memory_order_relaxed);
+    ++revision_;
 }
 
 bool DrawList::clipX(size_t first, float minX, float maxX) {

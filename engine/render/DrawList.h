@@ -146,7 +146,8 @@ public:
         range.parentOpacity = parentOpacity;
     }
     /// Makes every recorded range unusable: something every quad may be made
-    /// from changed (the content scale, the size of a picture).
+    /// from changed (the content scale, the size of a picture). Frame-loop
+    /// thread only.
     static void invalidateRanges();
 
 private:
@@ -158,7 +159,7 @@ private:
         std::memcpy(&b, &y, sizeof b);
         return a == b;
     }
-    static uint64_t revision() { return revision_.load(std::memory_order_relaxed); }
+    static uint64_t revision() { return revision_; }
     void copyFromPrevious(DrawnRange& range) {
         auto begin = static_cast<uint32_t>(quads_.size());
         copyPrevious(range.begin, range.end);
@@ -167,7 +168,10 @@ private:
         range.end = static_cast<uint32_t>(quads_.size());
     }
 
-    static inline std::atomic<uint64_t> revision_{1};
+    // Bumped where pictures and the content scale change, on the frame-loop
+    // thread that draws; not atomic, as an atomic load is a real one in the
+    // browser build, on every node drawn.
+    static inline uint64_t revision_ = 1;
 
     std::vector<DrawQuad> quads_;
     std::vector<DrawQuad> previous_;      // the last frame's quads
