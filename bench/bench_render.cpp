@@ -2,6 +2,10 @@
 // and 6 labels built by the director, then drawn by the SDL software
 // renderer into an offscreen surface (what a screenshot does, without the
 // PNG). Also counts C++ heap allocations per frame once warm.
+//
+// BM_OpaqueFill: a transition's full-screen black, as the renderer draws it
+// (without blending), beside the same fill blended on the same kind of
+// software target: unblended_ms, blended_ms and their ratio.
 
 #include "engine/backends/sdl/OffscreenRenderer.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
@@ -14,8 +18,11 @@
 #include "engine/render/Texture.h"
 #include "support/HeapCounter.h"
 
+#include <SDL.h>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -159,6 +166,70 @@ BENCHMARK(BM_SoftwareDrawOnly)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+/// A 640 x 960 software target of the offscreen renderer's pixel format,
+/// filled straight through SDL with blending on: what the fill cost before
+/// the renderer drew opaque fills unblended.
+class BlendedFill {
+public:
+    BlendedFill()
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr) {}
+    ~BlendedFill() {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    BlendedFill(const BlendedFill&) = delete;
+    BlendedFill& operator=(const BlendedFill&) = delete;
+    bool ok() const { return renderer_ != nullptr; }
+    /// Clears, as every frame of the renderer does, then fills the screen.
+    bool frame() {
+        SDL_FRect all{0, 0, 640, 960};
+        return SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE) == 0 &&
+               SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 &&
+               SDL_RenderClear(renderer_) == 0 &&
+               SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 &&
+               SDL_RenderFillRectF(renderer_, &all) == 0;
+    }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+};
+
+void BM_OpaqueFill(benchmark::State& state) {
+    auto target = sdl::OffscreenRenderer::create(640, 960);
+    BlendedFill blended;
+    if (!target || !blended.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    DrawList list;
+    list.clear();
+    list.addRect(Affine::identity(), {0, 0, 320, 480}, nullptr, 0, 0, 1, 1, {0, 0, 0, 255});
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> own, plain;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        if (!target->render(list)) state.SkipWithError("drawing failed");
+        auto t1 = Clock::now();
+        if (!blended.frame()) state.SkipWithError("blended fill failed");
+        auto t2 = Clock::now();
+        own.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        plain.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+        std::nth_element(v.begin(), mid, v.end());
+        return *mid;
+    };
+    double unblendedMs = median(own), blendedMs = median(plain);
+    state.counters["unblended_ms"] = unblendedMs;
+    state.counters["blended_ms"] = blendedMs;
+    state.counters["blended_over_unblended"] = unblendedMs > 0 ? blendedMs / unblendedMs : 0;
+}
+BENCHMARK(BM_OpaqueFill)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -7,7 +7,10 @@
 #include "engine/touch/TouchDispatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace engine {
@@ -16,6 +19,32 @@ namespace {
 constexpr std::string_view kUpdateName = "__update";
 // A node holding fewer children draws them all at each visit.
 constexpr size_t kPatchedChildren = 8;
+
+// The cosine and sine of a turn of `degrees` (not 0), clockwise on screen,
+// remembered for the turns seen last: a swaying node passes the same few
+// angles again and again, and the library's cosine and sine are most of
+// what placing a turned node costs (in the browser more so). The values are
+// the very ones computed afresh. Nodes live on the frame-loop thread, and
+// so does this memory.
+struct Turn {
+    uint32_t bits; // of the angle; 0 (a zero turn) is never asked for
+    float cs, sn;
+};
+std::array<Turn, 1024> gTurns{};
+
+[[gnu::noinline]] const Turn& computeTurn(Turn& slot, float degrees, uint32_t bits) {
+    // Clockwise on screen is negative in the y-up maths convention.
+    float radians = -degrees * (std::numbers::pi_v<float> / 180.0f);
+    slot = {bits, std::cos(radians), std::sin(radians)};
+    return slot;
+}
+
+inline const Turn& turnOf(float degrees) {
+    uint32_t bits;
+    std::memcpy(&bits, &degrees, sizeof bits);
+    Turn& slot = gTurns[(bits * 2654435769u) >> 22];
+    return slot.bits == bits ? slot : computeTurn(slot, degrees, bits);
+}
 } // namespace
 
 RefPtr<Node> Node::create() {
@@ -126,13 +155,6 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry ----------------------------------------------------------------
 
-// Setters mark the kept transform stale only when the value changes, so a
-// node an action holds still costs nothing.
-void Node::setPosition(Vec2 p) {
-    if (p == position_) return;
-    position_ = p;
-    markTransformDirty();
-}
 void Node::setAnchorPoint(Vec2 anchor) {
     if (anchor == anchor_) return;
     anchor_ = anchor;
@@ -146,25 +168,6 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 void Node::setContentSize(Size size) {
     if (size == contentSize_) return;
     contentSize_ = size;
-    markTransformDirty();
-}
-void Node::setScale(float s) {
-    setScaleX(s);
-    setScaleY(s);
-}
-void Node::setScaleX(float s) {
-    if (s == scaleX_) return;
-    scaleX_ = s;
-    markTransformDirty();
-}
-void Node::setScaleY(float s) {
-    if (s == scaleY_) return;
-    scaleY_ = s;
-    markTransformDirty();
-}
-void Node::setRotation(float degrees) {
-    if (degrees == rotation_) return;
-    rotation_ = degrees;
     markTransformDirty();
 }
 
@@ -183,12 +186,11 @@ void Node::composeTransform() const {
     Vec2 anchor = anchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos = pos + anchor;
-    // Clockwise on screen is negative in the y-up maths convention.
     float cs = 1, sn = 0;
     if (rotation_ != 0) {
-        float radians = -rotation_ * (std::numbers::pi_v<float> / 180.0f);
-        cs = std::cos(radians);
-        sn = std::sin(radians);
+        const Turn& turn = turnOf(rotation_);
+        cs = turn.cs;
+        sn = turn.sn;
     }
     Affine& t = transform_;
     t.a = cs * scaleX_;

@@ -57,7 +57,14 @@ public:
     const std::string& name() const { return name_; }
 
     // --- geometry --------------------------------------------------------
-    void setPosition(Vec2 p);
+    // Setters mark the kept transform stale only when the value changes, so
+    // a node an action holds still costs nothing. Actions call them on every
+    // frame: they are inline.
+    void setPosition(Vec2 p) {
+        if (p == position_) return;
+        position_ = p;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 position() const { return position_; }
     /// Anchor point in fractions of the content size.
@@ -73,14 +80,29 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(Size size);
     Size contentSize() const { return contentSize_; }
-    void setScale(float s);
-    void setScaleX(float s);
-    void setScaleY(float s);
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScaleX(float s) {
+        if (s == scaleX_) return;
+        scaleX_ = s;
+        markTransformDirty();
+    }
+    void setScaleY(float s) {
+        if (s == scaleY_) return;
+        scaleY_ = s;
+        markTransformDirty();
+    }
     /// Uniform scale (the x scale).
     float scale() const { return scaleX_; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    void setRotation(float degrees);
+    void setRotation(float degrees) {
+        if (degrees == rotation_) return;
+        rotation_ = degrees;
+        markTransformDirty();
+    }
     float rotation() const { return rotation_; }
     void setVisible(bool visible) {
         if (visible == visible_) return;

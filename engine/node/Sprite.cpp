@@ -1,6 +1,5 @@
 #include "engine/node/Sprite.h"
 
-#include "engine/node/NodeContext.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextureCache.h"
 
@@ -73,18 +72,20 @@ void SpriteBatchNode::setTexture(Texture* texture) {
 
 void Sprite::draw(DrawList& list, const Affine& world, float opacity) {
     const Texture* tex = batch_ ? batch_->texture() : texture_.get();
-    if (!tex || tex->pixelWidth() == 0 || tex->pixelHeight() == 0) return;
+    if (!tex) return;
+    const int width = tex->pixelWidth(), height = tex->pixelHeight();
+    if (width == 0 || height == 0) return;
     auto a = DrawList::alphaOf(opacity);
     if (a == 0) return;
     Mapping& m = mapping_;
-    float scale = NodeContext::current().contentScaleFactor();
-    if (m.texture != tex || m.width != tex->pixelWidth() || m.height != tex->pixelHeight() ||
-        m.scale != scale) {
+    // The texture's own copy of the content scale: the frame loop sets both.
+    float scale = Texture::contentScaleFactor();
+    if (m.texture != tex || m.width != width || m.height != height || m.scale != scale) {
         m.texture = tex;
-        m.width = tex->pixelWidth();
-        m.height = tex->pixelHeight();
+        m.width = width;
+        m.height = height;
         m.scale = scale;
-        float tw = static_cast<float>(m.width), th = static_cast<float>(m.height);
+        float tw = static_cast<float>(width), th = static_cast<float>(height);
         m.u0 = rect_.minX() * scale / tw;
         m.u1 = rect_.maxX() * scale / tw;
         m.v0 = rect_.minY() * scale / th;

@@ -18,8 +18,10 @@ bool isUpright(const DrawQuad& q) {
 }
 
 // Frames are numbered across all lists, so a range recorded in a list that
-// is gone can never match a new list that took its place.
+// is gone can never match a new list that took its place. A list takes its
+// numbers in blocks: a frame then costs no atomic operation.
 std::atomic<uint64_t> gFrames{0};
+constexpr uint64_t kFrameBlock = 1 << 16;
 
 } // namespace
 
@@ -31,11 +33,14 @@ void DrawList::clear() {
     // nodes recorded them.
     previousFrame_ = cut_ ? kNoFrame : frame_;
     cut_ = false;
-    frame_ = gFrames.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (++frame_ >= frameBlockEnd_) {
+        frame_ = gFrames.fetch_add(kFrameBlock, std::memory_order_relaxed) + 1;
+        frameBlockEnd_ = frame_ + kFrameBlock - 1;
+    }
 }
 
 void DrawList::invalidateRanges() {
-    revision_.fetch_add(1, std::memory_order_relaxed);
+    ++revision_;
 }
 
 bool DrawList::clipX(size_t first, float minX, float maxX) {

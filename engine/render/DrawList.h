@@ -112,8 +112,10 @@ public:
     /// handed on.
     void copyPrevious(uint32_t begin, uint32_t end) {
         end = std::min(end, static_cast<uint32_t>(previous_.size()));
-        quads_.insert(quads_.end(), previous_.begin() + std::min(begin, end),
-                      previous_.begin() + end);
+        // A quad or two at a time, as a frame hands them on between changed
+        // nodes: appending one by one costs less than a general insert.
+        for (uint32_t i = begin; i < end; ++i)
+            quads_.push_back(previous_[i]);
     }
     /// Whether `range` was recorded in this list in the last frame from the
     /// same parent world and opacity, with nothing changed everywhere since,
@@ -122,9 +124,13 @@ public:
         // Bit for bit: a world that merely compares equal (a zero's sign)
         // may still round differently.
         return range.list == this && range.frame == previousFrame_ &&
-               range.revision == revision() &&
-               std::memcmp(&range.parentOpacity, &parentOpacity, sizeof parentOpacity) == 0 &&
-               std::memcmp(&range.parentWorld, &parentWorld, sizeof parentWorld) == 0;
+               range.revision == revision() && sameBits(range.parentOpacity, parentOpacity) &&
+               sameBits(range.parentWorld.a, parentWorld.a) &&
+               sameBits(range.parentWorld.b, parentWorld.b) &&
+               sameBits(range.parentWorld.c, parentWorld.c) &&
+               sameBits(range.parentWorld.d, parentWorld.d) &&
+               sameBits(range.parentWorld.tx, parentWorld.tx) &&
+               sameBits(range.parentWorld.ty, parentWorld.ty);
     }
 
     /// Records in `range` the quads added from index `begin` on, drawn from
@@ -140,11 +146,20 @@ public:
         range.parentOpacity = parentOpacity;
     }
     /// Makes every recorded range unusable: something every quad may be made
-    /// from changed (the content scale, the size of a picture).
+    /// from changed (the content scale, the size of a picture). Frame-loop
+    /// thread only.
     static void invalidateRanges();
 
 private:
-    static uint64_t revision() { return revision_.load(std::memory_order_relaxed); }
+    // Compared as bits in registers: a memcmp is a library call in the
+    // browser build, and a slow one.
+    static bool sameBits(float x, float y) {
+        uint32_t a, b;
+        std::memcpy(&a, &x, sizeof a);
+        std::memcpy(&b, &y, sizeof b);
+        return a == b;
+    }
+    static uint64_t revision() { return revision_; }
     void copyFromPrevious(DrawnRange& range) {
         auto begin = static_cast<uint32_t>(quads_.size());
         copyPrevious(range.begin, range.end);
@@ -153,11 +168,15 @@ private:
         range.end = static_cast<uint32_t>(quads_.size());
     }
 
-    static inline std::atomic<uint64_t> revision_{1};
+    // Bumped where pictures and the content scale change, on the frame-loop
+    // thread that draws; not atomic, as an atomic load is a real one in the
+    // browser build, on every node drawn.
+    static inline uint64_t revision_ = 1;
 
     std::vector<DrawQuad> quads_;
     std::vector<DrawQuad> previous_;      // the last frame's quads
     uint64_t frame_ = 0;                  // unique among all lists of the process
+    uint64_t frameBlockEnd_ = 0;          // the first number past this list's block
     uint64_t previousFrame_ = UINT64_MAX; // kNoFrame when its quads may not be handed on
     bool cut_ = false;                    // clipX changed this frame's quads
     static constexpr uint64_t kNoFrame = UINT64_MAX;

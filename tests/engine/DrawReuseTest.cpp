@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -485,4 +486,31 @@ TEST_F(DrawReuse, AFrameCutAfterDrawingIsNotHandedOn) {
     ASSERT_EQ(list.size(), fresh.size());
     for (size_t i = 0; i < list.size(); ++i)
         EXPECT_EQ(list.quads()[i].corners[1].x, fresh.quads()[i].corners[1].x) << i;
+}
+
+// Frame numbers are the lists' own: a range recorded in one list is handed
+// on by that list in its next frame only, never by another list, however
+// the lists' frames interleave (or a list made later in the same storage).
+TEST(DrawListFrames, ARangeIsHandedOnOnlyByItsListInItsNextFrame) {
+    const Affine world = Affine::identity();
+    auto second = std::make_unique<DrawList>();
+    DrawList first;
+    for (int round = 0; round < 3; ++round) {
+        first.clear();
+        DrawnRange range;
+        first.record(range, 0, world, 1.0f);
+        for (int k = 0; k <= round * 70000; k += 7001) {
+            for (int i = 0; i < k % 5 + 1; ++i)
+                second->clear();
+            EXPECT_FALSE(second->reusable(range, world, 1.0f)) << round << " " << k;
+        }
+        second = std::make_unique<DrawList>();
+        second->clear();
+        EXPECT_FALSE(second->reusable(range, world, 1.0f));
+        first.clear();
+        EXPECT_TRUE(first.reusable(range, world, 1.0f));
+        EXPECT_FALSE(first.reusable(range, world, 0.5f));
+        first.clear();
+        EXPECT_FALSE(first.reusable(range, world, 1.0f));
+    }
 }

@@ -1,7 +1,13 @@
 #include "EngineFixture.h"
 #include "engine/node/Node.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <numbers>
+#include <vector>
 
 using namespace engine;
 
@@ -80,4 +86,28 @@ TEST_F(NodeTransform, OverriddenParentTransformIsUsedForWorldAndDrawing) {
     parent->addChild(custom);
     expectNear(custom->convertToWorldSpace({0, 0}), {67, 114});
     expectNear(custom->convertToWorldSpace({1, 0}), {67, 115});
+}
+
+// Turns are remembered by angle: a sweep of many more angles than are kept,
+// each met again after others took its place, gives exactly the cosine and
+// sine of its own angle, never those of one seen before.
+TEST_F(NodeTransform, EveryTurnIsItsOwnAngleBitForBit) {
+    auto node = Node::create();
+    std::vector<float> angles;
+    for (int i = 1; i <= 5000; ++i)
+        angles.push_back(static_cast<float>(i) * 0.0731f - 180.0f);
+    angles.insert(angles.end(), {10.0f, -10.0f, 1e-30f, -1e-30f, 360.0f, 1e7f});
+    for (int pass = 0; pass < 2; ++pass) {
+        for (float degrees : angles) {
+            if (degrees == 0) continue;
+            node->setRotation(degrees);
+            float radians = -degrees * (std::numbers::pi_v<float> / 180.0f);
+            Affine t = node->nodeToParentTransform();
+            ASSERT_EQ(std::bit_cast<uint32_t>(t.a), std::bit_cast<uint32_t>(std::cos(radians)))
+                << degrees;
+            ASSERT_EQ(std::bit_cast<uint32_t>(t.b), std::bit_cast<uint32_t>(std::sin(radians)))
+                << degrees;
+        }
+        std::reverse(angles.begin(), angles.end());
+    }
 }
