@@ -42,6 +42,9 @@ struct WebPage {
     std::vector<Picture> pictures;
     std::vector<Text> texts;
     std::vector<Block> blocks;
+    /// The page as the layout reads it (PageMarkup): clean HTML that the
+    /// layout's own parse reads with few errors at most.
+    std::string markup;
     /// The page nested deeper than kMaxNesting and was read only up to there
     /// (the web view then fails the load).
     bool truncated = false;
@@ -62,6 +65,11 @@ struct WebPage {
 
     /// `text` as a row shows it: white space collapsed, cut as page texts are.
     static std::string rowText(std::string_view text);
+
+    /// Parse errors the written-out markup may still cause before it is
+    /// given up for plain paragraphs of the page's texts: the layout's
+    /// parser keeps each error with a copy of its open elements.
+    static constexpr unsigned kMaxMarkupErrors = 64;
 
     /// What one parse cost (the fuzz oracle reads it).
     struct ParseCost {

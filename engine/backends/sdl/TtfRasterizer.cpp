@@ -107,8 +107,35 @@ TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, 
     return opened;
 }
 
+bool TtfRasterizer::measure(std::string_view text, const LabelStyle& style, float pixelScale,
+                            float& width, FontMetrics& metrics) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    width = 0;
+    if (!TTF_WasInit()) return false;
+    int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
+    const std::string path = style.systemFont ? systemFontPath() : fontFilePath(style.font);
+    TTF_Font* f = font(style, path, pixels);
+    if (!f) return false;
+    metrics.ascent = static_cast<float>(TTF_FontAscent(f));
+    metrics.descent = static_cast<float>(-TTF_FontDescent(f));
+    metrics.height = static_cast<float>(TTF_FontLineSkip(f));
+    if (text.empty()) return true;
+    text_.assign(text);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, text_.c_str(), &w, &h) != 0) return false;
+    width = static_cast<float>(w);
+    return true;
+}
+
 bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, float pixelScale,
                               int& width, int& height, std::vector<uint8_t>& rgba) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rasterizeLocked(text, style, pixelScale, width, height, rgba);
+}
+
+bool TtfRasterizer::rasterizeLocked(std::string_view text, const LabelStyle& style,
+                                    float pixelScale, int& width, int& height,
+                                    std::vector<uint8_t>& rgba) {
     width = height = 0;
     rgba.clear();
     if (text.empty()) return true;
