@@ -180,8 +180,6 @@ public:
         auto it = options_.pictureSizes.find(src);
         if (it == options_.pictureSizes.end()) return;
         Size s = it->second;
-        if (options_.fitPictures && s.width > options_.width && s.width > 0)
-            s = {options_.width, s.height * options_.width / s.width};
         sz.width = static_cast<int>(std::lround(s.width));
         sz.height = static_cast<int>(std::lround(s.height));
     }
@@ -381,7 +379,9 @@ PageLayout PageLayout::layout(const std::string& markup, const Options& options)
     }
     Container container(options, out);
     litehtml::context context;
-    context.load_master_stylesheet(kDefaultSheet);
+    std::string sheet = kDefaultSheet;
+    if (options.fitPictures) sheet += "img { max-width: 100%; }";
+    context.load_master_stylesheet(sheet.c_str());
     litehtml::document::ptr doc =
         litehtml::document::createFromUTF8(page.c_str(), &container, &context);
     if (!doc || !doc->root()) return out;

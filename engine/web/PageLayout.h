@@ -42,7 +42,7 @@ struct PageLayout {
         float width = 320;
         /// Font size of text the page does not size, in design units.
         float fontSize = 16;
-        /// Pictures wider than the page are shown at its width.
+        /// Pictures wider than where they stand are shown at its width.
         bool fitPictures = false;
         /// Natural sizes of the pictures that have arrived, by URL (design
         /// units); pictures not in it take the size the page gives them, or none.

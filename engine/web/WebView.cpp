@@ -459,7 +459,22 @@ void WebView::loadPictures() {
 void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
                         std::shared_ptr<DecodedImage> image) {
     if (generation != generation_) return;
-    // Shown in this frame's update, as many as its share allows.
+    if (image) {
+        // A page that gave it no size is laid out again with its own, at once;
+        // where the layouts have a place for it, it shows there.
+        const std::string& url = page_.pictures[indices.front()].url;
+        float scale = NodeContext::current().contentScaleFactor();
+        pictureSizes_[url] = {static_cast<float>(image->width) / scale,
+                              static_cast<float>(image->height) / scale};
+        auto placed = [&](const std::shared_ptr<const PageLayout>& layout) {
+            if (!layout) return false;
+            for (const PageLayout::Item& item : layout->items)
+                if (item.kind == PageLayout::Item::Kind::Picture && item.url == url) return true;
+            return false;
+        };
+        if (layoutRunning_ || !(placed(shown_) || placed(building_))) requestLayout();
+    }
+    // Made textures in this frame's update, as many as its share allows.
     arrived_.push_back({indices, std::move(image)});
     scheduleUpdate();
 }
@@ -481,27 +496,17 @@ void WebView::showPicture(const std::vector<size_t>& indices, std::shared_ptr<De
         RefPtr<Texture> texture =
             Texture::createFromPixels(image->width, image->height, std::move(image->rgba), url);
         textures_[url] = texture;
-        pictureSizes_[url] = texture->contentSize();
-        // Where the layouts have a place for it, it shows there now; a page
-        // that gave it no size is laid out again with its own.
-        bool placed = false;
         auto fill = [&](const std::shared_ptr<const PageLayout>& layout, std::vector<Node*>& nodes,
                         size_t count, Node* parent) {
             if (!layout) return;
             for (size_t i = 0; i < count; ++i) {
                 const PageLayout::Item& item = layout->items[i];
-                if (item.kind != PageLayout::Item::Kind::Picture || item.url != url) continue;
-                placed = true;
-                if (!nodes[i]) nodes[i] = makePicture(item, parent);
+                if (item.kind == PageLayout::Item::Kind::Picture && item.url == url && !nodes[i])
+                    nodes[i] = makePicture(item, parent);
             }
         };
         fill(shown_, shownNodes_, shownNodes_.size(), content_);
         fill(building_, buildingNodes_, built_, next_);
-        if (building_)
-            for (const PageLayout::Item& item : building_->items)
-                placed =
-                    placed || (item.kind == PageLayout::Item::Kind::Picture && item.url == url);
-        if (!placed || layoutRunning_) requestLayout();
         placeNodes();
     }
     if (picturesPending_ > 0) --picturesPending_;
