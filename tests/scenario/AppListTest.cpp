@@ -111,11 +111,13 @@ TEST(AppList, ARedirectOfThePageIsFollowedInTheList) {
 
 // Without --web-base the list shows the credits page shipped in the
 // resource tree, offline, as a page: its heading, paragraphs and section
-// headings on screen with its links, which lead to the projects' home pages.
+// headings on screen (a line a label, a paragraph over several), with its
+// links further down, which lead to the projects' home pages.
 TEST(AppList, WithoutABaseTheShippedCreditsShow) {
     SimRun r =
         SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone + kListIn +
-                        "wait 1\ntree\npress Box2D（物理世界）— MIT 许可证\nframes 2\n",
+                        "wait 1\ntree\nwheel 160 240 -8\npress Box2D（物理世界）— MIT 许可证\n"
+                        "frames 2\n",
                     options("Result2Scene", {"review_count=3"}));
     ASSERT_EQ(r.status, 0) << r.trace;
     std::vector<std::string> asked;
@@ -138,11 +140,16 @@ TEST(AppList, WithoutABaseTheShippedCreditsShow) {
     ASSERT_NE(list, nullptr);
     std::vector<std::string> shown;
     texts(*list, shown);
-    for (const char* text :
-         {"栗子收获 · 制作与授权", "字体", "音效", "程序库",
-          "这款游戏里的图画和音效都是为它专门制作的。游戏随附的字体和它用到的程序库来自下面"
-          "这些自由软件项目，各自遵循所列的许可证。点一下名称，就会在浏览器里打开它的主页。"})
+    for (const char* text : {"栗子收获 · 制作与授权", "字体", "音效", "程序库"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    std::string all;
+    for (const std::string& text : shown)
+        all += text;
+    EXPECT_NE(all.find("这款游戏里的图画和音效都是为它专门制作的。游戏随附的字体和它用到的程序库来"
+                       "自下面这些自由软件项目，各自遵循所列的许可证。点一下名称，就会在浏览器里"
+                       "打开它的主页。"),
+              std::string::npos)
+        << all;
     for (const std::string& text : shown)
         EXPECT_EQ(text.find(".ttf"), std::string::npos) << "a font's file name shows: " << text;
 }
