@@ -55,6 +55,22 @@ bool TtfRasterizer::install() {
         return false;
     }
     if (!gInstalled) gInstalled = std::make_unique<TtfRasterizer>();
+    // Read here, on the frame-loop thread: a loader thread that measures a
+    // page then opens it from memory. In the browser a worker's file access
+    // waits for the main thread, which may be waiting for the lock it holds.
+    gInstalled->systemPath_ = systemFontPath();
+    if (!gInstalled->systemPath_.empty() && gInstalled->systemBytes_.empty()) {
+        if (SDL_RWops* rw = SDL_RWFromFile(gInstalled->systemPath_.c_str(), "rb")) {
+            Sint64 size = SDL_RWsize(rw);
+            if (size > 0) {
+                gInstalled->systemBytes_.resize(static_cast<size_t>(size));
+                if (SDL_RWread(rw, gInstalled->systemBytes_.data(), 1, static_cast<size_t>(size)) !=
+                    static_cast<size_t>(size))
+                    gInstalled->systemBytes_.clear();
+            }
+            SDL_RWclose(rw);
+        }
+    }
     Label::setRasterizer(gInstalled.get());
     return true;
 }
@@ -95,7 +111,12 @@ TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, 
                         : TTF_STYLE_NORMAL;
     auto key = std::make_tuple(path, pixels, fontStyle);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixels);
+    TTF_Font* opened =
+        path == systemPath_ && !systemBytes_.empty()
+            ? TTF_OpenFontRW(
+                  SDL_RWFromConstMem(systemBytes_.data(), static_cast<int>(systemBytes_.size())), 1,
+                  pixels)
+            : TTF_OpenFont(path.c_str(), pixels);
     if (!opened) {
         if (reported_.insert(style.font).second)
             logWarning("text", "cannot open font %s: %s", path.c_str(), TTF_GetError());
@@ -113,7 +134,7 @@ bool TtfRasterizer::measure(std::string_view text, const LabelStyle& style, floa
     width = 0;
     if (!TTF_WasInit()) return false;
     int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
-    const std::string path = style.systemFont ? systemFontPath() : fontFilePath(style.font);
+    const std::string path = style.systemFont ? systemPath_ : fontFilePath(style.font);
     TTF_Font* f = font(style, path, pixels);
     if (!f) return false;
     metrics.ascent = static_cast<float>(TTF_FontAscent(f));
@@ -141,7 +162,9 @@ bool TtfRasterizer::rasterizeLocked(std::string_view text, const LabelStyle& sty
     if (text.empty()) return true;
     if (!TTF_WasInit()) return false;
     int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
-    const std::string path = style.systemFont ? systemFontPath() : fontFilePath(style.font);
+    const std::string path = style.systemFont
+                                 ? (systemPath_.empty() ? systemFontPath() : systemPath_)
+                                 : fontFilePath(style.font);
     TTF_Font* f = font(style, path, pixels);
     if (!f) return false;
 

@@ -58,6 +58,8 @@ private:
                          int& width, int& height, std::vector<uint8_t>& rgba);
 
     std::mutex mutex_;
+    std::string systemPath_;           // systemFontPath() as install() found it
+    std::vector<uint8_t> systemBytes_; // its file, read by install()
 
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     // A text as drawn, keyed by font file, sizes, alignment and text.
