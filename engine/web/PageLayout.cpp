@@ -366,6 +366,41 @@ void collectLinks(const litehtml::element::ptr& root, PageLayout& out, Container
     }
 }
 
+// How many times more an element's content is laid out for it: its width
+// is found first, then it is laid out at it. A table cell does it for its
+// table's columns too.
+double relayFactor(const litehtml::element& el) {
+    switch (el.get_display()) {
+    case litehtml::display_table_cell:
+        return 3;
+    case litehtml::display_inline_block:
+        return 2;
+    default:
+        break;
+    }
+    litehtml::element_position position = el.get_element_position();
+    if (el.get_float() != litehtml::float_none || position == litehtml::element_position_absolute ||
+        position == litehtml::element_position_fixed)
+        return 2;
+    return 1;
+}
+
+// An estimate of the layout's work: each element counted as often as the
+// boxes around it lay it out again. The walk stops once it passes `limit`.
+double layoutWork(const litehtml::element::ptr& root, double limit) {
+    double work = 0;
+    std::vector<std::pair<litehtml::element::ptr, double>> stack{{root, 1}};
+    while (!stack.empty() && work <= limit) {
+        auto [el, times] = stack.back();
+        stack.pop_back();
+        work += times;
+        times *= relayFactor(*el);
+        for (size_t i = el->get_children_count(); i > 0; --i)
+            stack.emplace_back(el->get_child(static_cast<int>(i - 1)), times);
+    }
+    return work;
+}
+
 } // namespace
 
 PageLayout PageLayout::layout(const std::string& markup, const Options& options) {
@@ -385,6 +420,16 @@ PageLayout PageLayout::layout(const std::string& markup, const Options& options)
     litehtml::document::ptr doc =
         litehtml::document::createFromUTF8(page.c_str(), &container, &context);
     if (!doc || !doc->root()) return out;
+    if (layoutWork(doc->root(), kMaxLayoutWork) > kMaxLayoutWork) {
+        // Such a page would take the layout seconds or hours (tables in
+        // tables in tables...): its words are shown as one plain paragraph.
+        litehtml::tstring text;
+        doc->root()->get_text(text);
+        page = PageMarkup::plain(collapsed(text));
+        doc = litehtml::document::createFromUTF8(page.c_str(), &container, &context);
+        if (!doc || !doc->root()) return out;
+        out.simplified = true;
+    }
     int width = std::max(1, static_cast<int>(options.width));
     doc->render(width);
     collectLinks(doc->root(), out, container);

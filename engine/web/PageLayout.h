@@ -36,6 +36,15 @@ struct PageLayout {
     bool hasBackground = false;
     Color4B background;
     float height = 0;
+    /// The page would have cost more than kMaxLayoutWork and shows its
+    /// words as one paragraph instead.
+    bool simplified = false;
+
+    /// Work a page's layout may take, in elements laid out: table cells,
+    /// floats, inline blocks and positioned boxes lay their content out two
+    /// or three times each, so nesting them multiplies it (16 tables in one
+    /// another take seconds, 20 a minute). About a tenth of a second.
+    static constexpr double kMaxLayoutWork = 2e6;
 
     /// How a page is laid out.
     struct Options {

@@ -330,6 +330,9 @@ void WebView::requestLayout() {
 
 void WebView::onLayout(std::shared_ptr<const PageLayout> layout) {
     layoutRunning_ = false;
+    if (layout->simplified && !layoutWanted_)
+        logTag("web", "%s: nested too deeply to lay out in time; its words are shown plain",
+               url_.c_str());
     if (layoutWanted_) {
         // Already out of date (a picture's size or the view's width changed).
         requestLayout();

@@ -138,3 +138,31 @@ TEST(PageLayout, LinksKnowTheirWordsAreasAndPictures) {
     EXPECT_EQ(pictures[0]->rect.size, (Size{30, 20}));
     EXPECT_EQ(pictures[0]->link, 1);
 }
+
+// Boxes that lay their content out again (table cells, floats) multiply the
+// layout's work as they nest: past its bound a page shows its words as one
+// plain paragraph, instead of keeping a loader thread for minutes (twenty
+// nested tables took a minute, forty nested floats did not end).
+TEST(PageLayout, NestingThatWouldTakeTooLongShowsThePlainWords) {
+    auto nested = [](const std::string& open, int n) {
+        std::string html;
+        for (int i = 0; i < n; ++i)
+            html += open;
+        return html + "deep words";
+    };
+    struct Case {
+        const char* what;
+        std::string html;
+        bool simplified;
+    } cases[] = {
+        {"three tables", nested("<table><tr><td>", 3), false},
+        {"twenty tables", nested("<table><tr><td>", 20), true},
+        {"forty floats", nested("<div style=\"float: left\">", 40), true},
+        {"tables styled in by a sheet", nested("<div class=t><div class=c>", 24), true},
+    };
+    for (const auto& c : cases) {
+        PageLayout page = layOut(c.html, 200, ".t { display: table } .c { display: table-cell }");
+        EXPECT_EQ(page.simplified, c.simplified) << c.what;
+        EXPECT_EQ(lines(page), std::vector<std::string>{"deep words"}) << c.what;
+    }
+}
