@@ -100,7 +100,8 @@ std::string TtfRasterizer::systemFontPath() {
     return {};
 }
 
-TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, int pixels) {
+TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, int pixels,
+                              bool unhinted) {
     if (path.empty()) {
         if (reported_.insert(style.font).second)
             logWarning("text", "font not found: %s", style.font.c_str());
@@ -109,7 +110,8 @@ TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, 
     int fontStyle = style.systemFont && style.font.find("Bold") != std::string::npos
                         ? TTF_STYLE_BOLD
                         : TTF_STYLE_NORMAL;
-    auto key = std::make_tuple(path, pixels, fontStyle);
+    // Unhinted ones are keyed apart: a style bit the library has no use of.
+    auto key = std::make_tuple(path, pixels, fontStyle | (unhinted ? 0x100 : 0));
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* opened =
         path == systemPath_ && !systemBytes_.empty()
@@ -123,6 +125,7 @@ TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, 
         return nullptr;
     }
     TTF_SetFontStyle(opened, fontStyle);
+    if (unhinted) TTF_SetFontHinting(opened, TTF_HINTING_NONE);
     if (fonts_.size() >= kMaxOpenFonts) closeAll();
     fonts_.emplace(std::move(key), opened);
     return opened;
@@ -135,7 +138,10 @@ bool TtfRasterizer::measure(std::string_view text, const LabelStyle& style, floa
     if (!TTF_WasInit()) return false;
     int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
     const std::string path = style.systemFont ? systemPath_ : fontFilePath(style.font);
-    TTF_Font* f = font(style, path, pixels);
+    // Unhinted: glyph advances as the font file gives them, the same from
+    // the browser build's cut-down copy of a font (which has no hinting), so
+    // that a page lays out alike everywhere.
+    TTF_Font* f = font(style, path, pixels, true);
     if (!f) return false;
     metrics.ascent = static_cast<float>(TTF_FontAscent(f));
     metrics.descent = static_cast<float>(-TTF_FontDescent(f));

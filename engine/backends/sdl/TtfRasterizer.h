@@ -51,8 +51,10 @@ public:
 
 private:
     /// The open font for `style` at `pixels`, or nullptr (logged once per
-    /// name); `path` is its file, as found (empty: none).
-    TTF_Font* font(const LabelStyle& style, const std::string& path, int pixels);
+    /// name); `path` is its file, as found (empty: none). `unhinted` for
+    /// measures that must not depend on the file's hinting.
+    TTF_Font* font(const LabelStyle& style, const std::string& path, int pixels,
+                   bool unhinted = false);
     void closeAll();
     bool rasterizeLocked(std::string_view text, const LabelStyle& style, float pixelScale,
                          int& width, int& height, std::vector<uint8_t>& rgba);
