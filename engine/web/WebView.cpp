@@ -463,19 +463,14 @@ void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
                         std::shared_ptr<DecodedImage> image) {
     if (generation != generation_) return;
     if (image) {
-        // A page that gave it no size is laid out again with its own, at once;
-        // where the layouts have a place for it, it shows there.
+        // Laid out again with its own size, at once: even where the page
+        // gives one, its proportions may count (a picture narrowed to fit).
+        // The page then ends the same, whenever its pictures arrive.
         const std::string& url = page_.pictures[indices.front()].url;
         float scale = NodeContext::current().contentScaleFactor();
         pictureSizes_[url] = {static_cast<float>(image->width) / scale,
                               static_cast<float>(image->height) / scale};
-        auto placed = [&](const std::shared_ptr<const PageLayout>& layout) {
-            if (!layout) return false;
-            for (const PageLayout::Item& item : layout->items)
-                if (item.kind == PageLayout::Item::Kind::Picture && item.url == url) return true;
-            return false;
-        };
-        if (layoutRunning_ || !(placed(shown_) || placed(building_))) requestLayout();
+        requestLayout();
     }
     // Made textures in this frame's update, as many as its share allows.
     arrived_.push_back({indices, std::move(image)});
