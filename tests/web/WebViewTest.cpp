@@ -30,7 +30,10 @@ protected:
         {"/huge", {200, std::string(kWebMaxBodyBytes + 1, 'x'), "", false}},
         {"/deep", {200, deepPage(), "", false}},
         {"/long", {200, longPage(), "", false}},
+        {"/wrapped", {200, "<a href=/w>" + kWrapped + "</a> <a href=/next>Next</a>", "", false}},
     }};
+    // Wider than a line: it wraps.
+    static inline const std::string kWrapped = "一二三四五六七八九十一二三四五六七八九十一二三";
     // As many links as a page keeps, each with the longest text a row shows.
     static std::string longPage() {
         std::string text;
@@ -225,6 +228,24 @@ TEST_F(WebViewTest, ALongPageIsBuiltOverFramesAndFinishesWithItsLastNode) {
     tap(pointOf(links[last].text));
     ASSERT_EQ(asked_.size(), 1u);
     EXPECT_EQ(asked_[0], server_.url("/l" + std::to_string(last)));
+}
+
+// A link over two lines is found by all its words (as a script presses
+// it) and followed from either line.
+TEST_F(WebViewTest, ALinkThatWrapsIsOneLinkOnEachLine) {
+    load(server_.url("/wrapped"));
+    ASSERT_NE(view_->layout(), nullptr);
+    const auto& link = view_->layout()->links.at(0);
+    ASSERT_EQ(link.text, kWrapped);
+    ASSERT_GE(link.areas.size(), 2u);
+    EXPECT_GT(link.areas.back().minY(), link.areas.front().minY()) << "on two lines";
+    EXPECT_NE(view_->nodeShowing(kWrapped), nullptr);
+    for (const Rect* area : {&link.areas.front(), &link.areas.back()}) {
+        asked_.clear();
+        tap(view_->convertToWorldSpace(
+            {area->minX() + area->size.width / 2, 480 - (area->minY() + area->size.height / 2)}));
+        EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/w")});
+    }
 }
 
 TEST(ResolveUrl, ResolvesReferencesAgainstAPage) {
