@@ -126,6 +126,14 @@ public:
         int link = found == linkAt.end() ? -1 : found->second;
         Color4B c = colourOf(colour);
         Rect rect = rectOf(pos);
+        if (rect.minX() >= options_.width) return; // past the view's edge: never seen
+        std::string_view shown = text;
+        if (rect.maxX() > options_.width + 1) {
+            // A word wider than its line (no break in it) is drawn only as far
+            // as the view shows it, so no line's texture outgrows the view.
+            shown = visiblePart(shown, f->style, options_.width - rect.minX());
+            rect.size.width = options_.width - rect.minX();
+        }
         // A word right after the one before it, on its line and in its style,
         // joins its run: a line is drawn as one text, not word by word.
         if (!out_.items.empty()) {
@@ -134,18 +142,18 @@ public:
                 last.colour == c && last.fontSize == f->style.fontSize && last.bold == f->bold &&
                 last.rect.origin.y == rect.origin.y &&
                 std::fabs(last.rect.maxX() - rect.minX()) <= 1) {
-                last.text += text;
+                last.text += shown;
                 last.rect.size.width = rect.maxX() - last.rect.minX();
                 return;
             }
         }
-        if (std::string_view(text).find_first_not_of(" \t\r\n\f") == std::string_view::npos)
+        if (shown.find_first_not_of(" \t\r\n\f") == std::string_view::npos)
             return; // a line does not start with a space
         PageLayout::Item item;
         item.kind = PageLayout::Item::Kind::Text;
         item.rect = rect;
         item.colour = c;
-        item.text = text;
+        item.text = shown;
         item.fontSize = f->style.fontSize;
         item.bold = f->bold;
         item.link = link;
@@ -320,6 +328,32 @@ private:
         if (!options_.text ||
             !options_.text->measure(text, style, options_.pixelScale, width, metrics))
             TextRasterizer::estimate(text, style, options_.pixelScale, width, metrics);
+    }
+
+    // The longest start of `text` (whole characters) no wider than `room`
+    // and one character more, found by halving: a few measures, whatever
+    // its length.
+    std::string_view visiblePart(std::string_view text, const LabelStyle& style, float room) const {
+        auto boundary = [&](size_t at) {
+            while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+                ++at;
+            return at;
+        };
+        size_t lo = 0, hi = text.size();
+        FontMetrics metrics;
+        while (lo < hi) {
+            size_t mid = boundary(lo + (hi - lo + 1) / 2);
+            if (mid >= hi) mid = hi;
+            float width = 0;
+            measure(style, text.substr(0, mid), width, metrics);
+            if (width / options_.pixelScale <= room) {
+                if (mid == lo) break;
+                lo = mid;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        return text.substr(0, boundary(std::min(text.size(), lo + 1)));
     }
 
     void addBox(Rect rect, Color4B colour) {

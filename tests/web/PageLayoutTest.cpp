@@ -61,9 +61,10 @@ TEST(PageLayout, LatinWordsBreakAtSpaces) {
     // 5 units a letter: four words and their spaces take 95 units of 100.
     EXPECT_EQ(lines(layOut("<p>aaaa bbbb cccc dddd eeee</p>", 100)),
               (std::vector<std::string>{"aaaa bbbb cccc dddd", "eeee"}));
-    EXPECT_EQ(lines(layOut("<p>aaaaaaaaaaaaaaaaaaaaaaaa</p>", 100)),
-              (std::vector<std::string>{"aaaaaaaaaaaaaaaaaaaaaaaa"}))
-        << "a word wider than its line stays whole (cut at the view's edge)";
+    // A word wider than its line stays on it, drawn as far as the view
+    // shows it: the 20 letters that fit and the one cut by the edge.
+    EXPECT_EQ(lines(layOut("<p>" + std::string(100000, 'a') + "</p>", 100)),
+              std::vector<std::string>{std::string(21, 'a')});
 }
 
 TEST(PageLayout, HeadingsAndTheSheetsStylesShow) {
