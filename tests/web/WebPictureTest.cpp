@@ -23,16 +23,18 @@ std::string hugePngHeader() {
 
 class WebPictureTest : public WebViewFixture {
 protected:
-    /// The textured quads drawn with a picture of the page (not text), from
-    /// the top of the view down.
+    /// The textured quads drawn with a picture of the page (not text), in
+    /// reading order.
     std::vector<DrawQuad> pictureQuads() {
         frames(1);
         std::vector<DrawQuad> out;
         for (const DrawQuad& q : Director::instance().drawList().quads())
             if (q.texture && q.texture->path().find("/pics/") != std::string::npos)
                 out.push_back(q);
+        // Top down, then left to right: pictures may stand side by side.
         std::sort(out.begin(), out.end(), [](const DrawQuad& a, const DrawQuad& b) {
-            return a.corners[3].y > b.corners[3].y;
+            if (a.corners[3].y != b.corners[3].y) return a.corners[3].y > b.corners[3].y;
+            return a.corners[0].x < b.corners[0].x;
         });
         return out;
     }
