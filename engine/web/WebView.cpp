@@ -317,8 +317,9 @@ void WebView::requestLayout() {
     uint64_t generation = generation_;
     WeakRef<WebView> self(this);
     WebLoader::instance().submit(
-        [self, generation, markup = markup_,
-         options = std::move(options)](const std::atomic<bool>&) -> std::function<void()> {
+        [self, generation, markup = markup_, options = std::move(options)](
+            const std::atomic<bool>& cancelled) -> std::function<void()> {
+            if (cancelled) return {}; // the page was closed or replaced meanwhile
             auto layout = std::make_shared<const PageLayout>(PageLayout::layout(*markup, options));
             return [self, generation, layout = std::move(layout)] {
                 if (WebView* view = self.get(); view && view->generation_ == generation)
