@@ -49,8 +49,8 @@ struct WebPage {
     /// (the web view then fails the load).
     bool truncated = false;
 
-    /// Links and pictures kept of one page (each a row of the view, built
-    /// on the frame-loop thread); later ones are left out.
+    /// Links, pictures and texts kept of one page; later ones are left out
+    /// (the layout shows later links as plain text, later pictures not).
     static constexpr size_t kMaxLinks = 1000;
     static constexpr size_t kMaxPictures = 32;
     static constexpr size_t kMaxTexts = 1000;
@@ -58,12 +58,13 @@ struct WebPage {
     /// nesting, so the rest of such a page is not read.
     static constexpr int kMaxNesting = 256;
 
-    /// Bytes of a link's or a title's text kept (cut at a character's
-    /// boundary); the rest of a longer text is left out, so no row costs
-    /// more than a short paragraph to wrap and draw.
+    /// Bytes of a link's, a text's or a title's words kept here (cut at a
+    /// character's boundary); the rest of a longer one is left out. The
+    /// layout reads the page's own words (PageMarkup caps those).
     static constexpr size_t kMaxTextBytes = 512;
 
-    /// `text` as a row shows it: white space collapsed, cut as page texts are.
+    /// `text` as the page's words are kept: white space collapsed, cut as
+    /// page texts are.
     static std::string rowText(std::string_view text);
 
     /// Parse errors the written-out markup may still cause before it is
