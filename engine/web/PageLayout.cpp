@@ -86,9 +86,10 @@ public:
     std::set<std::string> pictures;
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight,
-                                   litehtml::font_style, unsigned int,
+                                   litehtml::font_style, unsigned int decoration,
                                    litehtml::font_metrics* fm) override {
         Font font;
+        font.underline = (decoration & litehtml::font_decoration_underline) != 0;
         font.style.systemFont = true;
         font.style.fontSize = static_cast<float>(std::max(1, size));
         font.bold = weight >= 600;
@@ -134,6 +135,7 @@ public:
             shown = visiblePart(shown, f->style, options_.width - rect.minX());
             rect.size.width = options_.width - rect.minX();
         }
+        if (f->underline) underline(*f, rect, c);
         // A word right after the one before it, on its line and in its style,
         // joins its run: a line is drawn as one text, not word by word.
         if (!out_.items.empty()) {
@@ -315,6 +317,7 @@ private:
     struct Font {
         LabelStyle style;
         bool bold = false;
+        bool underline = false;
         FontMetrics metrics;
     };
 
@@ -356,6 +359,37 @@ private:
         return text.substr(0, boundary(std::min(text.size(), lo + 1)));
     }
 
+    // A line under a word, a little below its baseline; one under the word
+    // before it on its line, in its colour, grows to take this one in.
+    void underline(const Font& f, const Rect& word, Color4B colour) {
+        float thickness = std::max(1.0f, std::round(f.style.fontSize / 14));
+        Rect line{word.minX(), word.minY() + std::ceil(f.metrics.ascent / options_.pixelScale) + 1,
+                  word.size.width, thickness};
+        if (!underlines_.empty()) {
+            PageLayout::Item& last = underlines_.back();
+            if (last.colour == colour && last.rect.minY() == line.minY() &&
+                last.rect.size.height == thickness &&
+                std::fabs(last.rect.maxX() - line.minX()) <= 1) {
+                last.rect.size.width = line.maxX() - last.rect.minX();
+                return;
+            }
+        }
+        PageLayout::Item item;
+        item.kind = PageLayout::Item::Kind::Box;
+        item.rect = line;
+        item.colour = colour;
+        underlines_.push_back(std::move(item));
+    }
+
+public:
+    /// Adds the lines under underlined words after all the rest (above it).
+    void finish() {
+        for (PageLayout::Item& line : underlines_)
+            out_.items.push_back(std::move(line));
+        underlines_.clear();
+    }
+
+private:
     void addBox(Rect rect, Color4B colour) {
         if (rect.size.width <= 0 || rect.size.height <= 0 || colour.a == 0) return;
         PageLayout::Item item;
@@ -368,6 +402,7 @@ private:
     const PageLayout::Options& options_;
     PageLayout& out_;
     std::vector<Font> fonts_;
+    std::vector<PageLayout::Item> underlines_;
 };
 
 // The links of a laid-out document, each with the corners of its words and
@@ -473,6 +508,7 @@ PageLayout PageLayout::layout(const std::string& markup, const Options& options)
     clip.width = width;
     clip.height = std::max(1, doc->height());
     doc->draw(0, 0, 0, &clip);
+    container.finish();
     out.height = static_cast<float>(doc->height());
     return out;
 }

@@ -129,6 +129,17 @@ TEST(PageLayout, LinksKnowTheirWordsAreasAndPictures) {
     ASSERT_NE(link, nullptr) << "a link's words are a run of their own";
     EXPECT_EQ(link->link, 0);
     EXPECT_EQ(textItem(page, "Go ")->link, -1);
+    // Underlined (as the default sheet has links), in its colour: one line
+    // under the whole run, below the baseline and within its line.
+    std::vector<const PageLayout::Item*> under;
+    for (const auto& item : page.items)
+        if (item.kind == Kind::Box && item.colour == link->colour &&
+            item.rect.minY() > link->rect.minY() + link->rect.size.height / 2 &&
+            item.rect.maxY() <= link->rect.maxY() + 2)
+            under.push_back(&item);
+    ASSERT_EQ(under.size(), 1u);
+    EXPECT_EQ(under[0]->rect.minX(), link->rect.minX());
+    EXPECT_NEAR(under[0]->rect.size.width, link->rect.size.width, 1);
     ASSERT_FALSE(page.links[0].areas.empty());
     std::vector<const PageLayout::Item*> pictures;
     for (const auto& item : page.items)
