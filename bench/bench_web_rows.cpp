@@ -1,8 +1,10 @@
-// The frames a web page is built in: a page with as many links as a page
-// keeps, each with the longest text a row shows (Chinese, wrapped at the
-// view's width), read from a file and shown with the real text rasteriser.
-// The worst frame (`worst_frame_ms`) stands beside one frame interval
-// (`budget_ms`); `frames` is how many the page took to build.
+// The frames a web page is shown in: a page with as many links as a page
+// keeps, each with the longest text a link keeps (Chinese, wrapped at the
+// view's width), read from a file, laid out on a loader thread and built
+// into nodes with the real text rasteriser. The worst frame
+// (`worst_frame_ms`) stands beside one frame interval (`budget_ms`);
+// `frames` is how many ran until the page finished (the layout's own time
+// passes on the loader thread meanwhile).
 
 #include "engine/backends/sdl/TtfRasterizer.h"
 #include "engine/director/Director.h"
@@ -71,7 +73,8 @@ void BM_WebViewLongPageFrames(benchmark::State& state) {
         }
         worst = 0;
         frames = 0;
-        while (!finished && frames < 10000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!finished && std::chrono::steady_clock::now() < deadline) {
             auto start = std::chrono::steady_clock::now();
             director.mainLoop();
             std::chrono::duration<double, std::milli> took =

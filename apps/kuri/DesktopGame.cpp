@@ -93,8 +93,9 @@ DesktopGame::~DesktopGame() {
     engine::HostChannel::setCurrent(nullptr);
     engine::HostChannel::setDialogAnswerHandler({});
     engine::AudioEngine::instance().setDevice(nullptr);
+    // No load decodes or lays out any more, then its text measures can go.
+    engine::WebLoader::instance().shutdown();
     engine::sdl::TtfRasterizer::uninstall();
-    engine::WebLoader::instance().shutdown(); // no load decodes any more
     engine::sdl::SdlImageDecoder::uninstall();
     renderer_.reset(); // before its window
     if (window_) SDL_DestroyWindow(window_);

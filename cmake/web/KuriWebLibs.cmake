@@ -6,7 +6,7 @@
 #
 #   SDL2::SDL2 SDL2::SDL2main SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
 #   SDL2_mixer::SDL2_mixer box2d::box2d pugixml::pugixml SQLite::SQLite3
-#   kuri_web_gumbo nlohmann_json::nlohmann_json CLI11::CLI11
+#   kuri_web_gumbo kuri_web_litehtml nlohmann_json::nlohmann_json CLI11::CLI11
 #
 # SDL2::SDL2 also carries the link option SDL's audio needs
 # (-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@<prefix>/share/kuri-web/sdl2-js-deps.json);
@@ -70,3 +70,15 @@ function(_kuri_web_static name file)
 endfunction()
 _kuri_web_static(SQLite::SQLite3 libsqlite3.a)
 _kuri_web_static(kuri_web_gumbo libgumbo.a)
+
+# The page layout: its headers are system headers (kept out of our warnings);
+# it parses with the gumbo above.
+if(NOT TARGET kuri_web_litehtml)
+  add_library(kuri_web_litehtml STATIC IMPORTED)
+  set_target_properties(kuri_web_litehtml PROPERTIES
+    IMPORTED_LOCATION "${KURI_WEB_PREFIX}/lib/liblitehtml.a"
+    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${KURI_WEB_PREFIX}/include/litehtml"
+    INTERFACE_INCLUDE_DIRECTORIES "${KURI_WEB_PREFIX}/include/litehtml"
+    INTERFACE_COMPILE_DEFINITIONS LITEHTML_UTF8
+    INTERFACE_LINK_LIBRARIES kuri_web_gumbo)
+endif()

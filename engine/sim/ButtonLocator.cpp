@@ -3,6 +3,7 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
+#include "engine/web/WebView.h"
 
 namespace engine::headless {
 namespace {
@@ -86,24 +87,26 @@ MenuItemSprite* ButtonLocator::find(Node& root, std::string_view name, std::stri
 namespace {
 
 // Reverse drawing order, as visit() above; hidden or off-stage subtrees are
-// skipped.
-Label* topLabel(Node& node, std::string_view text) {
+// skipped. A web view answers for its page: a link by all its words.
+Node* topLabel(Node& node, std::string_view text) {
     if (!node.isVisible() || !node.isRunning()) return nullptr;
     const auto& kids = node.sortedChildren();
     size_t firstAbove = 0;
     while (firstAbove < kids.size() && kids[firstAbove]->localZOrder() < 0)
         ++firstAbove;
     for (size_t i = kids.size(); i > firstAbove; --i)
-        if (Label* found = topLabel(*kids[i - 1], text)) return found;
+        if (Node* found = topLabel(*kids[i - 1], text)) return found;
     if (auto* label = dynamic_cast<Label*>(&node); label && label->string() == text) return label;
+    if (auto* web = dynamic_cast<WebView*>(&node))
+        if (Node* shown = web->nodeShowing(text)) return shown;
     for (size_t i = firstAbove; i > 0; --i)
-        if (Label* found = topLabel(*kids[i - 1], text)) return found;
+        if (Node* found = topLabel(*kids[i - 1], text)) return found;
     return nullptr;
 }
 
 } // namespace
 
-Label* ButtonLocator::findLabel(Node& root, std::string_view text) {
+Node* ButtonLocator::findLabel(Node& root, std::string_view text) {
     return topLabel(root, text);
 }
 

@@ -23,8 +23,9 @@ public:
     /// when none is, with the reason in `why`.
     static MenuItemSprite* find(Node& root, std::string_view name, std::string& why);
     /// The top-most visible, on-stage label under `root` whose text is
-    /// exactly `text`; nullptr when none is.
-    static Label* findLabel(Node& root, std::string_view text);
+    /// exactly `text`, or the node of a web view's page showing a link whose
+    /// words are `text` (WebView::nodeShowing); nullptr when none is.
+    static Node* findLabel(Node& root, std::string_view text);
     /// Every menu item under `root` that a tap could fire now (visible,
     /// enabled, on stage, in an enabled menu), in drawing order.
     static std::vector<MenuItem*> usable(Node& root);

@@ -43,7 +43,7 @@ struct Piece {
     bool opensNext = false; // ends with opening punctuation: the next piece joins it
 };
 
-std::vector<Piece> pieces(std::string_view text) {
+std::vector<Piece> splitPieces(std::string_view text) {
     std::vector<Piece> out;
     for (size_t at = 0; at < text.size();) {
         size_t length = 1;
@@ -73,6 +73,12 @@ std::vector<Piece> pieces(std::string_view text) {
 }
 
 } // namespace
+
+void LineBreaker::pieces(std::string_view text,
+                         const std::function<void(std::string_view, bool space)>& piece) {
+    for (const Piece& p : splitPieces(text))
+        piece(p.text, p.space || p.newline);
+}
 
 bool LineBreaker::isClosing(char32_t c) {
     return kClosing.find(c) != std::u32string_view::npos;
@@ -110,7 +116,7 @@ std::vector<std::string> LineBreaker::lines(std::string_view text, float width,
             at += length;
         }
     };
-    for (const Piece& p : pieces(text)) {
+    for (const Piece& p : splitPieces(text)) {
         if (p.newline) {
             finish();
             started = true;

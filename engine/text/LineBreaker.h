@@ -24,6 +24,13 @@ public:
     static std::vector<std::string> lines(std::string_view text, float width,
                                           const Measure& measure);
 
+    /// The pieces of UTF-8 `text` that a line never breaks inside, in
+    /// order: `piece(text, space)` for each, `space` for a run of white
+    /// space (a break that is dropped). A layout that breaks lines only
+    /// between pieces follows the rules above.
+    static void pieces(std::string_view text,
+                       const std::function<void(std::string_view, bool space)>& piece);
+
     /// Whether no line may start with code point `c`.
     static bool isClosing(char32_t c);
     /// Whether no line may end with code point `c`.

@@ -25,6 +25,13 @@ struct LabelStyle {
     bool systemFont = false;
 };
 
+/// The vertical measures of a font, in pixels.
+struct FontMetrics {
+    float ascent = 0;  // above the baseline
+    float descent = 0; // below it
+    float height = 0;  // from one line to the next
+};
+
 /// Turns text into pixels. A backend implements it and the program installs
 /// it with Label::setRasterizer; without one, labels hold their text but
 /// draw nothing.
@@ -38,6 +45,19 @@ public:
     /// pixels; false on failure.
     virtual bool rasterize(std::string_view text, const LabelStyle& style, float pixelScale,
                            int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+
+    /// The width in pixels of `text` laid out on one line (no wrapping) at
+    /// `pixelScale`, and the font's metrics. Safe on any thread, also while
+    /// another one rasterises (the web view lays pages out on its loader
+    /// threads). The default estimates from the font size alone, for
+    /// rasterisers that draw no real glyphs.
+    virtual bool measure(std::string_view text, const LabelStyle& style, float pixelScale,
+                         float& width, FontMetrics& metrics);
+
+    /// The estimate the default measure() gives: half the font size a
+    /// character, a whole one for Chinese and Japanese.
+    static void estimate(std::string_view text, const LabelStyle& style, float pixelScale,
+                         float& width, FontMetrics& metrics);
 };
 
 } // namespace engine

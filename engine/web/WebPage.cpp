@@ -2,6 +2,7 @@
 
 #include "engine/web/FileUrl.h"
 #include "engine/web/NestingScan.h"
+#include "engine/web/PageMarkup.h"
 #include "engine/web/UrlPrefix.h"
 
 #include <algorithm>
@@ -415,8 +416,24 @@ WebPage WebPage::parse(std::string_view html, const std::string& baseUrl, ParseC
     GumboOutput* output = gumbo_parse_with_options(&options, html.data(), length);
     if (output) {
         walk(output->root, page, baseUrl);
+        page.markup = PageMarkup::write(output->document, baseUrl);
         // Its freeing recurses along the tree, which the nesting limit bounds.
         gumbo_destroy_output(&options, output);
+    }
+    // The layout parses the markup again with the parser's default options,
+    // which keep every error: it gets it only once a bounded parse here has
+    // found few.
+    options.max_errors = static_cast<int>(kMaxMarkupErrors);
+    GumboOutput* check = gumbo_parse_with_options(&options, page.markup.data(), page.markup.size());
+    if (check) {
+        bool clean = check->errors.length < kMaxMarkupErrors;
+        gumbo_destroy_output(&options, check);
+        if (!clean) {
+            std::string text;
+            for (const Text& t : page.texts)
+                (text += t.text) += '\n';
+            page.markup = PageMarkup::plain(text);
+        }
     }
     if (cost) cost->peakParserBytes = memory.peak;
     return page;

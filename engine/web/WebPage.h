@@ -42,12 +42,15 @@ struct WebPage {
     std::vector<Picture> pictures;
     std::vector<Text> texts;
     std::vector<Block> blocks;
+    /// The page as the layout reads it (PageMarkup): clean HTML that the
+    /// layout's own parse reads with few errors at most.
+    std::string markup;
     /// The page nested deeper than kMaxNesting and was read only up to there
     /// (the web view then fails the load).
     bool truncated = false;
 
-    /// Links and pictures kept of one page (each a row of the view, built
-    /// on the frame-loop thread); later ones are left out.
+    /// Links, pictures and texts kept of one page; later ones are left out
+    /// (the layout shows later links as plain text, later pictures not).
     static constexpr size_t kMaxLinks = 1000;
     static constexpr size_t kMaxPictures = 32;
     static constexpr size_t kMaxTexts = 1000;
@@ -55,13 +58,19 @@ struct WebPage {
     /// nesting, so the rest of such a page is not read.
     static constexpr int kMaxNesting = 256;
 
-    /// Bytes of a link's or a title's text kept (cut at a character's
-    /// boundary); the rest of a longer text is left out, so no row costs
-    /// more than a short paragraph to wrap and draw.
+    /// Bytes of a link's, a text's or a title's words kept here (cut at a
+    /// character's boundary); the rest of a longer one is left out. The
+    /// layout reads the page's own words (PageMarkup caps those).
     static constexpr size_t kMaxTextBytes = 512;
 
-    /// `text` as a row shows it: white space collapsed, cut as page texts are.
+    /// `text` as the page's words are kept: white space collapsed, cut as
+    /// page texts are.
     static std::string rowText(std::string_view text);
+
+    /// Parse errors the written-out markup may still cause before it is
+    /// given up for plain paragraphs of the page's texts: the layout's
+    /// parser keeps each error with a copy of its open elements.
+    static constexpr unsigned kMaxMarkupErrors = 64;
 
     /// What one parse cost (the fuzz oracle reads it).
     struct ParseCost {

@@ -3,6 +3,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
+#include "engine/node/NodeContext.h"
 #include "engine/node/Sprite.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ImageDecoder.h"
@@ -19,11 +20,9 @@
 namespace engine {
 namespace {
 
-constexpr float kMargin = 8;
-constexpr Color3B kLinkColour{30, 70, 170};
-constexpr Color3B kTitleColour{40, 40, 40};
-constexpr Color3B kTextColour{50, 40, 30};
-constexpr Color3B kHeadingColour{150, 50, 30};
+// Font size of text the page does not size, and when scaled to fit.
+constexpr float kFontSize = 16;
+constexpr float kFitFontSize = 12;
 
 bool isSuccess(long status) {
     return status >= 200 && status < 300;
@@ -131,7 +130,7 @@ WebView::WebView(Size size) {
     listener_->onBegan = [this](const Touch& t) {
         Vec2 local = convertToNodeSpace(t.location);
         if (!Rect(0, 0, contentSize().width, contentSize().height).contains(local)) return false;
-        pressedRow_ = rowAt(t.location);
+        pressedLink_ = linkAt(t.location);
         dragging_ = false;
         dragStartY_ = local.y;
         dragStartScroll_ = scroll_;
@@ -141,20 +140,20 @@ WebView::WebView(Size size) {
         float dy = convertToNodeSpace(t.location).y - dragStartY_;
         if (!dragging_ && std::fabs(dy) > kDragSlop) {
             dragging_ = true;
-            pressedRow_ = -1;
+            pressedLink_ = -1;
         }
         // Content follows the finger: lifting it shows what is further down.
         if (dragging_) setScrollOffset(dragStartScroll_ + dy);
     };
     listener_->onEnded = [this](const Touch& t) {
-        int row = dragging_ ? -1 : rowAt(t.location);
-        bool tapped = row >= 0 && row == pressedRow_;
-        pressedRow_ = -1;
+        int link = dragging_ ? -1 : linkAt(t.location);
+        bool tapped = link >= 0 && link == pressedLink_;
+        pressedLink_ = -1;
         dragging_ = false;
-        if (tapped) follow(row);
+        if (tapped) follow(link);
     };
     listener_->onCancelled = [this](const Touch&) {
-        pressedRow_ = -1;
+        pressedLink_ = -1;
         dragging_ = false;
     };
 }
@@ -170,17 +169,21 @@ void WebView::stopLoading() {
     loading_ = false;
     picturesPending_ = 0;
     arrived_.clear();
+    // A layout that will not come back is still owed to the page shown.
+    if (layoutRunning_) layoutWanted_ = true;
+    layoutRunning_ = false;
 }
 
 void WebView::onEnter() {
     Node::onEnter();
     // Again after a cleanup took it away: a view put back on stage hears touches.
     if (!listener_->isRegistered()) addTouchListener(listener_);
-    if (built_ < rows_.size() || !arrived_.empty()) scheduleUpdate(); // work still to do
+    if (layoutWanted_ && markup_) requestLayout();
+    if (building_ || !arrived_.empty()) scheduleUpdate(); // work still to do
 }
 
 void WebView::onExit() {
-    pressedRow_ = -1;
+    pressedLink_ = -1;
     dragging_ = false;
     // A page closed (or its screen left) keeps no loader thread waiting.
     stopLoading();
@@ -188,22 +191,24 @@ void WebView::onExit() {
 }
 
 void WebView::setContentSize(Size size) {
+    Size old = contentSize();
     Node::setContentSize(size);
     if (!background_) return; // still being built
     background_->setContentSize(size);
-    buildRows();
+    if (old.width != size.width && markup_) requestLayout();
+    placeNodes();
 }
 
 void WebView::setScalesPageToFit(bool fit) {
     if (fit == scalesToFit_) return;
     scalesToFit_ = fit;
-    buildRows();
+    if (markup_) requestLayout();
 }
 
 void WebView::setShowsTitle(bool shows) {
     if (shows == showsTitle_) return;
     showsTitle_ = shows;
-    buildRows();
+    if (markup_) requestLayout();
 }
 
 void WebView::loadURL(const std::string& url) {
@@ -284,10 +289,145 @@ void WebView::onPage(const std::string& url, WebResponse response, std::shared_p
         return;
     }
     page_ = std::move(*page);
-    pictures_.assign(page_.pictures.size(), nullptr);
+    markup_ = std::make_shared<const std::string>(std::move(page_.markup));
+    page_.markup.clear();
+    textures_.clear();
+    pictureSizes_.clear();
     scroll_ = 0;
-    buildRows();
+    requestLayout();
     loadPictures();
+}
+
+void WebView::requestLayout() {
+    if (layoutRunning_) {
+        layoutWanted_ = true; // once the one out is back
+        return;
+    }
+    layoutRunning_ = true;
+    layoutWanted_ = false;
+    if (!cancel_) cancel_ = WebLoader::makeToken();
+    PageLayout::Options options;
+    options.width = contentSize().width;
+    options.fontSize = scalesToFit_ ? kFitFontSize : kFontSize;
+    options.fitPictures = scalesToFit_;
+    options.pictureSizes = pictureSizes_;
+    options.text = Label::rasterizer();
+    options.pixelScale = NodeContext::current().contentScaleFactor();
+    if (showsTitle_) options.title = page_.title;
+    uint64_t generation = generation_;
+    WeakRef<WebView> self(this);
+    WebLoader::instance().submit(
+        [self, generation, markup = markup_, options = std::move(options)](
+            const std::atomic<bool>& cancelled) -> std::function<void()> {
+            if (cancelled) return {}; // the page was closed or replaced meanwhile
+            auto layout = std::make_shared<const PageLayout>(PageLayout::layout(*markup, options));
+            return [self, generation, layout = std::move(layout)] {
+                if (WebView* view = self.get(); view && view->generation_ == generation)
+                    view->onLayout(layout);
+            };
+        },
+        cancel_);
+}
+
+void WebView::onLayout(std::shared_ptr<const PageLayout> layout) {
+    layoutRunning_ = false;
+    if (layout->simplified && !layoutWanted_)
+        logTag("web", "%s: nested too deeply to lay out in time; its words are shown plain",
+               url_.c_str());
+    if (layoutWanted_) {
+        // Already out of date (a picture's size or the view's width changed).
+        requestLayout();
+        return;
+    }
+    if (next_) removeChild(next_);
+    auto next = Node::create();
+    next->setVisible(false);
+    next_ = next.get();
+    addChild(next);
+    building_ = std::move(layout);
+    buildingNodes_.assign(building_->items.size(), nullptr);
+    built_ = 0;
+    buildSomeItems();
+}
+
+void WebView::buildSomeItems() {
+    if (!building_) return;
+    size_t bytes = 0;
+    size_t made = 0;
+    const auto& items = building_->items;
+    while (built_ < items.size() && made < kItemsPerFrame && bytes < kTextBytesPerFrame) {
+        const PageLayout::Item& item = items[built_];
+        buildingNodes_[built_] = makeNode(item);
+        bytes += item.text.size();
+        ++made;
+        ++built_;
+    }
+    if (built_ < items.size()) {
+        scheduleUpdate();
+        return;
+    }
+    // All built: the new layout takes the old one's place at once.
+    removeChild(content_);
+    content_ = next_;
+    next_ = nullptr;
+    content_->setVisible(true);
+    shown_ = std::move(building_);
+    shownNodes_ = std::move(buildingNodes_);
+    buildingNodes_.clear();
+    built_ = 0;
+    contentHeight_ = shown_->height;
+    if (shown_->hasBackground) {
+        background_->setColor({shown_->background.r, shown_->background.g, shown_->background.b});
+        background_->setOpacity(shown_->background.a);
+    } else {
+        background_->setColor({255, 255, 255});
+        background_->setOpacity(255);
+    }
+    setScrollOffset(scroll_);
+    finishIfDone();
+}
+
+Node* WebView::makeNode(const PageLayout::Item& item) {
+    using Kind = PageLayout::Item::Kind;
+    if (item.kind == Kind::Picture) return makePicture(item, next_);
+    RefPtr<Node> node;
+    if (item.kind == Kind::Box) {
+        node = LayerColor::create(item.colour, item.rect.size);
+        node->setAnchorPoint({0, 1});
+        node->setIgnoreAnchorPointForPosition(false);
+    } else {
+        auto label = Label::createWithSystemFont(item.text, item.bold ? "Bold" : "", item.fontSize);
+        label->updateTexture();        // now, in this frame's share, not when first drawn
+        label->setAnchorPoint({0, 1}); // the text hangs below its position
+        label->setColor({item.colour.r, item.colour.g, item.colour.b});
+        if (item.colour.a < 255) label->setOpacity(item.colour.a);
+        node = label;
+    }
+    node->setPosition(item.rect.minX(), -item.rect.minY());
+    next_->addChild(node);
+    return node.get();
+}
+
+Node* WebView::makePicture(const PageLayout::Item& item, Node* parent) {
+    auto it = textures_.find(item.url);
+    if (it == textures_.end()) return nullptr; // until it arrives
+    Texture* texture = it->second.get();
+    Size natural = texture->contentSize();
+    if (natural.width <= 0 || natural.height <= 0) return nullptr;
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint({0, 1});
+    sprite->setScaleX(item.rect.size.width / natural.width);
+    sprite->setScaleY(item.rect.size.height / natural.height);
+    sprite->setPosition(item.rect.minX(), -item.rect.minY());
+    parent->addChild(sprite);
+    return sprite.get();
+}
+
+void WebView::update(float) {
+    RefPtr<WebView> keep(this); // the finish callback may take the view off the stage
+    if (building_) buildSomeItems();
+    showSomePictures();
+    if (!building_ && arrived_.empty()) unscheduleUpdate();
     finishIfDone();
 }
 
@@ -323,7 +463,17 @@ void WebView::loadPictures() {
 void WebView::onPicture(uint64_t generation, const std::vector<size_t>& indices,
                         std::shared_ptr<DecodedImage> image) {
     if (generation != generation_) return;
-    // Shown in this frame's update, as many as its share allows.
+    if (image) {
+        // Laid out again with its own size, at once: even where the page
+        // gives one, its proportions may count (a picture narrowed to fit).
+        // The page then ends the same, whenever its pictures arrive.
+        const std::string& url = page_.pictures[indices.front()].url;
+        float scale = NodeContext::current().contentScaleFactor();
+        pictureSizes_[url] = {static_cast<float>(image->width) / scale,
+                              static_cast<float>(image->height) / scale};
+        requestLayout();
+    }
+    // Made textures in this frame's update, as many as its share allows.
     arrived_.push_back({indices, std::move(image)});
     scheduleUpdate();
 }
@@ -344,25 +494,28 @@ void WebView::showPicture(const std::vector<size_t>& indices, std::shared_ptr<De
         const std::string& url = page_.pictures[indices.front()].url;
         RefPtr<Texture> texture =
             Texture::createFromPixels(image->width, image->height, std::move(image->rgba), url);
-        for (size_t i : indices)
-            pictures_[i] = texture;
-        bool changed = false;
-        for (size_t r = 0; r < built_; ++r) {
-            Row& row = rows_[r];
-            if (row.kind != Row::Kind::Picture ||
-                std::find(indices.begin(), indices.end(), row.picture) == indices.end())
-                continue;
-            fillPictureRow(row);
-            changed = true;
-        }
-        if (changed) layout();
+        textures_[url] = texture;
+        auto fill = [&](const std::shared_ptr<const PageLayout>& layout, std::vector<Node*>& nodes,
+                        size_t count, Node* parent) {
+            if (!layout) return;
+            for (size_t i = 0; i < count; ++i) {
+                const PageLayout::Item& item = layout->items[i];
+                if (item.kind == PageLayout::Item::Kind::Picture && item.url == url && !nodes[i])
+                    nodes[i] = makePicture(item, parent);
+            }
+        };
+        fill(shown_, shownNodes_, shownNodes_.size(), content_);
+        fill(building_, buildingNodes_, built_, next_);
+        placeNodes();
     }
     if (picturesPending_ > 0) --picturesPending_;
     finishIfDone();
 }
 
 void WebView::finishIfDone() {
-    if (!loading_ || picturesPending_ > 0 || built_ < rows_.size() || !arrived_.empty()) return;
+    if (!loading_ || picturesPending_ > 0 || layoutRunning_ || layoutWanted_ || building_ ||
+        !arrived_.empty())
+        return;
     loading_ = false;
     if (didFinishLoading) didFinishLoading(this, url_);
 }
@@ -372,169 +525,64 @@ void WebView::fail(const std::string& url) {
     if (didFailLoading) didFailLoading(this, url);
 }
 
-void WebView::buildRows() {
-    content_->removeAllChildren();
-    rows_.clear();
-    built_ = 0;
-    if (showsTitle_ && !page_.title.empty()) rows_.push_back(Row{});
-    for (const WebPage::Block& block : page_.blocks) {
-        Row row;
-        if (block.kind == WebPage::Block::Kind::Link) {
-            row.kind = Row::Kind::Link;
-            row.target = page_.links[block.index].url;
-            row.link = block.index;
-        } else if (block.kind == WebPage::Block::Kind::Text) {
-            row.kind = Row::Kind::Text;
-            row.link = block.index;
-        } else {
-            row.kind = Row::Kind::Picture;
-            row.target = page_.pictures[block.index].link;
-            row.picture = block.index;
-        }
-        rows_.push_back(row);
-    }
-    buildSomeRows();
-}
-
-void WebView::buildSomeRows() {
-    // Each row's text is rasterised as it is built: a long page is built
-    // over a few frames, so that none of them takes longer than it should.
-    size_t bytes = 0;
-    size_t rows = 0;
-    while (built_ < rows_.size() && rows < kRowsPerFrame && bytes < kTextBytesPerFrame) {
-        Row& row = rows_[built_++];
-        ++rows;
-        if (row.kind == Row::Kind::Title) {
-            addText(row, page_.title, kTitleColour);
-            bytes += page_.title.size();
-        } else if (row.kind == Row::Kind::Link) {
-            const std::string& text = page_.links[row.link].text;
-            addText(row, text, kLinkColour);
-            bytes += text.size();
-        } else if (row.kind == Row::Kind::Text) {
-            const WebPage::Text& text = page_.texts[row.link];
-            addText(row, text.text, text.level ? kHeadingColour : kTextColour, text.level);
-            bytes += text.text.size();
-        } else {
-            fillPictureRow(row);
-            bytes += WebPage::kMaxTextBytes; // at most, as its alternative text
-        }
-    }
-    layout();
-    if (built_ < rows_.size()) scheduleUpdate();
-}
-
-void WebView::update(float) {
-    RefPtr<WebView> keep(this); // the finish callback may take the view off the stage
-    if (built_ < rows_.size()) buildSomeRows();
-    showSomePictures();
-    if (built_ == rows_.size() && arrived_.empty()) unscheduleUpdate();
-    finishIfDone();
-}
-
-void WebView::fillPictureRow(Row& row) {
-    if (row.node) content_->removeChild(row.node);
-    row.node = nullptr;
-    row.height = 0;
-    row.inset = 0;
-    const WebPage::Picture& picture = page_.pictures[row.picture];
-    Size view = contentSize();
-    if (Texture* texture = pictures_[row.picture].get()) {
-        // The page's own size when it gives one, else the picture's in design units.
-        Size natural = texture->contentSize();
-        Size shown = natural;
-        if (picture.width > 0 && picture.height > 0)
-            shown = {picture.width, picture.height};
-        else if (picture.width > 0 && natural.width > 0)
-            shown = {picture.width, natural.height * picture.width / natural.width};
-        else if (picture.height > 0 && natural.height > 0)
-            shown = {natural.width * picture.height / natural.height, picture.height};
-        if (scalesToFit_ && shown.width > view.width && shown.width > 0)
-            shown = {view.width, shown.height * view.width / shown.width};
-        if (natural.width <= 0 || natural.height <= 0 || shown.width <= 0 || shown.height <= 0)
-            return;
-        auto sprite = Sprite::createWithTexture(texture);
-        sprite->setAnchorPoint({0, 1});
-        sprite->setScaleX(shown.width / natural.width);
-        sprite->setScaleY(shown.height / natural.height);
-        content_->addChild(sprite);
-        row.node = sprite.get();
-        row.height = shown.height;
-        return;
-    }
-    if (!row.target.empty()) {
-        // Until it arrives (or if it never does) the link stays usable as text.
-        addText(row, picture.alt.empty() ? WebPage::rowText(row.target) : picture.alt, kLinkColour);
-    }
-}
-
-void WebView::addText(Row& row, const std::string& text, Color3B colour, int heading) {
-    // Wrapped at the row's width and as tall as the text; rasterised now,
-    // once per page, so that the row can be as tall as the text needs. A
-    // heading is larger by its rank (h1 the most).
-    float size = scalesToFit_ ? 12 : 16;
-    if (heading > 0) size += static_cast<float>(std::max(0, 4 - heading)) * 2;
-    auto label =
-        Label::createWithSystemFont(text, "", size, {contentSize().width - 2 * kMargin, 0});
-    label->updateTexture();
-    Texture* texture = label->texture();
-    float textHeight = texture ? texture->contentSize().height : 0;
-    row.height = std::max(kRowHeight, std::ceil(textHeight) + kMargin);
-    row.inset = (row.height - textHeight) / 2;
-    label->setAnchorPoint({0, 1}); // the text hangs below its position
-    label->setColor(colour);
-    content_->addChild(label);
-    row.node = label.get();
-}
-
-void WebView::layout() {
-    float top = 0;
-    for (Row& row : rows_) {
-        row.top = top;
-        top += row.height;
-    }
-    contentHeight_ = top;
-    setScrollOffset(scroll_);
-}
-
 float WebView::maxScrollOffset() const {
     return std::max(0.0f, contentHeight_ - contentSize().height);
 }
 
 void WebView::setScrollOffset(float offset) {
     scroll_ = std::clamp(offset, 0.0f, maxScrollOffset());
-    placeRows();
+    placeNodes();
 }
 
-void WebView::placeRows() {
+void WebView::placeNodes() {
     float height = contentSize().height;
-    content_->setPosition(0, scroll_);
-    for (const Row& row : rows_) {
-        if (!row.node) continue;
-        float x = row.kind == Row::Kind::Picture && dynamic_cast<Sprite*>(row.node) ? 0 : kMargin;
-        row.node->setPosition(x, height - row.top - row.inset);
-        // Rows wholly outside the view are hidden, so nothing can find or tap them.
-        float rowTop = height - row.top + scroll_;
-        row.node->setVisible(rowTop > 0 && rowTop - row.height < height);
+    // The page's top at the view's top, moved up by the scroll.
+    content_->setPosition(0, height + scroll_);
+    if (next_) next_->setPosition(0, height + scroll_);
+    if (!shown_) return;
+    for (size_t i = 0; i < shownNodes_.size(); ++i) {
+        Node* node = shownNodes_[i];
+        if (!node) continue;
+        // Nodes wholly outside the view are hidden, so nothing can find or tap them.
+        const Rect& r = shown_->items[i].rect;
+        node->setVisible(r.maxY() > scroll_ && r.minY() < scroll_ + height);
     }
 }
 
-int WebView::rowAt(Vec2 world) const {
+int WebView::linkAt(Vec2 world) const {
+    if (!shown_) return -1;
     Vec2 local = convertToNodeSpace(world);
     Size size = contentSize();
     if (local.x < 0 || local.x > size.width || local.y < 0 || local.y > size.height) return -1;
-    float fromTop = size.height - local.y + scroll_;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const Row& row = rows_[i];
-        if (fromTop >= row.top && fromTop < row.top + row.height)
-            return row.target.empty() ? -1 : static_cast<int>(i);
-    }
+    Vec2 onPage{local.x, size.height - local.y + scroll_};
+    // The innermost link is the last one found.
+    for (size_t i = shown_->links.size(); i > 0; --i)
+        for (const Rect& area : shown_->links[i - 1].areas)
+            if (area.contains(onPage)) return static_cast<int>(i - 1);
     return -1;
 }
 
-void WebView::follow(int row) {
-    std::string target = rows_[static_cast<size_t>(row)].target;
+void WebView::follow(int link) {
+    std::string target = shown_->links[static_cast<size_t>(link)].url;
     start(target, Request::Tap);
+}
+
+Node* WebView::nodeShowing(std::string_view text) const {
+    if (!shown_) return nullptr;
+    std::string wanted = WebPage::rowText(text);
+    int link = -1;
+    for (size_t i = 0; i < shown_->links.size() && link < 0; ++i)
+        if (shown_->links[i].text == wanted) link = static_cast<int>(i);
+    for (size_t i = 0; i < shownNodes_.size(); ++i) {
+        Node* node = shownNodes_[i];
+        if (!node || !node->isVisible()) continue;
+        const PageLayout::Item& item = shown_->items[i];
+        if (item.kind == PageLayout::Item::Kind::Picture && link >= 0 && item.link == link)
+            return node;
+        if (item.kind != PageLayout::Item::Kind::Text) continue;
+        if ((link >= 0 && item.link == link) || WebPage::rowText(item.text) == wanted) return node;
+    }
+    return nullptr;
 }
 
 void WebView::visit(DrawList& list, const Affine& parentWorld, float parentOpacity) {

@@ -3,13 +3,16 @@
 #include "engine/node/Node.h"
 #include "engine/render/DrawList.h"
 #include "engine/touch/Touch.h"
+#include "engine/web/PageLayout.h"
 #include "engine/web/WebPage.h"
 
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -19,19 +22,21 @@ class Texture;
 struct DecodedImage;
 struct WebResponse;
 
-/// Shows a web page as rows from the top: its links, its pictures and its
-/// other text (headings larger) in page order, optionally after a row with
-/// its title. A tap on a link row, or on a picture inside a
-/// link, follows the link; a vertical drag scrolls the rows (clamped to the
-/// page). Nothing is drawn outside the view's rectangle.
+/// Shows a web page laid out as a browser lays it out (PageLayout):
+/// headings, paragraphs, lists, tables, the page's own styles, pictures and
+/// links, optionally after a paragraph with its title. A tap on a link (its
+/// text or a picture inside it) follows it; a vertical drag scrolls the
+/// page (clamped to it). Nothing is drawn outside the view's rectangle.
 ///
-/// Loads run on the web loader's threads (fetching, parsing and decoding);
-/// every callback runs on the frame-loop thread. http and https are fetched;
-/// a `file:` URL is read only when it resolves, symbolic links followed,
-/// inside the resource root (FileUtils); everything else fails. A redirect is
-/// a new load request (asked of shouldStartLoading again). Pictures load
-/// with the same limits (PNG and JPEG); a file page's pictures may be files
-/// inside the resource root, a web page's may not.
+/// Loads run on the web loader's threads (fetching, parsing, laying out and
+/// decoding); every callback runs on the frame-loop thread, which only turns
+/// the laid-out page into nodes, a share of them a frame. http and https are
+/// fetched; a `file:` URL is read only when it resolves, symbolic links
+/// followed, inside the resource root (FileUtils); everything else fails. A
+/// redirect is a new load request (asked of shouldStartLoading again).
+/// Pictures load with the same limits (PNG and JPEG); a file page's pictures
+/// may be files inside the resource root, a web page's may not. A picture
+/// whose size the page does not give is laid out again once it has arrived.
 ///
 /// Position it and show or hide it as any node (setPosition, anchor point,
 /// setVisible); its content size is the size it shows the page in.
@@ -70,35 +75,41 @@ public:
     const std::string& url() const { return url_; }
     const WebPage& page() const { return page_; }
 
+    /// The page as laid out and shown; nullptr before the first layout.
+    const PageLayout* layout() const { return shown_.get(); }
+
     /// Pictures wider than the view are scaled down to its width, keeping
-    /// their proportions; text rows use a smaller font.
+    /// their proportions; text the page does not size is smaller.
     void setScalesPageToFit(bool fit);
     bool scalesPageToFit() const { return scalesToFit_; }
 
-    /// Whether the first row shows the page's title (off by default: a page
-    /// such as a banner picture shows only what it holds).
+    /// Whether the page starts with a paragraph holding its title (off by
+    /// default: a page such as a banner picture shows only what it holds).
     void setShowsTitle(bool shows);
     bool showsTitle() const { return showsTitle_; }
 
-    /// How far the rows are scrolled up, in design units, 0 at the top.
+    /// How far the page is scrolled up, in design units, 0 at the top.
     float scrollOffset() const { return scroll_; }
     /// Scrolls, clamped between 0 and maxScrollOffset().
     void setScrollOffset(float offset);
     float maxScrollOffset() const;
-    /// Height of all rows together.
+    /// Height of the laid-out page.
     float contentHeight() const { return contentHeight_; }
 
-    /// Resizes the view; the rows are laid out again.
+    /// The node showing a link whose words are `text` (its first line), or
+    /// a line of text that reads `text`; nullptr when none is shown. What a
+    /// script presses by its words.
+    Node* nodeShowing(std::string_view text) const;
+
+    /// Resizes the view; the page is laid out again.
     void setContentSize(Size size) override;
     void onEnter() override;
     void onExit() override;
-    /// Draws the rows cut to the view's rectangle.
+    /// Draws the page cut to the view's rectangle.
     void visit(DrawList& list, const Affine& parentWorld, float parentOpacity) override;
-    /// Builds the next rows of a page that did not fit one frame.
+    /// Builds the next nodes of a laid-out page, shows arrived pictures.
     void update(float dt) override;
 
-    /// Height of a text row in design units (more for text that wraps).
-    static constexpr float kRowHeight = 28;
     /// A touch that moves further than this (design units) scrolls instead
     /// of tapping.
     static constexpr float kDragSlop = 8;
@@ -106,34 +117,23 @@ public:
     static constexpr int kMaxRedirects = 10;
     /// Largest picture loaded, in pixels (width times height).
     static constexpr long kMaxPicturePixels = 2048L * 2048L;
-    /// Rows built (their text rasterised) in one frame, at most, and their
-    /// text's bytes: a longest row costs a fraction of a millisecond, so a
-    /// frame spends a few milliseconds at most on a page however long.
-    /// didFinishLoading waits for the last row.
-    static constexpr size_t kRowsPerFrame = 64;
+    /// Nodes built in one frame, at most, and the bytes of their text
+    /// (rasterised as they are built, a line each): a frame spends a few
+    /// milliseconds at most on a page however long. A new layout replaces
+    /// the one shown once all of it is built; didFinishLoading waits for it.
+    static constexpr size_t kItemsPerFrame = 64;
     static constexpr size_t kTextBytesPerFrame = 8 * 1024;
     /// Pixels of arrived pictures made into textures in one frame (one
     /// picture at least): a page of large pictures shows them over frames.
     static constexpr long kPicturePixelsPerFrame = kMaxPicturePixels;
-    /// Rows built so far (the rest follow in the next frames).
-    size_t builtRows() const { return built_; }
-    size_t rowCount() const { return rows_.size(); }
+    /// Nodes built so far of the layout being built, and how many it has.
+    size_t builtItems() const { return built_; }
+    size_t itemCount() const { return building_ ? building_->items.size() : 0; }
 
 protected:
     explicit WebView(Size size);
 
 private:
-    struct Row {
-        enum class Kind { Title, Link, Picture, Text } kind = Kind::Title;
-        std::string target;   // URL a tap follows; empty: not tappable
-        size_t picture = 0;   // pictures_ index of a picture row
-        size_t link = 0;      // page links (or texts) index of a link (or text) row
-        Node* node = nullptr; // in content_; nullptr for an empty row
-        float top = 0;        // from the top of the content
-        float height = 0;
-        float inset = 0; // of the node's top below the row's
-    };
-
     void start(const std::string& url, Request request);
     void onPage(const std::string& url, WebResponse response, std::shared_ptr<WebPage> page);
     void onPicture(uint64_t generation, const std::vector<size_t>& indices,
@@ -143,18 +143,20 @@ private:
     void showPicture(const std::vector<size_t>& indices, std::shared_ptr<DecodedImage> image);
     void fail(const std::string& url);
     void finishIfDone();
-    void buildRows();
-    void buildSomeRows();
-    void fillPictureRow(Row& row);
-    void addText(Row& row, const std::string& text, Color3B colour, int heading = 0);
-    void layout();
-    void placeRows();
-    int rowAt(Vec2 world) const;
-    void follow(int row);
+    void requestLayout();
+    void onLayout(std::shared_ptr<const PageLayout> layout);
+    void buildSomeItems();
+    Node* makeNode(const PageLayout::Item& item);
+    Node* makePicture(const PageLayout::Item& item, Node* parent);
+    void placeNodes();
+    int linkAt(Vec2 world) const;
+    void follow(int link);
 
     std::string url_;
     WebPage page_;
-    std::vector<RefPtr<Texture>> pictures_; // by page picture; null until loaded
+    std::shared_ptr<const std::string> markup_;       // of page_, for its layouts
+    std::map<std::string, RefPtr<Texture>> textures_; // arrived pictures, by URL
+    std::map<std::string, Size> pictureSizes_;        // their natural sizes
     bool loading_ = false;
     bool scalesToFit_ = false;
     bool showsTitle_ = false;
@@ -163,9 +165,14 @@ private:
     int redirects_ = 0;                         // followed to reach the load in progress
     Request request_ = Request::Load;
     size_t picturesPending_ = 0;
+    bool layoutRunning_ = false; // a layout job is out
+    bool layoutWanted_ = false;  // another is needed once it is back (or ever)
 
-    std::vector<Row> rows_;
-    size_t built_ = 0; // rows_ with their node made
+    std::shared_ptr<const PageLayout> shown_;    // what content_ shows
+    std::shared_ptr<const PageLayout> building_; // what next_ is being built for
+    std::vector<Node*> shownNodes_;              // content_'s, by shown_ item
+    std::vector<Node*> buildingNodes_;           // next_'s, by building_ item
+    size_t built_ = 0;                           // building_ items with their node made
     struct Arrived {
         std::vector<size_t> indices;         // the page's pictures it shows
         std::shared_ptr<DecodedImage> image; // null: it could not be loaded
@@ -174,11 +181,12 @@ private:
     float scroll_ = 0;
     float contentHeight_ = 0;
     LayerColor* background_ = nullptr;
-    Node* content_ = nullptr;
-    DrawList unclipped_; // reused every frame
+    Node* content_ = nullptr; // the page shown
+    Node* next_ = nullptr;    // the next layout's nodes, hidden until all are built
+    DrawList unclipped_;      // reused every frame
 
     RefPtr<TouchListenerOneByOne> listener_;
-    int pressedRow_ = -1;
+    int pressedLink_ = -1;
     bool dragging_ = false;
     float dragStartY_ = 0;
     float dragStartScroll_ = 0;

@@ -76,12 +76,17 @@ test('share copies the text and says so; ads and analytics send nothing', { time
 });
 
 test('a followed link of the app list opens in a new tab', { timeout: 60000 }, async () => {
-  const { context, errors, game } = await summary({ set: 'review_count=3' });
+  const { context, page, errors, game } = await summary({ set: 'review_count=3' });
   await sleep(1500);
   await game.press('result/btn_appli');
   await sleep(700);
   await game.press('appli/btn_appli');
   await sleep(1500);
+  // The libraries' links are further down the laid-out page.
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel(0, 800);
+  await sleep(300);
   const rows = LiveGame.nodes(await game.tree(), (n) => n.type === 'Label' && /Box2D/.test(n.text || '') && n.quads > 0);
   assert.ok(rows.length > 0, 'the shipped page shows its links');
   // The machine has no network: the tab gets a stand-in page.

@@ -138,9 +138,24 @@ export function runKuriSim(scriptPath, options) {
   }
 }
 
+// A web view's laid-out page stands apart in a tree: its lines break where
+// the build's own text measures say, and the browser build draws with a
+// cut-down copy of the font and its own text library build, whose widths
+// differ by a pixel here and there. The view itself (place, size, shown)
+// is compared; what it lays out is compared by the native tests.
+function withoutLaidOutPages(node) {
+  if (node.type === 'WebView') return { ...node, children: [] };
+  return node.children ? { ...node, children: node.children.map(withoutLaidOutPages) } : node;
+}
+
 // The lines of the compared events.
 export function compared(lines) {
-  return lines.filter((line) => comparedEvents.has(JSON.parse(line).ev));
+  return lines
+    .filter((line) => comparedEvents.has(JSON.parse(line).ev))
+    .map((line) => {
+      const e = JSON.parse(line);
+      return e.ev === 'tree' ? JSON.stringify({ ...e, root: withoutLaidOutPages(e.root) }) : line;
+    });
 }
 
 // The site served and a browser launched for the tests of one file:

@@ -3,8 +3,12 @@
 // screen below. Pages come from a loopback server given as --web-base.
 #include "../web/LoopbackServer.h"
 #include "ResultScript.h"
+#include "engine/render/Texture.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace results;
 
@@ -111,11 +115,13 @@ TEST(AppList, ARedirectOfThePageIsFollowedInTheList) {
 
 // Without --web-base the list shows the credits page shipped in the
 // resource tree, offline, as a page: its heading, paragraphs and section
-// headings on screen with its links, which lead to the projects' home pages.
+// headings on screen (a line a label, a paragraph over several), with its
+// links further down, which lead to the projects' home pages.
 TEST(AppList, WithoutABaseTheShippedCreditsShow) {
     SimRun r =
         SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone + kListIn +
-                        "wait 1\ntree\npress Box2D（物理世界）— MIT 许可证\nframes 2\n",
+                        "wait 1\ntree\nwheel 160 240 -8\npress Box2D（物理世界）— MIT 许可证\n"
+                        "frames 2\n",
                     options("Result2Scene", {"review_count=3"}));
     ASSERT_EQ(r.status, 0) << r.trace;
     std::vector<std::string> asked;
@@ -138,11 +144,75 @@ TEST(AppList, WithoutABaseTheShippedCreditsShow) {
     ASSERT_NE(list, nullptr);
     std::vector<std::string> shown;
     texts(*list, shown);
-    for (const char* text :
-         {"栗子收获 · 制作与授权", "字体", "音效", "程序库",
-          "这款游戏里的图画和音效都是为它专门制作的。游戏随附的字体和它用到的程序库来自下面"
-          "这些自由软件项目，各自遵循所列的许可证。点一下名称，就会在浏览器里打开它的主页。"})
+    for (const char* text : {"栗子收获 · 制作与授权", "字体", "音效", "程序库"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    std::string all;
+    for (const std::string& text : shown)
+        all += text;
+    EXPECT_NE(all.find("这款游戏里的图画和音效都是为它专门制作的。游戏随附的字体和它用到的程序库来"
+                       "自下面这些自由软件项目，各自遵循所列的许可证。点一下名称，就会在浏览器里"
+                       "打开它的主页。"),
+              std::string::npos)
+        << all;
     for (const std::string& text : shown)
         EXPECT_EQ(text.find(".ttf"), std::string::npos) << "a font's file name shows: " << text;
+}
+
+namespace {
+
+// The visible label in a tree whose text is `text`, or nullptr.
+const json* labelReading(const json& node, const std::string& text) {
+    if (node.value("text", std::string()) == text && node.value("visible", false)) return &node;
+    for (const json& c : node["children"])
+        if (const json* found = labelReading(c, text)) return found;
+    return nullptr;
+}
+
+// Share of the screenshot pixels under a label (anchored at its top-left)
+// that are ink of `colour`: within 60 of it in every channel, which the
+// page's background (246, 246, 241) is not.
+double inkShare(const engine::Texture& shot, const json& label, const uint8_t (&colour)[3]) {
+    float x = label["world"][0].get<float>(), top = 480 - label["world"][1].get<float>();
+    float w = label["size"][0].get<float>(), h = label["size"][1].get<float>();
+    int ink = 0, all = 0;
+    for (int py = static_cast<int>(top * 2); py < static_cast<int>((top + h) * 2); ++py)
+        for (int px = static_cast<int>(x * 2); px < static_cast<int>((x + w) * 2); ++px) {
+            if (px < 0 || py < 0 || px >= shot.pixelWidth() || py >= shot.pixelHeight()) continue;
+            const uint8_t* p =
+                shot.pixels().data() + (static_cast<size_t>(py) * shot.pixelWidth() + px) * 4;
+            ++all;
+            bool near = true;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(p[c] - colour[c]) <= 60;
+            ink += near;
+        }
+    return all ? static_cast<double>(ink) / all : 0;
+}
+
+} // namespace
+
+// Looked at, the shipped credits read as a page: the heading in its red and
+// the first paragraph's first line in the page's brown are drawn where the
+// tree puts them, not blank (letters leave most of a line's box background,
+// so a tenth of ink is plenty).
+TEST(AppList, TheCreditsHeadingAndParagraphAreDrawn) {
+    auto shot = std::filesystem::temp_directory_path() /
+                ("kuri-credits-" + std::to_string(::getpid()) + ".png");
+    SimRun r = SimRun::run(kSettled + kOpenPopup + "press appli/btn_appli\n" + kCloseGone +
+                               kListIn + "wait 1\ntree\nscreenshot " + shot.string() + "\n",
+                           options("Result2Scene", {"review_count=3"}));
+    ASSERT_EQ(r.status, 0) << r.trace;
+    auto picture = engine::Texture::createFromFile(shot.string());
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(picture);
+    auto trees = r.of("tree");
+    ASSERT_EQ(trees.size(), 1u);
+    const json* heading = labelReading(trees[0]["root"], "栗子收获 · 制作与授权");
+    const json* line = labelReading(trees[0]["root"], "这款游戏里的图画和音效都是为它专门制作的。");
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(line, nullptr) << "the paragraph's first line";
+    const uint8_t red[3] = {200, 68, 42}, brown[3] = {74, 44, 23};
+    EXPECT_GT(inkShare(*picture, *heading, red), 0.08) << "the heading is drawn";
+    EXPECT_GT(inkShare(*picture, *line, brown), 0.08) << "the paragraph is drawn";
+    EXPECT_LT(inkShare(*picture, *line, red), 0.02) << "in its own colour";
 }

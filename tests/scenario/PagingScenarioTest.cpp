@@ -84,14 +84,15 @@ TEST(Paging, TheWheelAndPageKeysScrollTheAppListPage) {
     SimRun r = SimRun::run("until TopScene\npress top/ver_2/btn_appli\nwait 1\n"
                            "press result/appli/btn_appli\nwait 2\n"
                            "key PageUp\nwheel 160 240 -1\nkey Right\nkey PageDown\n"
-                           "key PageDown\nwheel 160 240 100\nwheel 160 240 1\n",
+                           "wheel 160 240 -100\nkey PageDown\nwheel 160 240 100\n"
+                           "wheel 160 240 1\n",
                            {"--start", "TopScene", "--set", "init=true"});
     ASSERT_EQ(r.status, 0) << r.trace.substr(0, 3000);
     EXPECT_EQ(pages(r),
               (std::vector<std::string>{"key PageUp ignored", "wheel turned", "key Right ignored",
-                                        "key PageDown turned", "key PageDown ignored",
-                                        "wheel turned", "wheel ignored"}))
-        << "at the top nothing scrolls up; arrows turn no page here; the end stops it";
+                                        "key PageDown turned", "wheel turned",
+                                        "key PageDown ignored", "wheel turned", "wheel ignored"}))
+        << "at the top nothing scrolls up; arrows turn no page here; the ends stop it";
 }
 
 TEST(Paging, ScriptsRefuseBadWheelAndKeyLines) {

@@ -13,8 +13,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kRow = WebView::kRowHeight;
-
 // A PNG header that claims 100000 x 100000 pixels and has nothing behind it.
 std::string hugePngHeader() {
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
@@ -25,16 +23,18 @@ std::string hugePngHeader() {
 
 class WebPictureTest : public WebViewFixture {
 protected:
-    /// The textured quads drawn with a picture of the page (not text), from
-    /// the top of the view down.
+    /// The textured quads drawn with a picture of the page (not text), in
+    /// reading order.
     std::vector<DrawQuad> pictureQuads() {
         frames(1);
         std::vector<DrawQuad> out;
         for (const DrawQuad& q : Director::instance().drawList().quads())
             if (q.texture && q.texture->path().find("/pics/") != std::string::npos)
                 out.push_back(q);
+        // Top down, then left to right: pictures may stand side by side.
         std::sort(out.begin(), out.end(), [](const DrawQuad& a, const DrawQuad& b) {
-            return a.corners[3].y > b.corners[3].y;
+            if (a.corners[3].y != b.corners[3].y) return a.corners[3].y > b.corners[3].y;
+            return a.corners[0].x < b.corners[0].x;
         });
         return out;
     }
@@ -68,8 +68,9 @@ protected:
         {"/pics/largest3.png", {200, largest(), "", false}},
         {"/largest",
          {200,
-          R"(<img src="/pics/largest.png"><img src="/pics/largest2.png">
-                        <img src="/pics/largest3.png">)",
+          R"(<img src="/pics/largest.png" width=100 height=100>
+             <img src="/pics/largest2.png" width=100 height=100>
+             <img src="/pics/largest3.png" width=100 height=100>)",
           "", false}},
         {"/twice", {200, R"(<img src="/pics/again.png"><img src="/pics/again.png">)", "", false}},
         {"/sized",
@@ -88,31 +89,35 @@ TEST_F(WebPictureTest, PicturesShowInPageOrderAtTheirSize) {
     EXPECT_EQ(view_->page().pictures[0].url, server_.url("/pics/wide.png"));
     std::vector<DrawQuad> quads = pictureQuads();
     ASSERT_EQ(quads.size(), 2u);
-    // Pixels are twice the design units. The wide one (400 units) is cut at
-    // the view's right edge; its texture is cut with it.
+    // Pixels are twice the design units. The wide one (400 units, from the
+    // body's 8-unit margin) is cut at the view's right edge; its texture is
+    // cut with it.
     const DrawQuad& wide = quads[0];
     EXPECT_EQ(wide.texture->pixelWidth(), 800);
-    EXPECT_NEAR(wide.corners[1].x - wide.corners[0].x, 320, 1e-3);
-    EXPECT_NEAR(wide.u1, 0.8f, 1e-4);
-    EXPECT_NEAR(wide.corners[3].y, 480 - kRow, 1e-3);      // below the title
-    EXPECT_NEAR(wide.corners[0].y, 480 - kRow - 50, 1e-3); // 100 pixels high
+    EXPECT_NEAR(wide.corners[0].x, 8, 1e-3);
+    EXPECT_NEAR(wide.corners[1].x, 320, 1e-3);
+    EXPECT_NEAR(wide.u1, 312.0f / 400, 1e-4);
+    EXPECT_NEAR(wide.corners[3].y - wide.corners[0].y, 50, 1e-3); // 100 pixels high
+    EXPECT_LT(wide.corners[3].y, 480 - 8) << "below the title";
     const DrawQuad& small = quads[1];
     EXPECT_EQ(small.texture->pixelWidth(), 40);
     EXPECT_NEAR(small.corners[1].x - small.corners[0].x, 20, 1e-3);
-    EXPECT_NEAR(small.corners[3].y, 480 - 2 * kRow - 50, 1e-3); // below the link row
-    EXPECT_FLOAT_EQ(view_->contentHeight(), 2 * kRow + 50 + 10);
+    EXPECT_NEAR(small.corners[3].y - small.corners[0].y, 10, 1e-3);
+    EXPECT_LE(small.corners[3].y, wide.corners[0].y) << "after the wide one";
 }
 
-TEST_F(WebPictureTest, ScaledToFitAPictureTakesTheViewsWidth) {
+TEST_F(WebPictureTest, ScaledToFitAPictureTakesTheWidthItHas) {
     view_->setScalesPageToFit(true);
     load(server_.url("/a/page"));
     std::vector<DrawQuad> quads = pictureQuads();
     ASSERT_EQ(quads.size(), 2u);
     const DrawQuad& wide = quads[0];
-    EXPECT_NEAR(wide.corners[1].x - wide.corners[0].x, 320, 1e-3);
-    EXPECT_NEAR(wide.corners[3].y - wide.corners[0].y, 40, 1e-3); // 400 x 50 scaled to 320 x 40
+    // 400 x 50 into the 304 units between the body's margins.
+    EXPECT_NEAR(wide.corners[0].x, 8, 1e-3);
+    EXPECT_NEAR(wide.corners[1].x - wide.corners[0].x, 304, 1e-3);
+    EXPECT_NEAR(wide.corners[3].y - wide.corners[0].y, 38, 1);
     EXPECT_NEAR(wide.u1, 1, 1e-4);
-    // Pictures narrower than the view keep their size.
+    // Pictures narrower keep their size.
     EXPECT_NEAR(quads[1].corners[1].x - quads[1].corners[0].x, 20, 1e-3);
 }
 
@@ -154,11 +159,10 @@ TEST_F(WebPictureTest, PicturesThatCannotBeShownLeaveTheirLinksUsable) {
     ASSERT_EQ(finished_, std::vector<std::string>{server_.url("/broken")});
     EXPECT_TRUE(pictureQuads().empty());
     EXPECT_TRUE(pictureSprites().empty());
-    // The linked ones stay as text rows: the first by its description.
-    asked_.clear();
-    tap({100, 480 - kRow * 0.5f});
-    EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/linked")});
-    EXPECT_FLOAT_EQ(view_->contentHeight(), 2 * kRow);
+    // The linked ones keep their links, which a script finds by their words.
+    ASSERT_NE(view_->layout(), nullptr);
+    ASSERT_EQ(view_->layout()->links.size(), 2u);
+    EXPECT_EQ(view_->layout()->links[0].url, server_.url("/linked"));
 }
 
 TEST_F(WebPictureTest, APictureShownTwiceIsFetchedOnce) {
@@ -184,15 +188,17 @@ TEST_F(WebPictureTest, FinishedWaitsForThePictures) {
 
 // Pictures that arrive together are made into textures a frame's share at a
 // time (here one largest picture a frame); the load finishes with the last.
+// The page gives their sizes, so each shows as soon as it is made.
 TEST_F(WebPictureTest, LargePicturesThatArriveTogetherShowOverFrames) {
     auto& queue = MainThreadQueue::instance();
     view_->loadURL(server_.url("/largest"));
     ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
-    frames(1); // the page: its pictures are asked for
+    frames(1); // the page: its pictures and its layout are asked for
     ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(20)));
     std::vector<size_t> shown;
     for (int i = 0; i < 10 && finished_.empty(); ++i) {
         frames(1);
+        ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(20)));
         shown.push_back(pictureSprites().size());
     }
     ASSERT_EQ(finished_, std::vector<std::string>{server_.url("/largest")});

@@ -12,24 +12,23 @@ using namespace engine;
 namespace {
 
 constexpr int kLinks = 40;
-constexpr float kRow = WebView::kRowHeight;
-
+// One link a paragraph, each a line of its own.
 std::string longPage() {
     std::string html = "<title>Many</title>";
     for (int i = 0; i < kLinks; ++i)
-        html += "<a href=\"/app" + std::to_string(i) + "\">App " + std::to_string(i) + "</a>";
+        html +=
+            "<p><a href=\"/app" + std::to_string(i) + "\">App " + std::to_string(i) + "</a></p>";
     return html;
 }
 
-// Text as a solid block as wide as the label's box and 20 units a line; text
-// longer than 30 bytes takes two lines.
+// Text as a solid block, half the font size a byte wide and 20 units high.
 constexpr float kLine = 20;
 class BoxRasterizer : public TextRasterizer {
 public:
     bool rasterize(std::string_view text, const LabelStyle& style, float scale, int& width,
                    int& height, std::vector<uint8_t>& rgba) override {
-        width = static_cast<int>(style.box.width * scale);
-        height = static_cast<int>(kLine * (text.size() > 30 ? 2 : 1) * scale);
+        width = static_cast<int>(static_cast<float>(text.size()) * style.fontSize / 2 * scale);
+        height = static_cast<int>(kLine * scale);
         rgba.assign(static_cast<size_t>(width) * height * 4, 255);
         return true;
     }
@@ -64,24 +63,16 @@ protected:
         up({160, y + dy});
     }
 
-    /// The link row under design height y, as the player sees it.
-    static float rowCentre(int row, float scroll) { return 480 - kRow * (row + 0.5f) + scroll; }
-
     LoopbackServer server_{{
         {"/long", {200, longPage(), "", false}},
-        {"/wrap",
-         {200,
-          "<title>W</title><a href=/long-one>A link whose text takes two lines</a>"
-          "<a href=/short>Short</a>",
-          "", false}},
     }};
 };
 
 } // namespace
 
-TEST_F(WebScrollTest, RowsFollowTheFingerClampedToThePage) {
-    const float maxScroll = kRow * (kLinks + 1) - 480;
-    ASSERT_FLOAT_EQ(view_->contentHeight(), kRow * (kLinks + 1));
+TEST_F(WebScrollTest, ThePageFollowsTheFingerClampedToItsEnds) {
+    const float maxScroll = view_->contentHeight() - 480;
+    ASSERT_GT(maxScroll, 100);
     ASSERT_FLOAT_EQ(view_->maxScrollOffset(), maxScroll);
     struct Case {
         float start, dy, expected;
@@ -89,7 +80,7 @@ TEST_F(WebScrollTest, RowsFollowTheFingerClampedToThePage) {
         {0, -50, 0},           // down at the top: stays
         {0, 100, 100},         // up: follows the finger exactly
         {100, -30, 70},        // back a little
-        {70, 5000, maxScroll}, // far past the end: stops at the last row
+        {70, 5000, maxScroll}, // far past the end: stops at the last line
         {maxScroll, -5000, 0}, // and back to the top
     };
     for (const auto& c : cases) {
@@ -101,16 +92,21 @@ TEST_F(WebScrollTest, RowsFollowTheFingerClampedToThePage) {
     EXPECT_TRUE(asked_.empty()) << "a drag follows no link";
 }
 
-TEST_F(WebScrollTest, ATapAfterScrollingFollowsTheRowUnderTheFinger) {
-    drag(100, 3 * kRow);
-    ASSERT_FLOAT_EQ(view_->scrollOffset(), 3 * kRow);
-    // The top row on screen is now link 2 (row 3: title, App 0, App 1 went up).
-    tap({100, rowCentre(0, 0)});
-    EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/app2")});
+TEST_F(WebScrollTest, ATapAfterScrollingFollowsTheLinkUnderTheFinger) {
+    Vec2 before = pointOf("App 3");
+    float spacing = before.y - pointOf("App 4").y;
+    ASSERT_GT(spacing, 10);
+    drag(100, spacing);
+    ASSERT_FLOAT_EQ(view_->scrollOffset(), spacing);
+    EXPECT_FLOAT_EQ(pointOf("App 3").y, before.y + spacing);
+    // Where link 3 was before the scroll, link 4 is now.
+    tap(before);
+    tap(pointOf("App 3"));
+    EXPECT_EQ(asked_, (std::vector<std::string>{server_.url("/app4"), server_.url("/app3")}));
 }
 
 TEST_F(WebScrollTest, AMoveWithinTheSlopIsStillATap) {
-    Vec2 p{100, rowCentre(1, 0)};
+    Vec2 p = pointOf("App 0");
     down(p);
     move({p.x, p.y + WebView::kDragSlop / 2});
     up({p.x, p.y + WebView::kDragSlop / 2});
@@ -118,16 +114,19 @@ TEST_F(WebScrollTest, AMoveWithinTheSlopIsStillATap) {
     EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/app0")});
 }
 
+// Lines scrolled partly out of a view smaller than the screen are cut at
+// its edges (their texture with them), not left out; nothing is drawn
+// outside it, and lines wholly outside are hidden.
 TEST_F(WebScrollTest, NothingIsDrawnOutsideTheView) {
     Boxes boxes;
-    // A view smaller than the screen, scrolled to a row boundary that cuts rows.
     view_->setContentSize({200, 150});
     view_->setPosition(40, 100);
-    view_->setScrollOffset(kRow * 5 + 10);
+    settle(); // laid out again for the new width
+    view_->setScrollOffset(37);
     frames(1);
     const auto& quads = Director::instance().drawList().quads();
     ASSERT_FALSE(quads.empty());
-    std::vector<const DrawQuad*> rows;
+    int cut = 0, texts = 0;
     for (const DrawQuad& q : quads) {
         for (const Vec2& c : q.corners) {
             EXPECT_GE(c.x, 40 - 1e-3f);
@@ -135,29 +134,10 @@ TEST_F(WebScrollTest, NothingIsDrawnOutsideTheView) {
             EXPECT_GE(c.y, 100 - 1e-3f);
             EXPECT_LE(c.y, 250 + 1e-3f);
         }
-        if (q.texture) rows.push_back(&q);
+        if (!q.texture) continue;
+        ++texts;
+        cut += q.v0 > 1e-4f || q.v1 < 1 - 1e-4f;
     }
-    // The view shows from 150 units below the top of the page. Row i's text
-    // is 20 units centred in it (28 i + 4 to 28 i + 24 from the top): 14
-    // units of row 5's, rows 6 to 9, 16 units of row 10's. Rows partly
-    // inside are cut (their pictures with them), not left out.
-    ASSERT_EQ(rows.size(), 6u);
-    const DrawQuad& top = *rows.front();
-    const DrawQuad& bottom = *rows.back();
-    EXPECT_NEAR(top.corners[3].y - top.corners[0].y, 14, 1e-3);
-    EXPECT_NEAR(top.v0, 6 / kLine, 1e-4);
-    EXPECT_NEAR(top.v1, 1, 1e-4);
-    EXPECT_NEAR(bottom.corners[3].y - bottom.corners[0].y, 16, 1e-3);
-    EXPECT_NEAR(bottom.v0, 0, 1e-4);
-    EXPECT_NEAR(bottom.v1, 16 / kLine, 1e-4);
-}
-
-TEST_F(WebScrollTest, TextThatWrapsMakesItsRowTaller) {
-    Boxes boxes;
-    load(server_.url("/wrap"));
-    // Title 28, the long link two lines (40) and a margin, then the short one.
-    EXPECT_FLOAT_EQ(view_->contentHeight(), kRow + (2 * kLine + 8) + kRow);
-    asked_.clear();
-    tap({100, 480 - kRow - (2 * kLine + 8) - 2});
-    EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/short")});
+    EXPECT_GE(cut, 1) << "a line cut at an edge";
+    EXPECT_LT(texts, kLinks) << "lines outside the view are not drawn";
 }

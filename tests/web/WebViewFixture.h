@@ -7,6 +7,7 @@
 #include "engine/web/WebLoader.h"
 #include "engine/web/WebView.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -45,13 +46,16 @@ protected:
 
     /// Steps frames until no load is pending and the results are delivered.
     void settle() {
+        // Work may ask for more as it is delivered (a picture, a new layout).
+        auto& queue = engine::MainThreadQueue::instance();
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (engine::MainThreadQueue::instance().pending() > 0 &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            frames(1);
-        }
-        frames(2);
+        do {
+            while (queue.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                frames(1);
+            }
+            frames(2);
+        } while (queue.pending() > 0 && std::chrono::steady_clock::now() < deadline);
     }
 
     void load(const std::string& url) {
@@ -63,6 +67,29 @@ protected:
     void tap(engine::Vec2 p) {
         down(p);
         up(p);
+    }
+
+    /// The centre on screen of the first visible part of a link that reads
+    /// `text`, or of a line that does (as laid out: the tests draw no
+    /// glyphs); fails the test when the view shows none.
+    engine::Vec2 pointOf(const std::string& text) const {
+        const engine::PageLayout* layout = view_->layout();
+        EXPECT_NE(view_->nodeShowing(text), nullptr) << "nothing shows \"" << text << "\"";
+        if (!layout) return {-1, -1};
+        float top = view_->scrollOffset(), bottom = top + view_->contentSize().height;
+        auto onScreen = [&](const engine::Rect& r) {
+            float y = std::clamp(r.minY() + r.size.height / 2, top + 1, bottom - 1);
+            return view_->convertToWorldSpace(
+                {r.minX() + r.size.width / 2, view_->contentSize().height - y + top});
+        };
+        for (const auto& link : layout->links)
+            if (link.text == text)
+                for (const engine::Rect& r : link.areas)
+                    if (r.maxY() > top && r.minY() < bottom) return onScreen(r);
+        for (const auto& item : layout->items)
+            if (item.text == text && item.rect.maxY() > top && item.rect.minY() < bottom)
+                return onScreen(item.rect);
+        return {-1, -1};
     }
 
     /// The sprites the view shows (its pictures), in row order.

@@ -30,7 +30,10 @@ protected:
         {"/huge", {200, std::string(kWebMaxBodyBytes + 1, 'x'), "", false}},
         {"/deep", {200, deepPage(), "", false}},
         {"/long", {200, longPage(), "", false}},
+        {"/wrapped", {200, "<a href=/w>" + kWrapped + "</a> <a href=/next>Next</a>", "", false}},
     }};
+    // Wider than a line: it wraps.
+    static inline const std::string kWrapped = "一二三四五六七八九十一二三四五六七八九十一二三";
     // As many links as a page keeps, each with the longest text a row shows.
     static std::string longPage() {
         std::string text;
@@ -128,8 +131,7 @@ TEST_F(WebViewTest, TappingALinkRowAsksToLoadItsUrl) {
     view_->loadURL(server_.url("/page"));
     settle();
     asked_.clear();
-    // Row 0 is the title; the first link is the second row from the top.
-    Vec2 firstLink{100, 480 - WebView::kRowHeight * 1.5f};
+    Vec2 firstLink = pointOf("First app");
     auto& touch = Director::instance().touchDispatcher();
     touch.queueBegan(0, firstLink);
     frames(1);
@@ -151,7 +153,7 @@ TEST_F(WebViewTest, ViewDestroyedDuringALoadDropsTheResult) {
 
 TEST_F(WebViewTest, AViewPutBackOnStageHearsTouchesAgain) {
     load(server_.url("/page"));
-    Vec2 firstLink{100, 480 - WebView::kRowHeight * 1.5f};
+    Vec2 firstLink = pointOf("First app");
     // Taken off with cleanup (as a closing screen does), then shown again.
     RefPtr<WebView> keep = view_;
     view_->removeFromParent(true);
@@ -163,6 +165,7 @@ TEST_F(WebViewTest, AViewPutBackOnStageHearsTouchesAgain) {
 
 TEST_F(WebViewTest, ShouldStartMayTakeTheViewOffTheStage) {
     load(server_.url("/page"));
+    Vec2 firstLink = pointOf("First app");
     view_->shouldStartLoading = [this](WebView* view, const std::string& url) {
         asked_.push_back(url);
         view->removeFromParent();
@@ -170,51 +173,79 @@ TEST_F(WebViewTest, ShouldStartMayTakeTheViewOffTheStage) {
     };
     view_.reset(); // the scene held the only other reference
     asked_.clear();
-    tap({100, 480 - WebView::kRowHeight * 1.5f});
+    tap(firstLink);
     settle(); // the load and its answer outlive the view (asan)
     EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/one")});
 }
 
-TEST_F(WebViewTest, TitleRowCanBeLeftOut) {
+TEST_F(WebViewTest, TheTitleParagraphCanBeLeftOut) {
     EXPECT_FALSE(WebView::create({10, 10})->showsTitle()) << "left out unless asked for";
-    view_->setShowsTitle(false);
     load(server_.url("/page"));
+    ASSERT_NE(view_->nodeShowing("Our apps"), nullptr);
+    float withTitle = pointOf("First app").y;
+    view_->setShowsTitle(false);
+    settle();
+    EXPECT_EQ(view_->nodeShowing("Our apps"), nullptr);
+    EXPECT_GT(pointOf("First app").y, withTitle) << "the links move up into its place";
     asked_.clear();
-    tap({100, 480 - WebView::kRowHeight * 0.5f}); // now the first link's row
+    tap(pointOf("First app"));
     EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/one")});
 }
 
-// A long page is built a share a frame (its rows' text rasterised), so no
-// frame pays for all of it; the load finishes with its last row, which a
-// tap then reaches as any other.
-TEST_F(WebViewTest, ALongPageIsBuiltOverFramesAndFinishesWithItsLastRow) {
+// A long page is laid out on a loader thread and built a share a frame (its
+// lines' text rasterised), so no frame pays for all of it; the page shown
+// changes once all of it is built, and the load finishes then. Its last
+// link is tapped as any other.
+TEST_F(WebViewTest, ALongPageIsBuiltOverFramesAndFinishesWithItsLastNode) {
     view_->loadURL(server_.url("/long"));
     size_t built = 0;
     int frames = 0;
-    for (int i = 0; i < 2000 && finished_.empty(); ++i) {
+    bool shownEarly = false;
+    for (int i = 0; i < 4000 && finished_.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         this->frames(1);
-        if (view_->rowCount() == 0) continue;
-        EXPECT_LE(view_->builtRows() - built, WebView::kRowsPerFrame);
-        // Every row here holds 500 bytes or more; a frame passes its share by
-        // its last row at most (the first frame by the title too).
-        EXPECT_LE(view_->builtRows() - built, WebView::kTextBytesPerFrame / 500 + 2)
-            << "more text than a frame's share";
-        if (finished_.empty()) {
-            EXPECT_LT(view_->builtRows(), view_->rowCount());
-        }
-        built = view_->builtRows();
+        if (view_->itemCount() == 0) continue;
+        EXPECT_LE(view_->builtItems() - built, WebView::kItemsPerFrame);
+        shownEarly = shownEarly || view_->layout() != nullptr;
+        built = view_->builtItems();
         ++frames;
     }
     ASSERT_EQ(finished_, std::vector<std::string>{server_.url("/long")});
-    EXPECT_EQ(view_->builtRows(), view_->rowCount());
-    EXPECT_EQ(view_->rowCount(), WebPage::kMaxLinks + 1);
-    EXPECT_GT(frames, 1);
+    EXPECT_FALSE(shownEarly) << "a half-built page was shown";
+    EXPECT_GT(frames, 2);
+    ASSERT_NE(view_->layout(), nullptr);
+    // The page holds more text than a layout takes (PageMarkup::kMaxTextBytes):
+    // the links past it are left without words.
+    const auto& links = view_->layout()->links;
+    EXPECT_EQ(links.size(), WebPage::kMaxLinks);
+    size_t last = links.size() - 1;
+    while (last > 0 && links[last].areas.empty())
+        --last;
+    EXPECT_GT(last, WebPage::kMaxLinks / 3);
+    EXPECT_LT(last, WebPage::kMaxLinks - 1);
     view_->setScrollOffset(view_->maxScrollOffset());
     asked_.clear();
-    tap({100, 20}); // the last row, at the bottom
+    tap(pointOf(links[last].text));
     ASSERT_EQ(asked_.size(), 1u);
-    EXPECT_EQ(asked_[0], server_.url("/l" + std::to_string(WebPage::kMaxLinks - 1)));
+    EXPECT_EQ(asked_[0], server_.url("/l" + std::to_string(last)));
+}
+
+// A link over two lines is found by all its words (as a script presses
+// it) and followed from either line.
+TEST_F(WebViewTest, ALinkThatWrapsIsOneLinkOnEachLine) {
+    load(server_.url("/wrapped"));
+    ASSERT_NE(view_->layout(), nullptr);
+    const auto& link = view_->layout()->links.at(0);
+    ASSERT_EQ(link.text, kWrapped);
+    ASSERT_GE(link.areas.size(), 2u);
+    EXPECT_GT(link.areas.back().minY(), link.areas.front().minY()) << "on two lines";
+    EXPECT_NE(view_->nodeShowing(kWrapped), nullptr);
+    for (const Rect* area : {&link.areas.front(), &link.areas.back()}) {
+        asked_.clear();
+        tap(view_->convertToWorldSpace(
+            {area->minX() + area->size.width / 2, 480 - (area->minY() + area->size.height / 2)}));
+        EXPECT_EQ(asked_, std::vector<std::string>{server_.url("/w")});
+    }
 }
 
 TEST(ResolveUrl, ResolvesReferencesAgainstAPage) {

@@ -55,6 +55,22 @@ bool TtfRasterizer::install() {
         return false;
     }
     if (!gInstalled) gInstalled = std::make_unique<TtfRasterizer>();
+    // Read here, on the frame-loop thread: a loader thread that measures a
+    // page then opens it from memory. In the browser a worker's file access
+    // waits for the main thread, which may be waiting for the lock it holds.
+    gInstalled->systemPath_ = systemFontPath();
+    if (!gInstalled->systemPath_.empty() && gInstalled->systemBytes_.empty()) {
+        if (SDL_RWops* rw = SDL_RWFromFile(gInstalled->systemPath_.c_str(), "rb")) {
+            Sint64 size = SDL_RWsize(rw);
+            if (size > 0) {
+                gInstalled->systemBytes_.resize(static_cast<size_t>(size));
+                if (SDL_RWread(rw, gInstalled->systemBytes_.data(), 1, static_cast<size_t>(size)) !=
+                    static_cast<size_t>(size))
+                    gInstalled->systemBytes_.clear();
+            }
+            SDL_RWclose(rw);
+        }
+    }
     Label::setRasterizer(gInstalled.get());
     return true;
 }
@@ -84,7 +100,8 @@ std::string TtfRasterizer::systemFontPath() {
     return {};
 }
 
-TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, int pixels) {
+TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, int pixels,
+                              bool unhinted) {
     if (path.empty()) {
         if (reported_.insert(style.font).second)
             logWarning("text", "font not found: %s", style.font.c_str());
@@ -93,28 +110,66 @@ TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, 
     int fontStyle = style.systemFont && style.font.find("Bold") != std::string::npos
                         ? TTF_STYLE_BOLD
                         : TTF_STYLE_NORMAL;
-    auto key = std::make_tuple(path, pixels, fontStyle);
+    // Unhinted ones are keyed apart: a style bit the library has no use of.
+    auto key = std::make_tuple(path, pixels, fontStyle | (unhinted ? 0x100 : 0));
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixels);
+    TTF_Font* opened =
+        path == systemPath_ && !systemBytes_.empty()
+            ? TTF_OpenFontRW(
+                  SDL_RWFromConstMem(systemBytes_.data(), static_cast<int>(systemBytes_.size())), 1,
+                  pixels)
+            : TTF_OpenFont(path.c_str(), pixels);
     if (!opened) {
         if (reported_.insert(style.font).second)
             logWarning("text", "cannot open font %s: %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
     TTF_SetFontStyle(opened, fontStyle);
+    if (unhinted) TTF_SetFontHinting(opened, TTF_HINTING_NONE);
     if (fonts_.size() >= kMaxOpenFonts) closeAll();
     fonts_.emplace(std::move(key), opened);
     return opened;
 }
 
+bool TtfRasterizer::measure(std::string_view text, const LabelStyle& style, float pixelScale,
+                            float& width, FontMetrics& metrics) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    width = 0;
+    if (!TTF_WasInit()) return false;
+    int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
+    const std::string path = style.systemFont ? systemPath_ : fontFilePath(style.font);
+    // Unhinted: glyph advances as the font file gives them, not as its
+    // hinting rounds them (the browser build's cut-down copy has none).
+    TTF_Font* f = font(style, path, pixels, true);
+    if (!f) return false;
+    metrics.ascent = static_cast<float>(TTF_FontAscent(f));
+    metrics.descent = static_cast<float>(-TTF_FontDescent(f));
+    metrics.height = static_cast<float>(TTF_FontLineSkip(f));
+    if (text.empty()) return true;
+    text_.assign(text);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, text_.c_str(), &w, &h) != 0) return false;
+    width = static_cast<float>(w);
+    return true;
+}
+
 bool TtfRasterizer::rasterize(std::string_view text, const LabelStyle& style, float pixelScale,
                               int& width, int& height, std::vector<uint8_t>& rgba) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rasterizeLocked(text, style, pixelScale, width, height, rgba);
+}
+
+bool TtfRasterizer::rasterizeLocked(std::string_view text, const LabelStyle& style,
+                                    float pixelScale, int& width, int& height,
+                                    std::vector<uint8_t>& rgba) {
     width = height = 0;
     rgba.clear();
     if (text.empty()) return true;
     if (!TTF_WasInit()) return false;
     int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
-    const std::string path = style.systemFont ? systemFontPath() : fontFilePath(style.font);
+    const std::string path = style.systemFont
+                                 ? (systemPath_.empty() ? systemFontPath() : systemPath_)
+                                 : fontFilePath(style.font);
     TTF_Font* f = font(style, path, pixels);
     if (!f) return false;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -20,6 +21,8 @@ namespace engine::sdl {
 /// ask for ("Bold" in the name makes it bold). Open fonts are kept per file,
 /// pixel size and style, and the last few dozen texts drawn are kept as
 /// drawn: a label showing a value again (a day, a count) is not drawn anew.
+/// Every call holds one lock: a web page is measured on a loader thread
+/// while labels rasterise on the frame-loop thread.
 class TtfRasterizer : public TextRasterizer {
 public:
     /// Starts SDL2_ttf once and installs the process-wide rasteriser with
@@ -36,6 +39,8 @@ public:
 
     bool rasterize(std::string_view text, const LabelStyle& style, float pixelScale, int& width,
                    int& height, std::vector<uint8_t>& rgba) override;
+    bool measure(std::string_view text, const LabelStyle& style, float pixelScale, float& width,
+                 FontMetrics& metrics) override;
 
     /// The file system-font labels are drawn with: fonts/system-cjk.ttc of
     /// the resources, else the system's WenQuanYi Micro Hei, else DejaVu
@@ -46,9 +51,17 @@ public:
 
 private:
     /// The open font for `style` at `pixels`, or nullptr (logged once per
-    /// name); `path` is its file, as found (empty: none).
-    TTF_Font* font(const LabelStyle& style, const std::string& path, int pixels);
+    /// name); `path` is its file, as found (empty: none). `unhinted` for
+    /// measures that must not depend on the file's hinting.
+    TTF_Font* font(const LabelStyle& style, const std::string& path, int pixels,
+                   bool unhinted = false);
     void closeAll();
+    bool rasterizeLocked(std::string_view text, const LabelStyle& style, float pixelScale,
+                         int& width, int& height, std::vector<uint8_t>& rgba);
+
+    std::mutex mutex_;
+    std::string systemPath_;           // systemFontPath() as install() found it
+    std::vector<uint8_t> systemBytes_; // its file, read by install()
 
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     // A text as drawn, keyed by font file, sizes, alignment and text.
