@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr float kReach = FlingPlanner::kReach;
 static_assert(PlayRules::kBodyHalfSize == 0.5f, "kReach is half the diagonal of this box");
 // Far more than the rounding of a distance between two centres of a play.
 constexpr float kFarSlack = 1e-4f;
