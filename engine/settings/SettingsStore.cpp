@@ -6,6 +6,7 @@
 #include "engine/settings/FrameSettingsWriter.h"
 #include "engine/settings/ThreadedSettingsWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +165,11 @@ std::vector<std::string> SettingsStore::unsavedKeys() const {
     return keys;
 }
 
+bool SettingsStore::isSettled() const {
+    return std::all_of(values_.begin(), values_.end(),
+                       [](const auto& kv) { return kv.second.durable; });
+}
+
 std::string SettingsStore::defaultPath() {
     std::string base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -244,6 +250,11 @@ void SettingsStore::closeShared() {
 bool SettingsStore::pollShared() {
     auto& store = sharedSlot();
     return store && store->poll();
+}
+
+bool SettingsStore::sharedIsSettled() {
+    auto& store = sharedSlot();
+    return !store || store->isSettled();
 }
 
 } // namespace engine
