@@ -92,12 +92,13 @@ int64_t Director::idleFrames() const {
     return idle;
 }
 
-void Director::skipIdleFrames(int64_t frames) {
+int64_t Director::skipIdleFrames(int64_t frames) {
     frames = std::min(frames, idleFrames());
-    if (frames <= 0) return;
+    if (frames <= 0) return 0;
     if (animating_) scheduler_.skipIdleUpdates(frames, frameInterval_);
     frame_ += frames;
     trace::setFrame(frame_);
+    return frames;
 }
 
 void Director::runWithScene(RefPtr<Scene> scene) {

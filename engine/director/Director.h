@@ -92,7 +92,8 @@ public:
     /// Counts `frames` frames (at most idleFrames(), which it clamps to) as
     /// passed without running them: the frame number and the timers move on
     /// as if they had run, so every timer still fires in its own frame.
-    void skipIdleFrames(int64_t frames);
+    /// The frames counted.
+    int64_t skipIdleFrames(int64_t frames);
 
     // --- scenes --------------------------------------------------------------
     void runWithScene(RefPtr<Scene> scene);

@@ -124,7 +124,7 @@ TEST_F(IdleFramesTest, TheNoticeGoesInItsOwnFrameAfterASleep) {
     const int64_t shown = d.frame();
     const int64_t idle = d.idleFrames();
     EXPECT_EQ(idle, Director::kNoticeSeconds * 60 - 1);
-    d.skipIdleFrames(Director::kIdleForever); // clamped to the idle frames
+    EXPECT_EQ(d.skipIdleFrames(Director::kIdleForever), idle) << "clamped to the idle frames";
     EXPECT_EQ(d.frame(), shown + idle);
     ASSERT_NE(d.notice(), nullptr);
     frames(1);
