@@ -183,6 +183,9 @@ void WebGame::scheduleNext() {
     }
     asleep_ = true;
     quietenAudio();
+    // A frame asked for while the last one ran may sleep again: one wake-up.
+    if (wakeTimer_ != 0) emscripten_clear_timeout(wakeTimer_);
+    wakeTimer_ = 0;
     if (idle == engine::Director::kIdleForever) return;
     // Woken half a frame before the first frame with work falls due, so
     // the animation frame after it runs that frame.
