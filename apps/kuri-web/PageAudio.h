@@ -15,8 +15,7 @@ namespace kuri {
 /// starts it as before (browsers allow no earlier start).
 class PageAudio : public engine::AudioDevice {
 public:
-    explicit PageAudio(std::unique_ptr<engine::sdl::MixerAudio> mixer)
-        : mixer_(std::move(mixer)) {}
+    explicit PageAudio(std::unique_ptr<engine::sdl::MixerAudio> mixer) : mixer_(std::move(mixer)) {}
 
     const char* name() const override { return mixer_->name(); }
     bool load(const std::string& path) override { return mixer_->load(path); }

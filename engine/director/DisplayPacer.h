@@ -37,7 +37,9 @@ public:
     /// loop that slept until then let pass).
     int64_t dueBy(double nowMs) const;
     /// The time the step `steps` steps after the next one falls due.
-    double dueOf(int64_t steps) const { return nextDue_ + static_cast<double>(steps) * intervalMs_; }
+    double dueOf(int64_t steps) const {
+        return nextDue_ + static_cast<double>(steps) * intervalMs_;
+    }
     /// At the start and after a pause (the loop slept, the page was hidden),
     /// at `nowMs`: the next refresh runs one step and the time base starts
     /// from it, whatever time passed. That step falls due no earlier than
