@@ -25,7 +25,7 @@ const phone = { viewport: { width: 390, height: 844 }, hasTouch: true };
 const settleMs = 3000, stillMs = 10000;
 
 function report(name, value, bound, unit, pass) {
-  console.log(`${name.padEnd(22)} ${String(value).padStart(10)} ${unit.padEnd(4)} bound ${bound} ${unit}  ${pass ? 'met' : 'NOT MET'}`);
+  console.log(`${name.padEnd(24)} ${String(value).padStart(10)} ${unit.padEnd(4)} bound ${bound} ${unit}  ${pass ? 'met' : 'NOT MET'}`);
   return pass;
 }
 
