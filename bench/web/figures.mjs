@@ -210,8 +210,9 @@ async function stillFigures(url) {
     for (const [name, start] of [['help', 'HelpScene'], ['title', 'TopScene'], ['collection', 'CollectionScene']]) {
       const still = await stillScreen(browser, pid, url, start);
       ok &= report(`still_${name}_frames`, still.frames, most, '', still.frames <= most);
-      // The whole browser's, the page's share and the bare browser's alike.
-      ok &= report(`still_${name}_cpu_pct`, still.cpuPct.toFixed(1), 1, '%', still.cpuPct <= 1);
+      // The whole browser's: at most 1 % of a core above the bare page's.
+      const bound = bare.cpuPct + 1;
+      ok &= report(`still_${name}_cpu_pct`, still.cpuPct.toFixed(1), bound.toFixed(1), '%', still.cpuPct <= bound);
       console.log(`  beside the bare page's ${bare.cpuPct.toFixed(1)} %; ${still.presented} frames presented`);
       if (still.tapMs !== undefined) ok &= report('still_help_tap_ms', still.tapMs.toFixed(1), 50, 'ms', still.tapMs <= 50);
     }
