@@ -99,7 +99,9 @@ async function liveAutoplay(browser, url) {
   const gapFrames = inMinute.reduce((n, [frame], i) => n + (i > 0 ? frame - inMinute[i - 1][0] - 1 : 0), 0);
   const slept = skipped.filter(([first]) => first > start && first <= last)
     .reduce((n, [first, count]) => n + Math.min(count, last - first + 1), 0);
-  return { presented: inMinute.length, expected: last - start + 1, unshown: gapFrames - slept, slept, worst };
+  // For the reader: the worst after the first second, past the page's start-up.
+  const settled = Math.max(0, ...inMinute.filter(([frame]) => frame > start + 60).map(([, , late]) => late));
+  return { presented: inMinute.length, expected: last - start + 1, unshown: gapFrames - slept, slept, worst, settled };
 }
 
 // CPU ticks (1/100 s) used so far by `pid` and every process under it.
@@ -251,6 +253,7 @@ try {
     console.log(`autoplay_presented    ${String(live.presented).padStart(10)}      of ${live.expected} frames in ${autoplaySeconds} s (${live.slept} slept through)`);
     ok &= report('autoplay_unshown', live.unshown, 0, '', live.unshown === 0);
     ok &= report('autoplay_worst_late_ms', live.worst.toFixed(1), 20, 'ms', live.worst <= 20);
+    console.log(`  after its first second: worst ${live.settled.toFixed(1)} ms`);
   }
   if (parts.has('still')) ok &= await stillFigures(server.url);
 } finally {
