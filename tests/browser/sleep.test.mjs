@@ -62,6 +62,17 @@ test('a tap on a sleeping screen is answered at once', { timeout: 60000 }, async
   assert.ok(idle >= 60, `${idle} frames slept through before frame ${scene.f}`);
   await sleep(300);
   assert.ok(await framesOver(page, 300) >= 10, 'the flip to the title asks for frames');
+  // No burst of steps for the time asleep: between two frames shown, the
+  // frames not shown were slept through (a loaded machine may run two steps
+  // in one animation frame now and then, never a burst).
+  const record = await frameRecord(page);
+  const slept = new Set(record.skipped.flatMap(([first, count]) => Array.from({ length: count }, (_, i) => first + i)));
+  const shownFrames = record.presented.map(([f]) => f);
+  for (let i = 1; i < shownFrames.length; i++) {
+    let unshown = 0;
+    for (let f = shownFrames[i - 1] + 1; f < shownFrames[i]; f++) if (!slept.has(f)) unshown++;
+    assert.ok(unshown <= 1, `${unshown} steps run and not shown before frame ${shownFrames[i]}`);
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });
