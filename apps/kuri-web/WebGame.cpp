@@ -1,5 +1,6 @@
 #include "apps/kuri-web/WebGame.h"
 
+#include "apps/kuri-web/PageAudio.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/MixerAudio.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
@@ -22,17 +23,18 @@
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/ModalDialog.h"
 
-#include <cmath>
+#include <algorithm>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 namespace kuri {
 namespace {
 
-// Steps run at once to catch up after a stall (a hidden tab, a slow frame).
-constexpr int64_t kMaxCatchUp = 4;
-// A display at 60 Hz calls a little early or late; a step falls due this
-// much of a frame before its time, so each refresh runs exactly one.
-constexpr double kEarlyFraction = 0.25;
+// Fewer idle frames than this are run: a sleep would save nothing.
+constexpr int64_t kShortestSleep = 2;
+// How often a sleeping game looks whether its last sound has ended.
+constexpr double kAudioCheckMs = 250;
 
 } // namespace
 
@@ -83,9 +85,11 @@ bool WebGame::open(std::string& error) {
     engine::sdl::TtfRasterizer::install();
     // The browser keeps the sound suspended until the first touch.
     std::string why;
-    if (auto audio = engine::sdl::MixerAudio::open(why))
+    if (auto mixer = engine::sdl::MixerAudio::open(why)) {
+        auto audio = std::make_unique<PageAudio>(std::move(mixer));
+        audio_ = audio.get();
         engine::AudioEngine::instance().setDevice(std::move(audio));
-    else
+    } else
         engine::logWarning("audio", "%s; sound effects are silent", why.c_str());
 
     auto host =
@@ -113,18 +117,32 @@ bool WebGame::start(std::unique_ptr<engine::Application> app) {
     renderer_->setDesignSize(director.designSize());
     updateCanvasSize();
     current_ = this;
-    startMs_ = emscripten_get_now();
     engine::web::page::gameStarted();
-    // One call an animation frame; the browser pauses them in a hidden tab.
-    emscripten_set_main_loop_arg(&WebGame::frameThunk, this, 0, 0);
+    // One step an animation frame; the browser pauses them in a hidden tab.
+    pacer_.restart(emscripten_get_now());
+    requestFrame();
     return true;
 }
 
-void WebGame::frameThunk(void* self) {
-    static_cast<WebGame*>(self)->frame();
+int WebGame::frameThunk(double refreshMs, void* self) {
+    static_cast<WebGame*>(self)->frame(refreshMs);
+    return 0; // the next one is asked for by scheduleNext()
 }
 
-void WebGame::frame() {
+void WebGame::wakeThunk(void* self) {
+    auto* game = static_cast<WebGame*>(self);
+    game->wakeTimer_ = 0;
+    game->wakeUp(true);
+}
+
+void WebGame::requestFrame() {
+    if (frameRequested_) return;
+    frameRequested_ = true;
+    emscripten_request_animation_frame(&WebGame::frameThunk, this);
+}
+
+void WebGame::frame(double refreshMs) {
+    frameRequested_ = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         // Input comes from the page's pointer events; SDL is asked only
@@ -134,36 +152,81 @@ void WebGame::frame() {
             updateCanvasSize();
     }
     auto& director = engine::Director::instance();
-    const double interval = 1000.0 * director.animationInterval();
-    const double now = emscripten_get_now();
-    // Frame k falls due at the start of its interval, k intervals after the
-    // first: it is stepped and shown then.
-    int64_t due = static_cast<int64_t>(std::floor((now - startMs_) / interval + kEarlyFraction)) +
-                  1 - framesRun_;
-    if (due > kMaxCatchUp) {
-        // Too far behind: run a few and count afresh from here.
-        framesRun_ += due - kMaxCatchUp;
-        due = kMaxCatchUp;
-    }
-    for (int64_t i = 0; i < due; ++i) {
+    pacer_.setInterval(1000.0 * director.animationInterval());
+    const int steps = pacer_.stepsFor(refreshMs);
+    for (int i = 0; i < steps; ++i) {
         if (autoplay_) autoplay_->beforeFrame();
         director.mainLoop();
-        ++framesRun_;
     }
-    if (due > 0 && !hidden_) {
+    if (steps > 0 && !hidden_) {
         renderer_->setDesignSize(director.designSize());
         // A frame that changed nothing is not drawn again: the canvas
         // already shows its picture, so it counts as shown all the same.
         renderer_->present(director.drawList());
-        // The newest frame fell due its number of intervals after the start.
-        const double due = startMs_ + static_cast<double>(framesRun_ - 1) * interval;
-        engine::web::page::framePresented(framesRun_ - 1, emscripten_get_now() - due);
+        engine::web::page::framePresented(director.frame(),
+                                          emscripten_get_now() - pacer_.lastDue());
         if (!presented_) {
             presented_ = true;
             engine::logTag("main", "first frame presented");
             engine::web::page::firstFramePresented();
         }
     }
+    scheduleNext();
+}
+
+void WebGame::scheduleNext() {
+    // The player acts on frames of its own: it never lets the game sleep.
+    const int64_t idle = autoplay_ ? 0 : engine::Director::instance().idleFrames();
+    if (idle < kShortestSleep) {
+        requestFrame();
+        return;
+    }
+    asleep_ = true;
+    quietenAudio();
+    // A frame asked for while the last one ran may sleep again: one wake-up.
+    if (wakeTimer_ != 0) emscripten_clear_timeout(wakeTimer_);
+    wakeTimer_ = 0;
+    if (idle == engine::Director::kIdleForever) return;
+    // Woken half a frame before the first frame with work falls due, so
+    // the animation frame after it runs that frame.
+    const double wakeAt = pacer_.dueOf(idle) - 0.5 * pacer_.interval();
+    wakeTimer_ = emscripten_set_timeout(&WebGame::wakeThunk,
+                                        std::max(0.0, wakeAt - emscripten_get_now()), this);
+}
+
+void WebGame::quietenThunk(void* self) {
+    auto* game = static_cast<WebGame*>(self);
+    game->audioTimer_ = 0;
+    game->quietenAudio();
+}
+
+void WebGame::quietenAudio() {
+    if (!audio_ || !asleep_ || audioTimer_ != 0 || audio_->quieten()) return;
+    audioTimer_ = emscripten_set_timeout(&WebGame::quietenThunk, kAudioCheckMs, this);
+}
+
+void WebGame::wakeUp(bool countPassed) {
+    if (!asleep_) {
+        requestFrame();
+        return;
+    }
+    asleep_ = false;
+    for (long* timer : {&wakeTimer_, &audioTimer_}) {
+        if (*timer != 0) emscripten_clear_timeout(*timer);
+        *timer = 0;
+    }
+    // The frames slept through did nothing: they are counted, not run (at
+    // most the idle ones, however late this wake-up).
+    const int64_t first = engine::Director::instance().frame() + 1;
+    if (countPassed && !hidden_) {
+        const int64_t skipped =
+            engine::Director::instance().skipIdleFrames(pacer_.dueBy(emscripten_get_now()));
+        if (skipped > 0) engine::web::page::framesSkipped(first, skipped);
+    }
+    // No burst of steps for the time asleep: the next animation frame runs
+    // one, and the clock goes on from it.
+    pacer_.restart(emscripten_get_now());
+    requestFrame();
 }
 
 void WebGame::updateCanvasSize() {
@@ -175,6 +238,7 @@ void WebGame::updateCanvasSize() {
 }
 
 void WebGame::touch(int phase, int finger, engine::Vec2 point) {
+    wakeUp(true);
     auto& touches = engine::Director::instance().touchDispatcher();
     switch (phase) {
     case 0:
@@ -193,6 +257,7 @@ void WebGame::touch(int phase, int finger, engine::Vec2 point) {
 }
 
 void WebGame::back() {
+    wakeUp(true);
     if (dialog_) {
         dialog_->back();
         return;
@@ -201,6 +266,7 @@ void WebGame::back() {
 }
 
 void WebGame::page(const engine::PageRequest& request) {
+    wakeUp(true);
     if (dialog_) return; // the dialog is modal: nothing below it moves
     const char* what = request.source == engine::PageRequest::Source::Wheel ? "wheel" : "key";
     engine::logTag("input", "%s %s", what,
@@ -208,6 +274,7 @@ void WebGame::page(const engine::PageRequest& request) {
 }
 
 void WebGame::accept() {
+    wakeUp(true);
     if (dialog_) dialog_->accept();
 }
 
@@ -216,13 +283,14 @@ void WebGame::lifecycle(bool hidden) {
     hidden_ = hidden;
     if (hidden) {
         engine::logTag("input", "background");
+        wakeUp(false);
         app_->applicationDidEnterBackground();
     } else {
         engine::logTag("input", "foreground");
-        app_->applicationWillEnterForeground();
         // Time spent hidden is not played: frames go on from now.
-        startMs_ = emscripten_get_now() -
-                   framesRun_ * 1000.0 * engine::Director::instance().animationInterval();
+        wakeUp(false);
+        pacer_.restart(emscripten_get_now());
+        app_->applicationWillEnterForeground();
     }
 }
 

@@ -113,6 +113,10 @@ EMSCRIPTEN_KEEPALIVE void kuri_web_page(int source, int steps, float x, float y)
 EMSCRIPTEN_KEEPALIVE void kuri_web_lifecycle(int hidden) {
     if (auto* game = kuri::WebGame::current()) game->lifecycle(hidden != 0);
 }
+// The page's size changed: the next frame draws at the new size.
+EMSCRIPTEN_KEEPALIVE void kuri_web_wake() {
+    if (auto* game = kuri::WebGame::current()) game->wake();
+}
 EMSCRIPTEN_KEEPALIVE void kuri_web_tree() {
     if (auto* game = kuri::WebGame::current()) game->dumpTree();
 }

@@ -75,6 +75,32 @@ void Director::mainLoop() {
     if (drawsEveryFrame_) buildDrawList();
 }
 
+int64_t Director::idleFrames() const {
+    int64_t idle = kIdleForever;
+    // Stopped, a frame runs nothing of these (queued input waits for the
+    // start). The cheap checks come first: a busy frame answers at once.
+    if (animating_) {
+        if (touch_->hasQueued() || outgoing_ || pending_ || actions_.size() > 0 ||
+            queue_.pending() > 0)
+            return 0;
+        idle = scheduler_.idleUpdates(frameInterval_);
+        if (idle == 0) return 0;
+    }
+    // The notice goes in the frame that reaches its end.
+    if (notice_) idle = std::min(idle, std::max<int64_t>(noticeEndFrame_ - frame_ - 1, 0));
+    if (idle > 0 && !SettingsStore::sharedIsSettled()) return 0;
+    return idle;
+}
+
+int64_t Director::skipIdleFrames(int64_t frames) {
+    frames = std::min(frames, idleFrames());
+    if (frames <= 0) return 0;
+    if (animating_) scheduler_.skipIdleUpdates(frames, frameInterval_);
+    frame_ += frames;
+    trace::setFrame(frame_);
+    return frames;
+}
+
 void Director::runWithScene(RefPtr<Scene> scene) {
     if (!scene) return;
     pending_ = std::move(scene);

@@ -76,8 +76,24 @@ public:
     bool isAnimating() const { return animating_; }
     /// Runs one frame of exactly frameInterval().
     void mainLoop();
-    /// Frames since start (every call of mainLoop, running or stopped).
+    /// Frames since start (every call of mainLoop, running or stopped, and
+    /// every frame skipped with skipIdleFrames).
     int64_t frame() const override { return frame_; }
+    /// How many frames after the last one would do nothing at all: no
+    /// queued input or posted work, no work of another thread on its way,
+    /// no action, transition, scene change or per-frame callback, no timer
+    /// or notice end falling due, every stored value durable. 0 when the
+    /// next frame has work; kIdleForever when only input or another
+    /// thread's work can start any. A loop may sleep through them (a frame
+    /// that does nothing draws the same picture) and count them with
+    /// skipIdleFrames().
+    int64_t idleFrames() const;
+    static constexpr int64_t kIdleForever = Scheduler::kNoCall;
+    /// Counts `frames` frames (at most idleFrames(), which it clamps to) as
+    /// passed without running them: the frame number and the timers move on
+    /// as if they had run, so every timer still fires in its own frame.
+    /// The frames counted.
+    int64_t skipIdleFrames(int64_t frames);
 
     // --- scenes --------------------------------------------------------------
     void runWithScene(RefPtr<Scene> scene);

@@ -80,6 +80,26 @@ void Scheduler::update(Ticks dt) {
     compact();
 }
 
+int64_t Scheduler::idleUpdates(Ticks dt) const {
+    if (dt <= 0) return 0;
+    int64_t idle = kNoCall;
+    for (const auto& t : timers_) {
+        if (t->removed || !t->target->isRunning()) continue;
+        if (t->interval == 0) return 0;
+        // Called in the first update that takes `elapsed` to its interval.
+        const Ticks left = std::max<Ticks>(t->interval - t->elapsed, 1);
+        idle = std::min(idle, (left + dt - 1) / dt - 1);
+    }
+    return idle;
+}
+
+void Scheduler::skipIdleUpdates(int64_t updates, Ticks dt) {
+    updates = std::min(updates, idleUpdates(dt));
+    if (updates <= 0) return;
+    for (auto& t : timers_)
+        if (!t->removed && t->target->isRunning()) t->elapsed += updates * dt;
+}
+
 void Scheduler::compact() {
     if (!needsCompact_) return;
     std::erase_if(timers_, [](const auto& t) { return t->removed; });

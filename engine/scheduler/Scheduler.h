@@ -2,6 +2,7 @@
 
 #include "engine/base/Ticks.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,17 @@ public:
     /// Advances every timer by `dt`. Timers scheduled during this frame
     /// (before or during the call) wait for the next frame.
     void update(Ticks dt);
+
+    /// Updates of `dt` after this frame's that would call nothing, for a
+    /// loop that sleeps through them: 0 with a per-frame callback, kNoCall
+    /// when no timer whose node is on stage is left (a timer of a node off
+    /// stage waits for something else to bring it back).
+    int64_t idleUpdates(Ticks dt) const;
+    static constexpr int64_t kNoCall = INT64_MAX / 4;
+    /// Moves every interval timer on by `updates` updates of `dt` that call
+    /// nothing (at most idleUpdates(dt), which it clamps to): the timers
+    /// then fire in the same frames as if those updates had run.
+    void skipIdleUpdates(int64_t updates, Ticks dt);
 
     /// Forgets every timer (tests).
     void reset();

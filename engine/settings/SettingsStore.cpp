@@ -6,6 +6,7 @@
 #include "engine/settings/FrameSettingsWriter.h"
 #include "engine/settings/ThreadedSettingsWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -163,6 +164,11 @@ std::vector<std::string> SettingsStore::unsavedKeys() const {
     return keys;
 }
 
+bool SettingsStore::isSettled() const {
+    return std::all_of(values_.begin(), values_.end(),
+                       [](const auto& kv) { return kv.second.durable; });
+}
+
 namespace {
 // Held while the process-wide store is (re)opened or closed, so that a last
 // resort from another thread never flushes a writer that is going away.
@@ -226,6 +232,11 @@ void SettingsStore::closeShared() {
 bool SettingsStore::pollShared() {
     auto& store = sharedSlot();
     return store && store->poll();
+}
+
+bool SettingsStore::sharedIsSettled() {
+    auto& store = sharedSlot();
+    return !store || store->isSettled();
 }
 
 } // namespace engine

@@ -100,6 +100,9 @@ public:
     bool flush(std::chrono::milliseconds limit);
     /// Keys whose latest value is not durable, in key order.
     std::vector<std::string> unsavedKeys() const;
+    /// Whether every key's latest value is durable (nothing left for
+    /// poll() to do).
+    bool isSettled() const;
 
     /// Hears every value that became durable, on the frame-loop thread.
     using DurableListener =
@@ -122,6 +125,8 @@ public:
     /// poll() of the process-wide store when there is one (the director's
     /// frame calls it); false otherwise.
     static bool pollShared();
+    /// isSettled() of the process-wide store; true when there is none.
+    static bool sharedIsSettled();
     /// flush() of the process-wide store when there is one (the programs'
     /// exit); the keys never saved go to `unsaved`. True when none.
     static bool flushShared(std::chrono::milliseconds limit, std::vector<std::string>& unsaved);

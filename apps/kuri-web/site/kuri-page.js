@@ -248,7 +248,11 @@
     canvas.style.top = Math.floor((h - ch) / 2) + 'px';
   }
   layout();
-  window.addEventListener('resize', layout);
+  window.addEventListener('resize', () => {
+    layout();
+    // A sleeping game draws again at the new size.
+    if (live) Module._kuri_web_wake();
+  });
 
   // --- input ---------------------------------------------------------------
   // Pointer events: every finger and the mouse, each with a small stable id
@@ -327,6 +331,16 @@
     if (ctx && ctx.state === 'suspended') ctx.resume();
   }
 
+  // The game stops the audio while it sleeps with nothing playing (it
+  // would mix silence all the while) and starts it before its next sound;
+  // before the first touch only the touch starts it.
+  function gameAudio(on) {
+    const ctx = (Module.SDL2 && Module.SDL2.audioContext) || null;
+    if (!ctx) return;
+    if (!on && ctx.state === 'running') ctx.suspend();
+    else if (on && audioResumed && ctx.state === 'suspended') ctx.resume();
+  }
+
   // A hidden page is the game in the background.
   document.addEventListener('visibilitychange', () => {
     if (!live) return;
@@ -372,10 +386,18 @@
         const times = window.Module.kuri.frameTimes;
         if (times) times.push([frame, performance.now(), lateMs]);
       },
+      // With frame-times, the frames slept through (nothing would have
+      // changed in them): [first, count].
+      skippedFrames: params.has('frame-times') ? [] : null,
+      skipped: (first, count) => {
+        const skipped = window.Module.kuri.skippedFrames;
+        if (skipped) skipped.push([first, count]);
+      },
       firstFrame: () => console.log('kuri-first-frame ' + performance.now().toFixed(1)),
       // A script run's end: what it wrote is made durable first.
       finished: (status) => { storage.flush().then(() => finish(status)); },
       notice: showNotice,
+      audio: gameAudio,
       screenshot: (name, path) => {
         const bytes = FS.readFile(path);
         let binary = '';

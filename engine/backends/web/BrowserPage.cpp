@@ -16,6 +16,8 @@ EM_JS(void, kuri_page_started, (), { Module.kuri.started(); });
 EM_JS(void, kuri_page_first_frame, (), { Module.kuri.firstFrame(); });
 EM_JS(void, kuri_page_presented, (double frame, double lateMs),
       { Module.kuri.presented(frame, lateMs); });
+EM_JS(void, kuri_page_skipped, (double first, double count),
+      { Module.kuri.skipped(first, count); });
 EM_JS(void, kuri_page_finished, (int status), { Module.kuri.finished(status); });
 EM_JS(int, kuri_page_script_mode, (), { return Module.kuri.scriptMode ? 1 : 0; });
 
@@ -43,6 +45,9 @@ void firstFramePresented() {
 }
 void framePresented(int64_t frame, double lateMs) {
     kuri_page_presented(static_cast<double>(frame), lateMs);
+}
+void framesSkipped(int64_t first, int64_t count) {
+    kuri_page_skipped(static_cast<double>(first), static_cast<double>(count));
 }
 void scriptFinished(int status) {
     kuri_page_finished(status);

@@ -27,6 +27,9 @@ void firstFramePresented();
 /// Frame `frame` was presented `lateMs` after it fell due (the page may
 /// keep these, for benchmarks).
 void framePresented(int64_t frame, double lateMs);
+/// The `count` frames from `first` on were slept through: they would have
+/// changed nothing, so none was run or asked of the browser.
+void framesSkipped(int64_t first, int64_t count);
 /// A script run ended with `status`; the page makes the store durable,
 /// then logs the status.
 void scriptFinished(int status);
