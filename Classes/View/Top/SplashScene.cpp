@@ -11,6 +11,8 @@
 #include "engine/platform/Log.h"
 #include "engine/render/TextureCache.h"
 
+#include <optional>
+
 namespace {
 // The same picture on every screen size: the name skips imageString.
 constexpr const char* kPicture = kSplashPicture;
@@ -39,7 +41,13 @@ void SplashScene::onEnterTransitionDidFinish() {
 }
 
 void SplashScene::gotoGame() {
-    if (auto title = Screen<TopScene>::scene(*session_))
+    // The title is not seen before the fade's second half: its pictures
+    // decode off the frame-loop thread meanwhile, as for any screen opened
+    // behind a transition.
+    std::optional<engine::TextureCache::BackgroundLoads> pictures(std::in_place);
+    auto title = Screen<TopScene>::scene(*session_);
+    pictures.reset();
+    if (title)
         transitScene(std::move(title));
     else
         engine::log("TopScene failed to build");
