@@ -14,12 +14,12 @@ constexpr double kSmoothing = 1.0 / 32;
 void DisplayPacer::setInterval(double intervalMs) {
     if (intervalMs == intervalMs_) return;
     intervalMs_ = intervalMs;
-    refreshMs_ = 0;
+    refreshMs_ = intervalMs;
     started_ = false;
 }
 
 bool DisplayPacer::locked() const {
-    return refreshMs_ > 0 && std::abs(refreshMs_ - intervalMs_) <= kLockTolerance * intervalMs_;
+    return lastAboutOne_ && std::abs(refreshMs_ - intervalMs_) <= kLockTolerance * intervalMs_;
 }
 
 int64_t DisplayPacer::dueBy(double nowMs) const {
@@ -37,7 +37,10 @@ int DisplayPacer::stepsFor(double refreshMs) {
     const double gap = refreshMs - lastRefresh_;
     lastRefresh_ = refreshMs;
     const bool aboutOne = gap >= 0.5 * intervalMs_ && gap <= 1.5 * intervalMs_;
-    if (aboutOne) refreshMs_ = refreshMs_ > 0 ? refreshMs_ + (gap - refreshMs_) * kSmoothing : gap;
+    lastAboutOne_ = aboutOne;
+    // Every refresh that did not miss one tells the display's rate; a
+    // longer gap is the page's stall, not the display.
+    if (gap > 0 && gap <= 1.5 * intervalMs_) refreshMs_ += (gap - refreshMs_) * kSmoothing;
     if (aboutOne && locked()) {
         lastDue_ = refreshMs;
         nextDue_ = refreshMs + intervalMs_;

@@ -59,9 +59,14 @@ private:
     double lastRefresh_ = 0;
     double nextDue_ = 0;
     double lastDue_ = 0;
-    // The display's refresh interval, smoothed over refreshes that came
-    // about one step apart; 0 until one did.
-    double refreshMs_ = 0;
+    // The display's refresh interval, smoothed over refreshes that missed
+    // none. It starts at the step interval (the common
+    // display) so that a page's first refreshes, often uneven while it
+    // starts, already get one step each; refreshes at another rate move it
+    // out of the lock within a few.
+    double refreshMs_ = intervalMs_;
+    // Whether the last refresh came about one step after the one before.
+    bool lastAboutOne_ = true;
 };
 
 } // namespace engine

@@ -59,6 +59,22 @@ TEST(DisplayPacerTest, ADisplayAtTheStepRateGetsOneStepEveryRefresh) {
     }
 }
 
+// A page's first refreshes come unevenly while it starts (its first frame
+// builds the screen): a display at the step rate shows every step from the
+// first refresh on, not only once its rate is measured.
+TEST(DisplayPacerTest, AnUnevenStartStillGetsOneStepEveryRefresh) {
+    for (double firstGap : {9.0, 22.0, 24.0}) {
+        SCOPED_TRACE(testing::Message() << "first gap " << firstGap << " ms");
+        DisplayPacer pacer(kStep);
+        pacer.restart(1000);
+        std::vector<double> times{1000, 1000 + firstGap};
+        for (int i = 1; i < 120; ++i)
+            times.push_back(times[1] + i * kStep);
+        const auto steps = stepsOf(pacer, times);
+        EXPECT_EQ(count(steps, 1), static_cast<int>(steps.size()));
+    }
+}
+
 // At other rates the steps keep the clock's 60 a second: none are run
 // faster because refreshes come more often.
 TEST(DisplayPacerTest, OtherRatesKeepSixtyStepsASecond) {
