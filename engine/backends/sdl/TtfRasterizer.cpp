@@ -55,22 +55,13 @@ bool TtfRasterizer::install() {
         return false;
     }
     if (!gInstalled) gInstalled = std::make_unique<TtfRasterizer>();
-    // Read here, on the frame-loop thread: a loader thread that measures a
-    // page then opens it from memory. In the browser a worker's file access
-    // waits for the main thread, which may be waiting for the lock it holds.
+    // Mapped here, on the frame-loop thread: a loader thread that measures
+    // a page then opens it from memory. In the browser a worker's file
+    // access waits for the main thread, which may be waiting for the lock it
+    // holds. A mapping costs only the pages the glyphs read, not the file.
     gInstalled->systemPath_ = systemFontPath();
-    if (!gInstalled->systemPath_.empty() && gInstalled->systemBytes_.empty()) {
-        if (SDL_RWops* rw = SDL_RWFromFile(gInstalled->systemPath_.c_str(), "rb")) {
-            Sint64 size = SDL_RWsize(rw);
-            if (size > 0) {
-                gInstalled->systemBytes_.resize(static_cast<size_t>(size));
-                if (SDL_RWread(rw, gInstalled->systemBytes_.data(), 1, static_cast<size_t>(size)) !=
-                    static_cast<size_t>(size))
-                    gInstalled->systemBytes_.clear();
-            }
-            SDL_RWclose(rw);
-        }
-    }
+    if (!gInstalled->systemPath_.empty() && gInstalled->systemFile_.empty())
+        gInstalled->systemFile_ = MappedFile(gInstalled->systemPath_);
     Label::setRasterizer(gInstalled.get());
     return true;
 }
@@ -114,9 +105,9 @@ TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, 
     auto key = std::make_tuple(path, pixels, fontStyle | (unhinted ? 0x100 : 0));
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* opened =
-        path == systemPath_ && !systemBytes_.empty()
+        path == systemPath_ && !systemFile_.empty()
             ? TTF_OpenFontRW(
-                  SDL_RWFromConstMem(systemBytes_.data(), static_cast<int>(systemBytes_.size())), 1,
+                  SDL_RWFromConstMem(systemFile_.data(), static_cast<int>(systemFile_.size())), 1,
                   pixels)
             : TTF_OpenFont(path.c_str(), pixels);
     if (!opened) {

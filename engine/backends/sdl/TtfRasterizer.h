@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/files/MappedFile.h"
 #include "engine/text/TextRasterizer.h"
 
 #include <cstdint>
@@ -60,8 +61,8 @@ private:
                          int& width, int& height, std::vector<uint8_t>& rgba);
 
     std::mutex mutex_;
-    std::string systemPath_;           // systemFontPath() as install() found it
-    std::vector<uint8_t> systemBytes_; // its file, read by install()
+    std::string systemPath_; // systemFontPath() as install() found it
+    MappedFile systemFile_;  // its file, mapped by install()
 
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     // A text as drawn, keyed by font file, sizes, alignment and text.
