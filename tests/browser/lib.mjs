@@ -138,11 +138,11 @@ export function runKuriSim(scriptPath, options) {
   }
 }
 
-// A web view's laid-out page stands apart in a tree: its lines break where
-// the build's own text measures say, and the browser build draws with a
-// cut-down copy of the font and its own text library build, whose widths
-// differ by a pixel here and there. The view itself (place, size, shown)
-// is compared; what it lays out is compared by the native tests.
+// A web view's laid-out page stands apart in a tree: its lines are placed
+// by the text library's font metrics, and the browser build's own build of
+// that library measures some sizes a pixel taller (the same font file and
+// window lay out alike natively). The view itself (place, size, shown) is
+// compared; what it lays out is compared by the native tests.
 function withoutLaidOutPages(node) {
   if (node.type === 'WebView') return { ...node, children: [] };
   return node.children ? { ...node, children: node.children.map(withoutLaidOutPages) } : node;
