@@ -139,10 +139,9 @@ export function runKuriSim(scriptPath, options) {
 }
 
 // A web view's laid-out page stands apart in a tree: its lines are placed
-// by the text library's font metrics, and the browser build's own build of
-// that library measures some sizes a pixel taller (the same font file and
-// window lay out alike natively). The view itself (place, size, shown) is
-// compared; what it lays out is compared by the native tests.
+// by measured font metrics, and the browser build sets some lines a pixel
+// further apart than the native one does. The view itself (place, size,
+// shown) is compared; what it lays out is checked by the native tests.
 function withoutLaidOutPages(node) {
   if (node.type === 'WebView') return { ...node, children: [] };
   return node.children ? { ...node, children: node.children.map(withoutLaidOutPages) } : node;
