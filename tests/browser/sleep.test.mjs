@@ -67,7 +67,10 @@ test('a tap on a sleeping screen is answered at once', { timeout: 60000 }, async
   // in one animation frame now and then, never a burst).
   const record = await frameRecord(page);
   const slept = new Set(record.skipped.flatMap(([first, count]) => Array.from({ length: count }, (_, i) => first + i)));
-  const shownFrames = record.presented.map(([f]) => f);
+  // From the first sleep on: the page's start-up may catch up after a slow
+  // first frame, which is not what this asks.
+  const firstSlept = Math.min(...record.skipped.map(([first]) => first));
+  const shownFrames = record.presented.map(([f]) => f).filter((f) => f >= firstSlept - 1);
   for (let i = 1; i < shownFrames.length; i++) {
     let unshown = 0;
     for (let f = shownFrames[i - 1] + 1; f < shownFrames[i]; f++) if (!slept.has(f)) unshown++;
