@@ -11,8 +11,6 @@
 #include "engine/platform/Log.h"
 #include "engine/render/TextureCache.h"
 
-#include <optional>
-
 namespace {
 // The same picture on every screen size: the name skips imageString.
 constexpr const char* kPicture = kSplashPicture;
@@ -44,9 +42,11 @@ void SplashScene::gotoGame() {
     // The title is not seen before the fade's second half: its pictures
     // decode off the frame-loop thread meanwhile, as for any screen opened
     // behind a transition.
-    std::optional<engine::TextureCache::BackgroundLoads> pictures(std::in_place);
-    auto title = Screen<TopScene>::scene(*session_);
-    pictures.reset();
+    engine::RefPtr<engine::Scene> title;
+    {
+        engine::TextureCache::BackgroundLoads pictures;
+        title = Screen<TopScene>::scene(*session_);
+    }
     if (title)
         transitScene(std::move(title));
     else
