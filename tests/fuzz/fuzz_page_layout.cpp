@@ -7,6 +7,7 @@
 // for the largest page the loader takes), whatever its tables, floats and
 // styles nest.
 
+#include "PageBounds.h"
 #include "engine/web/PageLayout.h"
 #include "engine/web/WebFetch.h"
 #include "engine/web/WebPage.h"
@@ -20,18 +21,6 @@
 #include <string_view>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowdown = 10; // the sanitizers' own cost
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kSlowdown = 10;
-#else
-constexpr double kSlowdown = 1;
-#endif
-#else
-constexpr double kSlowdown = 1;
-#endif
 
 bool finite(const engine::Rect& r) {
     return std::isfinite(r.minX()) && std::isfinite(r.minY()) && std::isfinite(r.size.width) &&
@@ -59,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto start = std::chrono::steady_clock::now();
     engine::PageLayout layout = engine::PageLayout::layout(page.markup, options);
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    double bound = std::max(0.1, 2.0 * static_cast<double>(size) /
-                                     static_cast<double>(engine::kWebMaxBodyBytes));
-    if (took.count() > kSlowdown * bound) __builtin_trap();
+    if (took.count() > kSlowdown * pageBound(2.0, 0.1, size)) __builtin_trap();
 
     if (!std::isfinite(layout.height) || layout.height < 0) __builtin_trap();
     if (layout.links.size() > engine::WebPage::kMaxLinks) __builtin_trap();

@@ -6,6 +6,7 @@
 // parser's memory that grows with its size: 1 s and 64 MB for the largest
 // page the loader takes (2 MiB), whatever the page holds.
 
+#include "PageBounds.h"
 #include "engine/web/NestingScan.h"
 #include "engine/web/WebFetch.h"
 #include "engine/web/WebPage.h"
@@ -38,25 +39,6 @@ size_t treeDepth(const GumboNode* root) {
     return deepest;
 }
 
-// The bound for an input of `size` bytes: what the largest page may take,
-// less for smaller ones, never below a floor that a parser's start-up needs.
-double bound(double forLargest, double floor, size_t size) {
-    return std::max(floor, forLargest * static_cast<double>(size) /
-                               static_cast<double>(engine::kWebMaxBodyBytes));
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowdown = 10; // the sanitizers' own cost
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kSlowdown = 10;
-#else
-constexpr double kSlowdown = 1;
-#endif
-#else
-constexpr double kSlowdown = 1;
-#endif
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -66,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::WebPage page =
         engine::WebPage::parse(html, "https://pages.example/dir/page.html", &cost);
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (took.count() > kSlowdown * bound(1.0, 0.05, size)) __builtin_trap();
-    if (static_cast<double>(cost.peakParserBytes) > bound(64e6, 1e6, size)) __builtin_trap();
+    if (took.count() > kSlowdown * pageBound(1.0, 0.05, size)) __builtin_trap();
+    if (static_cast<double>(cost.peakParserBytes) > pageBound(64e6, 1e6, size)) __builtin_trap();
     for (const auto& link : page.links)
         if (link.text.size() > engine::WebPage::kMaxTextBytes) __builtin_trap();
     if (page.links.size() > engine::WebPage::kMaxLinks) __builtin_trap();
