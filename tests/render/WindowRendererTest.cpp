@@ -14,11 +14,27 @@ using namespace engine;
 namespace {
 
 // A window on SDL's dummy video driver: no display needed.
-TEST(WindowRendererTest, FollowsTheWindowSize) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 320, 480, SDL_WINDOW_RESIZABLE);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
+class WindowRendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+        videoStarted_ = true;
+        window = SDL_CreateWindow("render test", 0, 0, 320, 480, SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    SDL_Window* window = nullptr;
+
+private:
+    bool videoStarted_ = false;
+};
+
+TEST_F(WindowRendererTest, FollowsTheWindowSize) {
     {
         auto r = sdl::WindowRenderer::create(window);
         ASSERT_TRUE(r);
@@ -32,18 +48,12 @@ TEST(WindowRendererTest, FollowsTheWindowSize) {
         EXPECT_TRUE(r->present(list));
         EXPECT_EQ(r->viewport(), Rect(0, 88, 640, 960));
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // A frame that shows what the window shows already presents nothing; a
 // change of the picture, of the window's size or of the design, or a window
 // that lost its content, presents again.
-TEST(WindowRendererTest, PresentsOnlyWhatChanged) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 320, 480, SDL_WINDOW_RESIZABLE);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
+TEST_F(WindowRendererTest, PresentsOnlyWhatChanged) {
     {
         auto r = sdl::WindowRenderer::create(window);
         ASSERT_TRUE(r);
@@ -72,19 +82,13 @@ TEST(WindowRendererTest, PresentsOnlyWhatChanged) {
         EXPECT_TRUE(r->present(moved));
         EXPECT_EQ(r->presentCount(), 5) << "drawn again once after the content was lost";
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The window's renderer holds a copy of every picture it drew: one read from
 // a file lets go of its own pixels once uploaded, and reads them from the
 // file again if asked; a picture made otherwise (a label, a solid) keeps
 // them.
-TEST(WindowRendererTest, APictureFromAFileLetsGoOfItsPixelsOnceDrawn) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 320, 480, 0);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
+TEST_F(WindowRendererTest, APictureFromAFileLetsGoOfItsPixelsOnceDrawn) {
     sdl::SdlImageDecoder::install();
     {
         PictureFiles files;
@@ -111,8 +115,6 @@ TEST(WindowRendererTest, APictureFromAFileLetsGoOfItsPixelsOnceDrawn) {
         EXPECT_EQ(solid->pixels().size(), 4u * 4 * 4);
     }
     sdl::SdlImageDecoder::uninstall();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
