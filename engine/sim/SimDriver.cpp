@@ -61,6 +61,10 @@ bool SimDriver::open(std::string& error) {
     }
     setLogEcho(false);
     if (traceFile_.isOpen()) trace::setSink(&traceFile_);
+    // Before the application layer installs its hooks: the text rasteriser
+    // finds the bundled font (which pages are measured with on loader
+    // threads) under this root when it is installed.
+    if (!options_.resources.empty()) FileUtils::instance().setResourceRoot(options_.resources);
     opened_ = true;
     return true;
 }
@@ -78,7 +82,6 @@ bool SimDriver::launch(Application& app, std::string& error) {
         return start + static_cast<std::time_t>(Director::instance().frame() / kFramesPerSecond);
     });
     Random::seed(options_.seed);
-    if (!options_.resources.empty()) FileUtils::instance().setResourceRoot(options_.resources);
     const Size window{static_cast<float>(options_.windowWidth),
                       static_cast<float>(options_.windowHeight)};
     director.setView(View::create("kuri-sim", window));

@@ -72,13 +72,13 @@ public:
     void setIdleTimeout(std::chrono::milliseconds timeout) { idleTimeout_ = timeout; }
 
     // --- the run ------------------------------------------------------------
-    /// Opens the trace and the record file and routes log lines to the
-    /// trace. False, with the reason in `error`, when a file cannot be
-    /// created (a usage error).
+    /// Opens the trace and the record file, routes log lines to the trace
+    /// and sets the resource root. False, with the reason in `error`, when
+    /// a file cannot be created (a usage error).
     bool open(std::string& error);
-    /// Installs the clock, random, view and resource seams, writes the
-    /// options' stored settings to the shared store (opened by then) and
-    /// calls `app`'s applicationDidFinishLaunching() at frame 0. False, with the
+    /// Installs the clock, random and view seams, writes the options'
+    /// stored settings to the shared store (opened by then) and calls
+    /// `app`'s applicationDidFinishLaunching() at frame 0. False, with the
     /// reason in `error`, when the application refuses to start.
     bool launch(Application& app, std::string& error);
     /// Runs the commands in order until one fails or `quit`.

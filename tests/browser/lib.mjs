@@ -138,23 +138,9 @@ export function runKuriSim(scriptPath, options) {
   }
 }
 
-// A web view's laid-out page stands apart in a tree: its lines are placed
-// by measured font metrics, and the browser build sets some lines a pixel
-// further apart than the native one does. The view itself (place, size,
-// shown) is compared; what it lays out is checked by the native tests.
-function withoutLaidOutPages(node) {
-  if (node.type === 'WebView') return { ...node, children: [] };
-  return node.children ? { ...node, children: node.children.map(withoutLaidOutPages) } : node;
-}
-
 // The lines of the compared events.
 export function compared(lines) {
-  return lines
-    .filter((line) => comparedEvents.has(JSON.parse(line).ev))
-    .map((line) => {
-      const e = JSON.parse(line);
-      return e.ev === 'tree' ? JSON.stringify({ ...e, root: withoutLaidOutPages(e.root) }) : line;
-    });
+  return lines.filter((line) => comparedEvents.has(JSON.parse(line).ev));
 }
 
 // The site served and a browser launched for the tests of one file:

@@ -130,7 +130,7 @@ bool TtfRasterizer::measure(std::string_view text, const LabelStyle& style, floa
     int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
     const std::string path = style.systemFont ? systemPath_ : fontFilePath(style.font);
     // Unhinted: glyph advances as the font file gives them, not as its
-    // hinting rounds them (the browser build's cut-down copy has none).
+    // hinting rounds them at this size.
     TTF_Font* f = font(style, path, pixels, true);
     if (!f) return false;
     metrics.ascent = static_cast<float>(TTF_FontAscent(f));
