@@ -53,6 +53,12 @@ void BM_PlayFrame(benchmark::State& state) {
         state.SkipWithError("no play screen");
         return;
     }
+    // Without its pictures the screen draws nothing, and both sides of the
+    // ratio would lack the quads' work.
+    if (play.quads() == 0) {
+        state.SkipWithError("the play screen drew nothing (are its pictures built?)");
+        return;
+    }
 
     // The bare program gets the same bodies in the same state: where they
     // are, how they are turned, how fast they fly and spin (one that struck
