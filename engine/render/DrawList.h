@@ -46,13 +46,15 @@ struct DrawnRange {
 };
 
 /// What a frame draws, in drawing order. Backends consume it; tests inspect
-/// it without pixels. Rebuilt each frame into the same storage; the last
-/// frame's quads stay readable until the next clear, for nodes to reuse.
+/// it without pixels. Rebuilt into the same storage, or kept and brought up
+/// to date where only some nodes changed (Node::redrawInPlace); the last
+/// built frame's quads stay readable until the next clear, for nodes to
+/// reuse.
 class DrawList {
 public:
     /// Starts the next frame's list (the quads so far become the last frame's).
     void clear();
-    void add(const DrawQuad& quad) { quads_.push_back(quad); }
+    void add(const DrawQuad& quad) { nextSlot() = quad; }
     const std::vector<DrawQuad>& quads() const { return quads_; }
     size_t size() const { return quads_.size(); }
 
@@ -74,20 +76,31 @@ public:
     /// or of no area once transformed) is left out.
     void addRect(const Affine& world, Rect local, const Texture* texture, float u0, float v0,
                  float u1, float v1, Color4B color) {
-        if (color.a == 0 || local.size.width == 0 || local.size.height == 0) return;
-        if (world.a * world.d - world.b * world.c == 0) return;
-        DrawQuad& q = quads_.emplace_back();
+        if (color.a == 0 || !showsArea(world, local)) return;
+        DrawQuad& q = nextSlot();
         q.texture = texture;
-        q.corners[0] = world.apply({local.minX(), local.minY()});
-        q.corners[1] = world.apply({local.maxX(), local.minY()});
-        q.corners[2] = world.apply({local.maxX(), local.maxY()});
-        q.corners[3] = world.apply({local.minX(), local.maxY()});
+        placeCorners(q, world, local);
         q.u0 = u0;
         q.v0 = v0;
         q.u1 = u1;
         q.v1 = v1;
         q.color = color;
         q.node = drawing_;
+    }
+
+    /// Whether `local` has an area left once through `world` (a quad of
+    /// none is left out).
+    static bool showsArea(const Affine& world, Rect local) {
+        return local.size.width != 0 && local.size.height != 0 &&
+               world.a * world.d - world.b * world.c != 0;
+    }
+    /// Sets the corners of `q` to those of `local` through `world`, as
+    /// addRect does.
+    static void placeCorners(DrawQuad& q, const Affine& world, Rect local) {
+        q.corners[0] = world.apply({local.minX(), local.minY()});
+        q.corners[1] = world.apply({local.maxX(), local.minY()});
+        q.corners[2] = world.apply({local.maxX(), local.maxY()});
+        q.corners[3] = world.apply({local.minX(), local.maxY()});
     }
 
     /// Cuts the quads from index `first` on to the band minX..maxX: a quad
@@ -133,6 +146,45 @@ public:
                sameBits(range.parentWorld.ty, parentWorld.ty);
     }
 
+    /// Whether `range` names quads of this list's current frame: drawn into
+    /// it since its last clear, none cut since, nothing changed everywhere
+    /// since. Such quads may be rewritten where they lie.
+    bool holds(const DrawnRange& range) const {
+        return range.list == this && range.frame == frame_ && range.revision == revision() &&
+               !cut_ && range.end <= quads_.size();
+    }
+    /// Says that the quads `range` names (drawn from the world and opacity
+    /// it records) lie in this frame from `begin` to `end`, as when they
+    /// were handed on with others without `range` being told.
+    void place(DrawnRange& range, uint32_t begin, uint32_t end) const {
+        range.list = this;
+        range.frame = frame_;
+        range.revision = revision();
+        range.begin = begin;
+        range.end = end;
+    }
+    /// The quads `range` names, which holds() said are this frame's, for
+    /// their node to change where they lie.
+    DrawQuad* quadsOf(const DrawnRange& range) { return quads_.data() + range.begin; }
+    /// Until endRewrite(), what is added overwrites the quads `range` names
+    /// (which holds() said are this frame's), in order, instead of being
+    /// appended: a node draws again into the place of its last quads.
+    void beginRewrite(const DrawnRange& range) {
+        rewriteAt_ = range.begin;
+        rewriteEnd_ = range.end;
+        rewriteSize_ = quads_.size();
+    }
+    /// Ends a rewrite. True when exactly as many quads were added as were
+    /// overwritten; otherwise false, and any added past them are dropped
+    /// again (the range then holds a mix of old and new quads, and must be
+    /// drawn afresh).
+    bool endRewrite() {
+        bool exact = rewriteAt_ == rewriteEnd_ && quads_.size() == rewriteSize_;
+        if (quads_.size() != rewriteSize_) quads_.resize(rewriteSize_);
+        rewriteAt_ = rewriteEnd_ = 0;
+        return exact;
+    }
+
     /// Records in `range` the quads added from index `begin` on, drawn from
     /// `parentWorld` and `parentOpacity`.
     void record(DrawnRange& range, size_t begin, const Affine& parentWorld,
@@ -160,6 +212,11 @@ private:
         return a == b;
     }
     static uint64_t revision() { return revision_; }
+    // The place of the next quad: the next one to overwrite while a rewrite
+    // lasts, else a new one at the end.
+    DrawQuad& nextSlot() {
+        return rewriteAt_ < rewriteEnd_ ? quads_[rewriteAt_++] : quads_.emplace_back();
+    }
     void copyFromPrevious(DrawnRange& range) {
         auto begin = static_cast<uint32_t>(quads_.size());
         copyPrevious(range.begin, range.end);
@@ -179,6 +236,9 @@ private:
     uint64_t frameBlockEnd_ = 0;          // the first number past this list's block
     uint64_t previousFrame_ = UINT64_MAX; // kNoFrame when its quads may not be handed on
     bool cut_ = false;                    // clipX changed this frame's quads
+    // While a rewrite lasts: the next quad to overwrite, the end of those,
+    // and the list's size when it began.
+    size_t rewriteAt_ = 0, rewriteEnd_ = 0, rewriteSize_ = 0;
     static constexpr uint64_t kNoFrame = UINT64_MAX;
     const Node* drawing_ = nullptr;
 };
