@@ -526,49 +526,47 @@ bool Node::redrawChildrenInPlace(DrawList& list) {
     if (selfDirty_ || placedUnseen_ || !plainVisit_) return false;
     size_t count = changed_.size();
     size_t kept = 0; // of the first `count`, those still listed
-    bool done = true;
     size_t k = 0;
     for (; k < count; ++k) {
         Node* child = changed_[k];
         // A hidden one was hidden at this node's last visit too (showing or
         // hiding a child marks this node itself changed): it drew nothing
         // and draws nothing.
-        bool redrawn = true;
         if (child->visible_ && child->drawDirty_) {
-            if (child->children_.empty()) {
-                redrawn = findOwnQuads(list, child) && child->redrawOwnInPlace(list);
-            } else {
-                redrawn = list.holds(child->drawn_) && child->redrawChildrenInPlace(list);
+            bool redrawn = child->children_.empty()
+                               ? (list.holds(child->drawn_) || findOwnQuads(list, child)) &&
+                                     child->redrawOwnInPlace(list)
+                               : list.holds(child->drawn_) && child->redrawChildrenInPlace(list);
+            if (!redrawn) break;
+            // One that may change unseen is drawn again each time.
+            if (child->drawDirty_) {
+                changed_[kept++] = child;
+                continue;
             }
         }
-        if (!redrawn) {
-            done = false;
-            break;
-        }
-        // One that may change unseen is drawn again each time.
-        if (child->visible_ && child->drawDirty_) {
-            changed_[kept++] = child;
-        } else {
-            child->listed_ = false;
-        }
+        child->listed_ = false;
     }
     // The rest (from the one that needs a build on) stay listed for it;
-    // children listed while they drew stay too.
-    changed_.erase(changed_.begin() + static_cast<std::ptrdiff_t>(kept),
-                   changed_.begin() + static_cast<std::ptrdiff_t>(k));
-    if (!done) return false;
+    // children listed while they drew stay too. A few at most: moved one by
+    // one rather than by a library call.
+    if (kept != k) {
+        size_t size = changed_.size();
+        for (size_t from = k; from < size; ++from)
+            changed_[kept + from - k] = changed_[from];
+        changed_.resize(size - (k - kept));
+    }
+    if (k < count) return false;
     drawDirty_ = !changed_.empty();
     drewChangeable_ = drawDirty_;
     return true;
 }
 
-// Whether `child` (without children of its own) knows where its quads lie
-// in this frame of the list. One handed on with its siblings, between the
+// Whether `child` (without children of its own), whose range does not name
+// this frame of the list, can tell where its quads lie in it. One handed on with its siblings, between the
 // ones that changed, is told where from its slot: it drew them from this
 // node's world, which has not changed since (else it would have drawn
 // again), or, when it could not show, drew none.
 bool Node::findOwnQuads(DrawList& list, Node* child) const {
-    if (list.holds(child->drawn_)) return true;
     if (child->drawn_.list != &list || children_.size() < kPatchedChildren ||
         slotEnds_.size() != children_.size() + 1 || child->slot_ >= slotEnds_.size())
         return false;
