@@ -504,18 +504,56 @@ bool Node::visitChanged(DrawList& list, const Affine& world, float passed, size_
     return changeable;
 }
 
-bool Node::redrawInPlace(DrawList& list, uint32_t& at) {
-    // Only quads drawn as a root from `at` on, in this frame of the list.
-    if (!list.holds(drawn_) || drawn_.begin != at || drawn_.parentOpacity != 1.0f ||
-        !(drawn_.parentWorld == Affine::identity()))
+// Whether `child` (without children of its own), whose range does not name
+// this frame of the list, can tell where its quads lie in it. One handed on
+// with its siblings, between the ones that changed, is told where from its
+// slot: it drew them from this node's world, which has not changed since
+// (else it would have drawn again), or, when it could not show, drew none.
+bool Node::findOwnQuads(DrawList& list, Node* child) const {
+    if (child->drawn_.list != &list || children_.size() < kPatchedChildren ||
+        slotEnds_.size() != children_.size() + 1 || child->slot_ >= slotEnds_.size())
         return false;
-    at = drawn_.end;
-    if (!drawDirty_) return true;
-    if (!visible_) return false; // hidden since it drew
-    bool done = children_.empty() ? redrawOwnInPlace(list) : redrawChildrenInPlace(list);
-    // A picture that changed size while it drew (a label's) may change
-    // what any node draws: that takes a build.
-    return done && list.holds(drawn_);
+    uint32_t slot = child->slot_;
+    uint32_t begin = drawn_.begin + (slot == 0 ? 0 : slotEnds_[slot - 1]);
+    uint32_t end = drawn_.begin + slotEnds_[slot];
+    if (begin > end || end > drawn_.end) return false;
+    list.place(child->drawn_, begin, end);
+    return true;
+}
+
+// A node without children, visible, that drew into this frame of the list
+// and changed since (or may change unseen): it draws again, from the world
+// and opacity it drew from then, into the place of its last quads. Inlined
+// into the walk: most frames move a few sprites only.
+[[gnu::always_inline]] inline bool Node::redrawOwnInPlace(DrawList& list) {
+    if (!lookDirty_) {
+        // Only moved: its quads, as they are, go where it now lies (as
+        // visit() places them, from the same world and opacity).
+        bool placedBySetters = true;
+        Affine local = placement(placedBySetters);
+        if (local.a * local.d - local.b * local.c != 0 &&
+            moveQuads(list.quadsOf(drawn_), drawn_.end - drawn_.begin, drawn_.parentWorld * local)) {
+            placedUnseen_ = !placedBySetters;
+            drawDirty_ = drewChangeable_ = placedUnseen_;
+            selfDirty_ = false;
+            return true;
+        }
+    }
+    return drawAgainInPlace(list);
+}
+
+bool Node::drawAgainInPlace(DrawList& list) {
+    DrawnRange kept = drawn_;
+    list.beginRewrite(kept);
+    visit(list, kept.parentWorld, kept.parentOpacity);
+    bool same = list.endRewrite();
+    drawn_ = kept; // the same quads, where they lay
+    if (!same) {
+        // As many quads no longer: the build draws it afresh.
+        selfDirty_ = drawDirty_ = true;
+        return false;
+    }
+    return true;
 }
 
 // A node that drew into this frame of the list, is visible, and some of
@@ -561,51 +599,18 @@ bool Node::redrawChildrenInPlace(DrawList& list) {
     return true;
 }
 
-// Whether `child` (without children of its own), whose range does not name
-// this frame of the list, can tell where its quads lie in it. One handed on with its siblings, between the
-// ones that changed, is told where from its slot: it drew them from this
-// node's world, which has not changed since (else it would have drawn
-// again), or, when it could not show, drew none.
-bool Node::findOwnQuads(DrawList& list, Node* child) const {
-    if (child->drawn_.list != &list || children_.size() < kPatchedChildren ||
-        slotEnds_.size() != children_.size() + 1 || child->slot_ >= slotEnds_.size())
+bool Node::redrawInPlace(DrawList& list, uint32_t& at) {
+    // Only quads drawn as a root from `at` on, in this frame of the list.
+    if (!list.holds(drawn_) || drawn_.begin != at || drawn_.parentOpacity != 1.0f ||
+        !(drawn_.parentWorld == Affine::identity()))
         return false;
-    uint32_t slot = child->slot_;
-    uint32_t begin = drawn_.begin + (slot == 0 ? 0 : slotEnds_[slot - 1]);
-    uint32_t end = drawn_.begin + slotEnds_[slot];
-    if (begin > end || end > drawn_.end) return false;
-    list.place(child->drawn_, begin, end);
-    return true;
-}
-
-// A node without children, visible, that drew into this frame of the list
-// and changed since (or may change unseen): it draws again, from the world
-// and opacity it drew from then, into the place of its last quads.
-bool Node::redrawOwnInPlace(DrawList& list) {
-    if (!lookDirty_) {
-        // Only moved: its quads, as they are, go where it now lies (as
-        // visit() places them, from the same world and opacity).
-        bool placedBySetters = true;
-        Affine local = placement(placedBySetters);
-        if (local.a * local.d - local.b * local.c != 0 &&
-            moveQuads(list.quadsOf(drawn_), drawn_.end - drawn_.begin, drawn_.parentWorld * local)) {
-            placedUnseen_ = !placedBySetters;
-            drawDirty_ = drewChangeable_ = placedUnseen_;
-            selfDirty_ = false;
-            return true;
-        }
-    }
-    DrawnRange kept = drawn_;
-    list.beginRewrite(kept);
-    visit(list, kept.parentWorld, kept.parentOpacity);
-    bool same = list.endRewrite();
-    drawn_ = kept; // the same quads, where they lay
-    if (!same) {
-        // As many quads no longer: the build draws it afresh.
-        selfDirty_ = drawDirty_ = true;
-        return false;
-    }
-    return true;
+    at = drawn_.end;
+    if (!drawDirty_) return true;
+    if (!visible_) return false; // hidden since it drew
+    bool done = children_.empty() ? redrawOwnInPlace(list) : redrawChildrenInPlace(list);
+    // A picture that changed size while it drew (a label's) may change
+    // what any node draws: that takes a build.
+    return done && list.holds(drawn_);
 }
 
 void Node::draw(DrawList&, const Affine&, float) {}

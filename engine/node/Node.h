@@ -271,6 +271,7 @@ private:
     bool visitChanged(DrawList& list, const Affine& world, float passed, size_t begin);
     bool redrawChildrenInPlace(DrawList& list);
     bool redrawOwnInPlace(DrawList& list);
+    bool drawAgainInPlace(DrawList& list);
     bool findOwnQuads(DrawList& list, Node* child) const;
     void listChanged(Node* child) {
         if (child->listed_) return;
