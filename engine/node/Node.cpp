@@ -407,6 +407,7 @@ void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity)
     drawDirty_ = changeable;
     selfDirty_ = false;
     lookDirty_ = false;
+    shownChanged_ = false;
 }
 
 bool Node::visitAll(DrawList& list, const Affine& world, float opacity, float passed,
@@ -542,26 +543,31 @@ bool Node::findOwnQuads(DrawList& list, Node* child) const {
     return drawAgainInPlace(list);
 }
 
+// A node that changed (its children, when it has any, as they were): it and
+// all it holds draw again into the place of their last quads, those of the
+// unchanged ones handed on where they lie.
 bool Node::drawAgainInPlace(DrawList& list) {
     DrawnRange kept = drawn_;
     list.beginRewrite(kept);
     visit(list, kept.parentWorld, kept.parentOpacity);
     bool same = list.endRewrite();
-    drawn_ = kept; // the same quads, where they lay
-    if (!same) {
-        // As many quads no longer: the build draws it afresh.
-        selfDirty_ = drawDirty_ = true;
-        return false;
-    }
-    return true;
+    if (same) return true;
+    // As many quads no longer: the build draws it afresh. What it and its
+    // children recorded of this frame may name the wrong quads.
+    drawn_ = kept;
+    selfDirty_ = drawDirty_ = true;
+    if (!children_.empty()) list.spoil();
+    return false;
 }
 
 // A node that drew into this frame of the list, is visible, and some of
 // whose children changed since (it is drawDirty_).
 bool Node::redrawChildrenInPlace(DrawList& list) {
-    // Its own drawing, its place, or which children it holds and their
-    // order: everything it drew moves or changes.
-    if (selfDirty_ || placedUnseen_ || !plainVisit_) return false;
+    // Which children it holds, their order, which of them show: the quads
+    // change in number or order.
+    if (orderDirty_ || shownChanged_ || !plainVisit_) return false;
+    // Its own drawing or its place: everything it drew changes.
+    if (selfDirty_ || placedUnseen_) return drawAgainInPlace(list);
     size_t count = changed_.size();
     size_t kept = 0; // of the first `count`, those still listed
     size_t k = 0;

@@ -110,7 +110,7 @@ public:
         markDrawDirty();
         // Which of its children show changed: the parent's next visit
         // looks at them all (and no redrawInPlace gets past it).
-        if (parent_) parent_->selfDirty_ = true;
+        if (parent_) parent_->selfDirty_ = parent_->shownChanged_ = true;
     }
     bool isVisible() const { return visible_; }
     /// Visible itself and every ancestor.
@@ -219,11 +219,12 @@ public:
     /// `list` as the root of its last build (from the identity world at
     /// full opacity, from quad `at` on), and moves `at` past them. It
     /// redraws only the nodes that changed since, or may change unseen,
-    /// each into the place of its last quads; false when a change needs
-    /// the list built afresh (a number of quads that changes, a child
-    /// added, removed or reordered, a node with children that itself
-    /// changed, the list cut or cleared since). What it rewrote before
-    /// saying so is drawn as a build would draw it, and handed on as such.
+    /// each (with what it holds) into the place of its last quads; false
+    /// when a change needs the list built afresh (a number of quads that
+    /// changes, a child added, removed, reordered, shown or hidden, the
+    /// list cut or cleared since). What it rewrote before saying so is
+    /// drawn as a build would draw it, and handed on as such, or, when it
+    /// cannot be, the list is marked so that the build draws all afresh.
     bool redrawInPlace(DrawList& list, uint32_t& at);
     /// Says that what the node draws changed in a way its own setters cannot
     /// see, so the next frame draws it afresh. A subclass whose draw() or
@@ -310,6 +311,7 @@ private:
     bool placedByOverride_ = false;
     bool placedUnseen_ = false; // the last visit found it placed by its override
     bool plainVisit_ = true;    // visit() draws the children as the base does
+    bool shownChanged_ = false; // a child was shown or hidden since the last visit
     int zOrder_ = 0;
     float opacityFraction_ = 1; // opacity_ / 255, kept for drawing
     DrawnRange drawn_;          // this subtree's quads of the last visit

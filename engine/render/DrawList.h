@@ -56,7 +56,9 @@ public:
     void clear();
     void add(const DrawQuad& quad) { nextSlot() = quad; }
     const std::vector<DrawQuad>& quads() const { return quads_; }
-    size_t size() const { return quads_.size(); }
+    /// The number of quads; while a rewrite lasts, the index of the next
+    /// one to overwrite (where the quads a node adds begin).
+    size_t size() const { return rewriting_ ? rewriteAt_ : quads_.size(); }
 
     /// The node whose draw() adds the next quads (Node::visit sets it).
     void setDrawingNode(const Node* node) { drawing_ = node; }
@@ -115,7 +117,14 @@ public:
     /// frame, when they were drawn from the same parent world and opacity
     /// and nothing they were made from changed everywhere since; then
     /// `range` names the new copies. False (and nothing added) otherwise.
+    /// While a rewrite lasts, quads of this frame that lie where the next
+    /// ones go are handed on where they are.
     bool reuse(DrawnRange& range, const Affine& parentWorld, float parentOpacity) {
+        if (rewriting_ && range.begin == rewriteAt_ && range.end <= rewriteEnd_ &&
+            holds(range) && sameSource(range, parentWorld, parentOpacity)) {
+            rewriteAt_ = range.end;
+            return true;
+        }
         if (!reusable(range, parentWorld, parentOpacity)) return false;
         copyFromPrevious(range);
         return true;
@@ -127,6 +136,11 @@ public:
         end = std::min(end, static_cast<uint32_t>(previous_.size()));
         // A quad or two at a time, as a frame hands them on between changed
         // nodes: appending one by one costs less than a general insert.
+        if (rewriting_) {
+            for (uint32_t i = begin; i < end; ++i)
+                nextSlot() = previous_[i];
+            return;
+        }
         for (uint32_t i = begin; i < end; ++i)
             quads_.push_back(previous_[i]);
     }
@@ -137,7 +151,13 @@ public:
         // Bit for bit: a world that merely compares equal (a zero's sign)
         // may still round differently.
         return range.list == this && range.frame == previousFrame_ &&
-               range.revision == revision() && sameBits(range.parentOpacity, parentOpacity) &&
+               range.revision == revision() && sameSource(range, parentWorld, parentOpacity);
+    }
+    /// Whether `range` was drawn from `parentWorld` and `parentOpacity`, bit
+    /// for bit.
+    static bool sameSource(const DrawnRange& range, const Affine& parentWorld,
+                           float parentOpacity) {
+        return sameBits(range.parentOpacity, parentOpacity) &&
                sameBits(range.parentWorld.a, parentWorld.a) &&
                sameBits(range.parentWorld.b, parentWorld.b) &&
                sameBits(range.parentWorld.c, parentWorld.c) &&
@@ -168,8 +188,10 @@ public:
     DrawQuad* quadsOf(const DrawnRange& range) { return quads_.data() + range.begin; }
     /// Until endRewrite(), what is added overwrites the quads `range` names
     /// (which holds() said are this frame's), in order, instead of being
-    /// appended: a node draws again into the place of its last quads.
+    /// appended: a node draws again into the place of its last quads, and
+    /// what it records of them names where they lie.
     void beginRewrite(const DrawnRange& range) {
+        rewriting_ = true;
         rewriteAt_ = range.begin;
         rewriteEnd_ = range.end;
         rewriteSize_ = quads_.size();
@@ -181,9 +203,14 @@ public:
     bool endRewrite() {
         bool exact = rewriteAt_ == rewriteEnd_ && quads_.size() == rewriteSize_;
         if (quads_.size() != rewriteSize_) quads_.resize(rewriteSize_);
+        rewriting_ = false;
         rewriteAt_ = rewriteEnd_ = 0;
         return exact;
     }
+    /// Says that ranges recorded in this frame may name the wrong quads (a
+    /// rewrite that did not fit): none of them is handed on after the next
+    /// clear.
+    void spoil() { cut_ = true; }
 
     /// Records in `range` the quads added from index `begin` on, drawn from
     /// `parentWorld` and `parentOpacity`.
@@ -193,7 +220,7 @@ public:
         range.frame = frame_;
         range.revision = revision();
         range.begin = static_cast<uint32_t>(begin);
-        range.end = static_cast<uint32_t>(quads_.size());
+        range.end = static_cast<uint32_t>(size());
         range.parentWorld = parentWorld;
         range.parentOpacity = parentOpacity;
     }
@@ -218,11 +245,11 @@ private:
         return rewriteAt_ < rewriteEnd_ ? quads_[rewriteAt_++] : quads_.emplace_back();
     }
     void copyFromPrevious(DrawnRange& range) {
-        auto begin = static_cast<uint32_t>(quads_.size());
+        auto begin = static_cast<uint32_t>(size());
         copyPrevious(range.begin, range.end);
         range.frame = frame_;
         range.begin = begin;
-        range.end = static_cast<uint32_t>(quads_.size());
+        range.end = static_cast<uint32_t>(size());
     }
 
     // Bumped where pictures and the content scale change, on the frame-loop
@@ -235,9 +262,10 @@ private:
     uint64_t frame_ = 0;                  // unique among all lists of the process
     uint64_t frameBlockEnd_ = 0;          // the first number past this list's block
     uint64_t previousFrame_ = UINT64_MAX; // kNoFrame when its quads may not be handed on
-    bool cut_ = false;                    // clipX changed this frame's quads
+    bool cut_ = false; // clipX changed this frame's quads, or a rewrite failed
     // While a rewrite lasts: the next quad to overwrite, the end of those,
     // and the list's size when it began.
+    bool rewriting_ = false;
     size_t rewriteAt_ = 0, rewriteEnd_ = 0, rewriteSize_ = 0;
     static constexpr uint64_t kNoFrame = UINT64_MAX;
     const Node* drawing_ = nullptr;

@@ -204,6 +204,17 @@ TEST_F(DrawInPlace, EveryFrameDrawsAsTheTwinDrawnFromScratch) {
         {"a child goes behind its parent and back",
          [](Tree& t, int f) { t.held->setLocalZOrder(f % 4 < 2 ? -2 : 0); }},
         {"the layer turns", [](Tree& t, int f) { t.layer->setRotation(static_cast<float>(f % 4) * 7); }},
+        {"the layer turns while a sprite's quad comes and goes",
+         [this](Tree& t, int f) {
+             t.layer->setRotation(static_cast<float>(f % 4) * 7);
+             t.row[3]->setTexture(f % 3 == 1 ? nullptr : red_.get());
+         }},
+        {"a holder's children swap places as it is tinted, their order read before drawing",
+         [](Tree& t, int f) {
+             t.holder->setColor({static_cast<uint8_t>(10 * f), 0, 0});
+             t.held->setLocalZOrder(f % 2 ? -2 : 0);
+             t.holder->sortedChildren(); // as a touch's hit test does
+         }},
         {"a turned parent's child moves",
          [](Tree& t, int f) {
              t.holder->setRotation(30);
