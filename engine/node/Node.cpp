@@ -533,7 +533,8 @@ bool Node::findOwnQuads(DrawList& list, Node* child) const {
         bool placedBySetters = true;
         Affine local = placement(placedBySetters);
         if (local.a * local.d - local.b * local.c != 0 &&
-            moveQuads(list.quadsOf(drawn_), drawn_.end - drawn_.begin, drawn_.parentWorld * local)) {
+            moveQuads(list.quadsOf(drawn_), drawn_.end - drawn_.begin,
+                      drawn_.parentWorld * local)) {
             placedUnseen_ = !placedBySetters;
             drawDirty_ = drewChangeable_ = placedUnseen_;
             selfDirty_ = false;

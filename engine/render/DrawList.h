@@ -120,8 +120,8 @@ public:
     /// While a rewrite lasts, quads of this frame that lie where the next
     /// ones go are handed on where they are.
     bool reuse(DrawnRange& range, const Affine& parentWorld, float parentOpacity) {
-        if (rewriting_ && range.begin == rewriteAt_ && range.end <= rewriteEnd_ &&
-            holds(range) && sameSource(range, parentWorld, parentOpacity)) {
+        if (rewriting_ && range.begin == rewriteAt_ && range.end <= rewriteEnd_ && holds(range) &&
+            sameSource(range, parentWorld, parentOpacity)) {
             rewriteAt_ = range.end;
             return true;
         }
@@ -262,7 +262,7 @@ private:
     uint64_t frame_ = 0;                  // unique among all lists of the process
     uint64_t frameBlockEnd_ = 0;          // the first number past this list's block
     uint64_t previousFrame_ = UINT64_MAX; // kNoFrame when its quads may not be handed on
-    bool cut_ = false; // clipX changed this frame's quads, or a rewrite failed
+    bool cut_ = false;                    // clipX changed this frame's quads, or a rewrite failed
     // While a rewrite lasts: the next quad to overwrite, the end of those,
     // and the list's size when it began.
     bool rewriting_ = false;

@@ -181,11 +181,16 @@ TEST_F(DrawInPlace, EveryFrameDrawsAsTheTwinDrawnFromScratch) {
         {"a sprite's quad comes and goes",
          [this](Tree& t, int f) { t.row[3]->setTexture(f % 4 == 1 ? nullptr : red_.get()); }},
         {"a sprite fades out and in",
-         [](Tree& t, int f) { t.row[5]->setOpacity(static_cast<uint8_t>(f % 6 == 2 ? 0 : 40 * (f % 6))); }},
+         [](Tree& t, int f) {
+             t.row[5]->setOpacity(static_cast<uint8_t>(f % 6 == 2 ? 0 : 40 * (f % 6)));
+         }},
         {"a sprite scaled to nothing now and then",
-         [](Tree& t, int f) { t.row[7]->setScale(f % 5 == 3 ? 0.0f : 1.0f + static_cast<float>(f % 5) / 4); }},
+         [](Tree& t, int f) {
+             t.row[7]->setScale(f % 5 == 3 ? 0.0f : 1.0f + static_cast<float>(f % 5) / 4);
+         }},
         {"a sprite hidden now and then", [](Tree& t, int f) { t.row[1]->setVisible(f % 4 != 2); }},
-        {"the follower hidden now and then", [](Tree& t, int f) { t.follower->setVisible(f % 3 != 1); }},
+        {"the follower hidden now and then",
+         [](Tree& t, int f) { t.follower->setVisible(f % 3 != 1); }},
         {"a sprite removed, then another added",
          [this](Tree& t, int f) {
              if (f == 4) {
@@ -203,7 +208,8 @@ TEST_F(DrawInPlace, EveryFrameDrawsAsTheTwinDrawnFromScratch) {
         {"sprites reordered", [](Tree& t, int f) { t.row[2]->setLocalZOrder(f % 3 == 0 ? 4 : 0); }},
         {"a child goes behind its parent and back",
          [](Tree& t, int f) { t.held->setLocalZOrder(f % 4 < 2 ? -2 : 0); }},
-        {"the layer turns", [](Tree& t, int f) { t.layer->setRotation(static_cast<float>(f % 4) * 7); }},
+        {"the layer turns",
+         [](Tree& t, int f) { t.layer->setRotation(static_cast<float>(f % 4) * 7); }},
         {"the layer turns while a sprite's quad comes and goes",
          [this](Tree& t, int f) {
              t.layer->setRotation(static_cast<float>(f % 4) * 7);
