@@ -162,6 +162,13 @@ void Director::finishTransition() {
 }
 
 void Director::buildDrawList() {
+    // Most frames change a few nodes only: the last list, kept, is brought
+    // up to date where they drew. It holds the running scene's quads and
+    // then the notice's, or it is built afresh (as during a transition).
+    uint32_t at = 0;
+    if (!outgoing_ && running_ && running_->redrawInPlace(drawList_, at) &&
+        (!notice_ || notice_->redrawInPlace(drawList_, at)) && at == drawList_.size())
+        return;
     drawList_.clear();
     if (!outgoing_) {
         if (running_) running_->visit(drawList_, Affine::identity(), 1.0f);

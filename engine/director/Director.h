@@ -109,7 +109,8 @@ public:
     /// The draw list of the last frame (of the last buildDrawList() when
     /// frames do not draw).
     const DrawList& drawList() const { return drawList_; }
-    /// Rebuilds the draw list from the current scene graph.
+    /// Brings the draw list up to date with the current scene graph: the
+    /// same quads, in the same order, as building it afresh gives.
     void buildDrawList();
     /// Whether every frame ends by building the draw list (the default, and
     /// what a window needs). A headless run that reads the list only now

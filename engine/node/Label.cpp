@@ -102,6 +102,12 @@ void Label::visit(DrawList& list, const Affine& parentWorld, float parentOpacity
 void Label::draw(DrawList& list, const Affine& world, float opacity) {
     updateTexture();
     if (!texture_ || texture_->pixelWidth() == 0 || texture_->pixelHeight() == 0) return;
+    Color3B c = color();
+    auto a = DrawList::alphaOf(opacity);
+    list.addRect(world, pictureRect(), texture_.get(), 0, 0, 1, 1, {c.r, c.g, c.b, a});
+}
+
+Rect Label::pictureRect() const {
     // The rasteriser has already aligned the text within the box; the
     // picture covers the content rectangle.
     Size s = texture_->contentSize();
@@ -115,9 +121,17 @@ void Label::draw(DrawList& list, const Affine& world, float opacity) {
     } else {
         y = 0;
     }
-    Color3B c = color();
-    auto a = DrawList::alphaOf(opacity);
-    list.addRect(world, {x, y, s.width, s.height}, texture_.get(), 0, 0, 1, 1, {c.r, c.g, c.b, a});
+    return {x, y, s.width, s.height};
+}
+
+bool Label::moveQuads(DrawQuad* quads, size_t count, const Affine& world) const {
+    // The one quad draw() adds, of the picture as it is (a text still to
+    // rasterise draws again).
+    if (count != 1 || dirty_ || !texture_) return false;
+    Rect local = pictureRect();
+    if (!DrawList::showsArea(world, local)) return false;
+    DrawList::placeCorners(quads[0], world, local);
+    return true;
 }
 
 } // namespace engine

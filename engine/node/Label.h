@@ -52,8 +52,12 @@ public:
 protected:
     Label(std::string_view text, LabelStyle style);
 
+    bool moveQuads(DrawQuad* quads, size_t count, const Affine& world) const override;
+
 private:
     void changed();
+    // Where the text's picture lies in the content rectangle.
+    Rect pictureRect() const;
 
     std::string text_;
     LabelStyle style_;

@@ -39,4 +39,13 @@ void LayerColor::draw(DrawList& list, const Affine& world, float opacity) {
     list.addRect(world, {0, 0, s.width, s.height}, nullptr, 0, 0, 1, 1, {c.r, c.g, c.b, a});
 }
 
+bool LayerColor::moveQuads(DrawQuad* quads, size_t count, const Affine& world) const {
+    // The one quad draw() adds: the content rectangle.
+    Size s = contentSize();
+    Rect local{0, 0, s.width, s.height};
+    if (count != 1 || !DrawList::showsArea(world, local)) return false;
+    DrawList::placeCorners(quads[0], world, local);
+    return true;
+}
+
 } // namespace engine

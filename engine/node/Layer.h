@@ -26,6 +26,7 @@ public:
 
 protected:
     LayerColor(Color4B color, Size size);
+    bool moveQuads(DrawQuad* quads, size_t count, const Affine& world) const override;
 };
 
 } // namespace engine

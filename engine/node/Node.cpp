@@ -345,7 +345,7 @@ void Node::removeTouchListeners() {
 
 // --- drawing -----------------------------------------------------------------------
 
-void Node::markDrawDirty() {
+void Node::markChanged() {
     selfDirty_ = true;
     drawDirty_ = true;
     // Every ancestor hands on its quads only while nothing below changed,
@@ -378,14 +378,7 @@ void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity)
     // A subclass placing the node by other means (a body) can move it
     // without a setter: such a node, and all that holds it, draws afresh.
     bool placedBySetters = true;
-    Affine local;
-    if (placedByOverride_) {
-        ownTransformUsed_ = false;
-        local = nodeToParentTransform();
-        placedBySetters = ownTransformUsed_;
-    } else {
-        local = ownTransform();
-    }
+    Affine local = placement(placedBySetters);
     // Scaled to nothing (as a popping-in picture starts): no area is left
     // to it or to anything it holds.
     if (local.a * local.d - local.b * local.c == 0) return;
@@ -408,10 +401,13 @@ void Node::visit(DrawList& list, const Affine& parentWorld, float parentOpacity)
         changeable = visitAll(list, world, opacity, passed, begin);
     }
     changeable |= !placedBySetters;
+    placedUnseen_ = !placedBySetters;
     list.record(drawn_, begin, parentWorld, parentOpacity);
     drewChangeable_ = changeable;
     drawDirty_ = changeable;
     selfDirty_ = false;
+    lookDirty_ = false;
+    shownChanged_ = false;
 }
 
 bool Node::visitAll(DrawList& list, const Affine& world, float opacity, float passed,
@@ -422,14 +418,20 @@ bool Node::visitAll(DrawList& list, const Affine& world, float opacity, float pa
     size_t i = 0;
     if (n < kPatchedChildren) {
         // Too few to pick out the changed ones: all draw every time.
+        // One that may change unseen stays listed, for redrawInPlace.
         slotEnds_.clear();
+        auto visitFew = [&](Node* child) {
+            if (!visitChild(child, list, world, passed)) return;
+            changeable = true;
+            listChanged(child);
+        };
         for (; i < n && kids[i]->zOrder_ < 0; ++i)
-            changeable |= visitChild(kids[i], list, world, passed);
+            visitFew(kids[i]);
         list.setDrawingNode(this);
         draw(list, world, opacity);
         list.setDrawingNode(nullptr);
         for (; i < n; ++i)
-            changeable |= visitChild(kids[i], list, world, passed);
+            visitFew(kids[i]);
         return changeable;
     }
     for (Node* child : changed_)
@@ -503,6 +505,125 @@ bool Node::visitChanged(DrawList& list, const Affine& world, float passed, size_
     return changeable;
 }
 
+// Whether `child` (without children of its own), whose range does not name
+// this frame of the list, can tell where its quads lie in it. One handed on
+// with its siblings, between the ones that changed, is told where from its
+// slot: it drew them from this node's world, which has not changed since
+// (else it would have drawn again), or, when it could not show, drew none.
+bool Node::findOwnQuads(DrawList& list, Node* child) const {
+    if (child->drawn_.list != &list || children_.size() < kPatchedChildren ||
+        slotEnds_.size() != children_.size() + 1 || child->slot_ >= slotEnds_.size())
+        return false;
+    uint32_t slot = child->slot_;
+    uint32_t begin = drawn_.begin + (slot == 0 ? 0 : slotEnds_[slot - 1]);
+    uint32_t end = drawn_.begin + slotEnds_[slot];
+    if (begin > end || end > drawn_.end) return false;
+    list.place(child->drawn_, begin, end);
+    return true;
+}
+
+// A node without children, visible, that drew into this frame of the list
+// and changed since (or may change unseen): it draws again, from the world
+// and opacity it drew from then, into the place of its last quads. Inlined
+// into the walk: most frames move a few sprites only.
+[[gnu::always_inline]] inline bool Node::redrawOwnInPlace(DrawList& list) {
+    if (!lookDirty_) {
+        // Only moved: its quads, as they are, go where it now lies (as
+        // visit() places them, from the same world and opacity).
+        bool placedBySetters = true;
+        Affine local = placement(placedBySetters);
+        if (local.a * local.d - local.b * local.c != 0 &&
+            moveQuads(list.quadsOf(drawn_), drawn_.end - drawn_.begin,
+                      drawn_.parentWorld * local)) {
+            placedUnseen_ = !placedBySetters;
+            drawDirty_ = drewChangeable_ = placedUnseen_;
+            selfDirty_ = false;
+            return true;
+        }
+    }
+    return drawAgainInPlace(list);
+}
+
+// A node that changed (its children, when it has any, as they were): it and
+// all it holds draw again into the place of their last quads, those of the
+// unchanged ones handed on where they lie.
+bool Node::drawAgainInPlace(DrawList& list) {
+    DrawnRange kept = drawn_;
+    list.beginRewrite(kept);
+    visit(list, kept.parentWorld, kept.parentOpacity);
+    bool same = list.endRewrite();
+    if (same) return true;
+    // As many quads no longer: the build draws it afresh. What it and its
+    // children recorded of this frame may name the wrong quads.
+    drawn_ = kept;
+    selfDirty_ = drawDirty_ = true;
+    if (!children_.empty()) list.spoil();
+    return false;
+}
+
+// A node that drew into this frame of the list, is visible, and some of
+// whose children changed since (it is drawDirty_).
+bool Node::redrawChildrenInPlace(DrawList& list) {
+    // Which children it holds, their order, which of them show: the quads
+    // change in number or order.
+    if (orderDirty_ || shownChanged_ || !plainVisit_) return false;
+    // Its own drawing or its place: everything it drew changes.
+    if (selfDirty_ || placedUnseen_) return drawAgainInPlace(list);
+    size_t count = changed_.size();
+    size_t kept = 0; // of the first `count`, those still listed
+    size_t k = 0;
+    for (; k < count; ++k) {
+        Node* child = changed_[k];
+        // A hidden one was hidden at this node's last visit too (showing or
+        // hiding a child marks this node itself changed): it drew nothing
+        // and draws nothing.
+        if (child->visible_ && child->drawDirty_) {
+            bool redrawn = child->children_.empty()
+                               ? (list.holds(child->drawn_) || findOwnQuads(list, child)) &&
+                                     child->redrawOwnInPlace(list)
+                               : list.holds(child->drawn_) && child->redrawChildrenInPlace(list);
+            if (!redrawn) break;
+            // One that may change unseen is drawn again each time.
+            if (child->drawDirty_) {
+                changed_[kept++] = child;
+                continue;
+            }
+        }
+        child->listed_ = false;
+    }
+    // The rest (from the one that needs a build on) stay listed for it;
+    // children listed while they drew stay too. A few at most: moved one by
+    // one rather than by a library call.
+    if (kept != k) {
+        size_t size = changed_.size();
+        for (size_t from = k; from < size; ++from)
+            changed_[kept + from - k] = changed_[from];
+        changed_.resize(size - (k - kept));
+    }
+    if (k < count) return false;
+    drawDirty_ = !changed_.empty();
+    drewChangeable_ = drawDirty_;
+    return true;
+}
+
+bool Node::redrawInPlace(DrawList& list, uint32_t& at) {
+    // Only quads drawn as a root from `at` on, in this frame of the list.
+    if (!list.holds(drawn_) || drawn_.begin != at || drawn_.parentOpacity != 1.0f ||
+        !(drawn_.parentWorld == Affine::identity()))
+        return false;
+    at = drawn_.end;
+    if (!drawDirty_) return true;
+    if (!visible_) return false; // hidden since it drew
+    bool done = children_.empty() ? redrawOwnInPlace(list) : redrawChildrenInPlace(list);
+    // A picture that changed size while it drew (a label's) may change
+    // what any node draws: that takes a build.
+    return done && list.holds(drawn_);
+}
+
 void Node::draw(DrawList&, const Affine&, float) {}
+
+bool Node::moveQuads(DrawQuad*, size_t, const Affine&) const {
+    return false;
+}
 
 } // namespace engine

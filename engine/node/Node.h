@@ -108,6 +108,9 @@ public:
         if (visible == visible_) return;
         visible_ = visible;
         markDrawDirty();
+        // Which of its children show changed: the parent's next visit
+        // looks at them all (and no redrawInPlace gets past it).
+        if (parent_) parent_->selfDirty_ = parent_->shownChanged_ = true;
     }
     bool isVisible() const { return visible_; }
     /// Visible itself and every ancestor.
@@ -209,13 +212,29 @@ public:
     /// nor its parent's world and opacity) hands on its quads of that frame;
     /// one of many children that itself did not change draws again only the
     /// children that did and hands on the rest of its quads between them.
+    /// An override that does more than prepare the node before calling the
+    /// base says so with visitsChildrenItsOwnWay().
     virtual void visit(DrawList& list, const Affine& parentWorld, float parentOpacity);
+    /// Brings up to date, where they lie, the quads this node drew into
+    /// `list` as the root of its last build (from the identity world at
+    /// full opacity, from quad `at` on), and moves `at` past them. It
+    /// redraws only the nodes that changed since, or may change unseen,
+    /// each (with what it holds) into the place of its last quads; false
+    /// when a change needs the list built afresh (a number of quads that
+    /// changes, a child added, removed, reordered, shown or hidden, the
+    /// list cut or cleared since). What it rewrote before saying so is
+    /// drawn as a build would draw it, and handed on as such, or, when it
+    /// cannot be, the list is marked so that the build draws all afresh.
+    bool redrawInPlace(DrawList& list, uint32_t& at);
     /// Says that what the node draws changed in a way its own setters cannot
     /// see, so the next frame draws it afresh. A subclass whose draw() or
     /// nodeToParentTransform() reads state of its own calls it when that
     /// state changes; an override of nodeToParentTransform() that does not
     /// call the base is drawn afresh on every frame without it.
-    void markDrawDirty();
+    void markDrawDirty() {
+        lookDirty_ = true;
+        markChanged();
+    }
     /// Appends the node's own quads; `world` is its node-to-world transform,
     /// `opacity` the parent's cascaded opacity times the node's own, 0..1.
     virtual void draw(DrawList& list, const Affine& world, float opacity);
@@ -225,9 +244,19 @@ protected:
     ~Node() override;
     /// For a subclass whose nodeToParentTransform() override places it.
     void placedByOverride() { placedByOverride_ = true; }
+    /// For a subclass whose visit() override draws its children otherwise
+    /// than the base does (into a list of its own, cut): its children are
+    /// never redrawn in place.
+    void visitsChildrenItsOwnWay() { plainVisit_ = false; }
     /// Called right after the node joined a parent or left one (parent()
     /// tells which); for relations a node keeps with its parent.
     virtual void parentChanged() {}
+    /// Moves the `count` quads the last draw() added, `quads`, to where
+    /// draw() would now put them through `world`, when nothing but the
+    /// node's placement (position, turn, scale, anchor, content size) has
+    /// changed since; false when it cannot (the default), and the node draws
+    /// again. What it writes must be what draw() would write.
+    virtual bool moveQuads(DrawQuad* quads, size_t count, const Affine& world) const;
 
 private:
     void detachChild(Node* child, bool cleanup);
@@ -241,6 +270,10 @@ private:
     void composeTransform() const;
     bool visitAll(DrawList& list, const Affine& world, float opacity, float passed, size_t begin);
     bool visitChanged(DrawList& list, const Affine& world, float passed, size_t begin);
+    bool redrawChildrenInPlace(DrawList& list);
+    bool redrawOwnInPlace(DrawList& list);
+    bool drawAgainInPlace(DrawList& list);
+    bool findOwnQuads(DrawList& list, Node* child) const;
     void listChanged(Node* child) {
         if (child->listed_) return;
         child->listed_ = true;
@@ -248,12 +281,27 @@ private:
     }
     void markTransformDirty() {
         transformDirty_ = true;
-        markDrawDirty();
+        markChanged();
+    }
+    // Marks what the node draws changed, and every ancestor told that below
+    // it something did (markDrawDirty also says that it is more than the
+    // placement).
+    void markChanged();
+    // The parent-space transform drawing uses: the override's for a node
+    // placed by one. False in `placedBySetters` when the override did not
+    // reach the base (the node can move unseen).
+    Affine placement(bool& placedBySetters) const {
+        if (!placedByOverride_) return ownTransform();
+        ownTransformUsed_ = false;
+        Affine local = nodeToParentTransform();
+        placedBySetters = ownTransformUsed_;
+        return local;
     }
 
     // What drawing reads of every node on every frame, together.
     bool visible_ = true;
     bool drawDirty_ = true;       // something drawn in this subtree changed
+    bool lookDirty_ = true;       // what it draws changed more than its placement
     bool drewChangeable_ = false; // the last visit drew what changes unseen
     bool cascadesOpacity_ = true;
     uint8_t opacity_ = 255;
@@ -261,6 +309,9 @@ private:
     mutable bool transformDirty_ = true;
     mutable bool ownTransformUsed_ = false; // nodeToParentTransform reached the base
     bool placedByOverride_ = false;
+    bool placedUnseen_ = false; // the last visit found it placed by its override
+    bool plainVisit_ = true;    // visit() draws the children as the base does
+    bool shownChanged_ = false; // a child was shown or hidden since the last visit
     int zOrder_ = 0;
     float opacityFraction_ = 1; // opacity_ / 255, kept for drawing
     DrawnRange drawn_;          // this subtree's quads of the last visit

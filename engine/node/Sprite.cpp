@@ -96,6 +96,15 @@ void Sprite::draw(DrawList& list, const Affine& world, float opacity) {
     list.addRect(world, {0, 0, s.width, s.height}, tex, m.u0, m.v0, m.u1, m.v1, {c.r, c.g, c.b, a});
 }
 
+bool Sprite::moveQuads(DrawQuad* quads, size_t count, const Affine& world) const {
+    // The one quad draw() adds: the content rectangle.
+    Size s = contentSize();
+    Rect local{0, 0, s.width, s.height};
+    if (count != 1 || !DrawList::showsArea(world, local)) return false;
+    DrawList::placeCorners(quads[0], world, local);
+    return true;
+}
+
 RefPtr<SpriteBatchNode> SpriteBatchNode::create(const std::string& file, int capacity) {
     return createWithTexture(TextureCache::instance().addImage(file), capacity);
 }

@@ -40,6 +40,7 @@ protected:
     Sprite(Texture* texture, Rect rect, bool hasRect);
     /// Finds out once whether the new parent is a batch node.
     void parentChanged() override;
+    bool moveQuads(DrawQuad* quads, size_t count, const Affine& world) const override;
 
 private:
     RefPtr<Texture> texture_;

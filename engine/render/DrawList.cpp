@@ -29,6 +29,8 @@ void DrawList::clear() {
     previous_.swap(quads_);
     quads_.clear();
     drawing_ = nullptr;
+    rewriting_ = false;
+    rewriteAt_ = rewriteEnd_ = 0;
     // Quads cut after their nodes drew them no longer lie where those
     // nodes recorded them.
     previousFrame_ = cut_ ? kNoFrame : frame_;

@@ -117,6 +117,7 @@ RefPtr<WebView> WebView::create(Size size) {
 }
 
 WebView::WebView(Size size) {
+    visitsChildrenItsOwnWay();
     auto background = LayerColor::create({255, 255, 255, 255}, size);
     background_ = background.get();
     addChild(background);
