@@ -455,17 +455,26 @@ double relayFactor(const litehtml::element& el) {
 }
 
 // An estimate of the layout's work: each element counted as often as the
-// boxes around it lay it out again. The walk stops once it passes `limit`.
+// boxes around it lay it out again, and dearer the deeper it lies (laying
+// out a box looks up through the boxes around it: twice the depth costs
+// three to five times as much). The walk stops once it passes `limit`.
 double layoutWork(const litehtml::element::ptr& root, double limit) {
+    constexpr double kDepthScale = 32;
     double work = 0;
-    std::vector<std::pair<litehtml::element::ptr, double>> stack{{root, 1}};
+    struct Entry {
+        litehtml::element::ptr el;
+        double times;
+        int depth;
+    };
+    std::vector<Entry> stack{{root, 1, 0}};
     while (!stack.empty() && work <= limit) {
-        auto [el, times] = stack.back();
+        auto [el, times, depth] = stack.back();
         stack.pop_back();
-        work += times;
+        double deep = depth / kDepthScale;
+        work += times * (1 + deep * deep);
         times *= relayFactor(*el);
         for (size_t i = el->get_children_count(); i > 0; --i)
-            stack.emplace_back(el->get_child(static_cast<int>(i - 1)), times);
+            stack.push_back({el->get_child(static_cast<int>(i - 1)), times, depth + 1});
     }
     return work;
 }

@@ -43,7 +43,9 @@ struct PageLayout {
     /// Work a page's layout may take, in elements laid out: table cells,
     /// floats, inline blocks and positioned boxes lay their content out two
     /// or three times each, so nesting them multiplies it (16 tables in one
-    /// another take seconds, 20 a minute). About a tenth of a second.
+    /// another take seconds, 20 a minute), and an element deep in boxes
+    /// costs more to lay out than one near the top. About a tenth of a
+    /// second.
     static constexpr double kMaxLayoutWork = 2e6;
 
     /// How a page is laid out.

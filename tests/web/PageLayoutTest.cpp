@@ -152,16 +152,19 @@ TEST(PageLayout, LinksKnowTheirWordsAreasAndPictures) {
 }
 
 // Boxes that lay their content out again (table cells, floats) multiply the
-// layout's work as they nest: past its bound a page shows its words as one
-// plain paragraph, instead of keeping a loader thread for minutes (twenty
-// nested tables took a minute, forty nested floats did not end).
+// layout's work as they nest, and a box costs more the deeper it lies: past
+// its bound a page shows its words as one plain paragraph, instead of
+// keeping a loader thread for minutes (twenty nested tables took a minute,
+// forty nested floats did not end, two hundred boxes in six tables a
+// second).
 TEST(PageLayout, NestingThatWouldTakeTooLongShowsThePlainWords) {
-    auto nested = [](const std::string& open, int n) {
+    auto repeat = [](const std::string& open, int n) {
         std::string html;
         for (int i = 0; i < n; ++i)
             html += open;
-        return html + "deep words";
+        return html;
     };
+    auto nested = [&](const std::string& open, int n) { return repeat(open, n) + "deep words"; };
     struct Case {
         const char* what;
         std::string html;
@@ -171,6 +174,8 @@ TEST(PageLayout, NestingThatWouldTakeTooLongShowsThePlainWords) {
         {"twenty tables", nested("<table><tr><td>", 20), true},
         {"forty floats", nested("<div style=\"float: left\">", 40), true},
         {"tables styled in by a sheet", nested("<div class=t><div class=c>", 24), true},
+        {"sixty plain boxes", nested("<div>", 60), false},
+        {"boxes deep in tables", repeat("<table><tr><td>", 6) + nested("<div>", 200), true},
     };
     for (const auto& c : cases) {
         PageLayout page = layOut(c.html, 200, ".t { display: table } .c { display: table-cell }");
