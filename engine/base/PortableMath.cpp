@@ -32,17 +32,21 @@ struct KeptTurn {
     uint32_t bits;
     Turn turn;
 };
-constexpr unsigned kKept = 16;
-// Every slot starts as the turn of +0, whose sine and cosine are exact.
-thread_local KeptTurn tKept[kKept] = {{0, {0, 1}}, {0, {0, 1}}, {0, {0, 1}}, {0, {0, 1}},
-                                      {0, {0, 1}}, {0, {0, 1}}, {0, {0, 1}}, {0, {0, 1}},
-                                      {0, {0, 1}}, {0, {0, 1}}, {0, {0, 1}}, {0, {0, 1}},
-                                      {0, {0, 1}}, {0, {0, 1}}, {0, {0, 1}}, {0, {0, 1}}};
+constexpr unsigned kKeptBits = 6, kKept = 1u << kKeptBits;
+struct KeptTurns {
+    // Every slot starts as the turn of +0, whose sine and cosine are exact.
+    constexpr KeptTurns() {
+        for (KeptTurn& k : slot)
+            k = {0, {0, 1}};
+    }
+    KeptTurn slot[kKept]{};
+};
+thread_local KeptTurns tKept;
 
 const Turn& turnOf(float x) {
     uint32_t bits;
     std::memcpy(&bits, &x, sizeof bits);
-    KeptTurn& slot = tKept[(bits * 2654435769u) >> 28];
+    KeptTurn& slot = tKept.slot[(bits * 2654435769u) >> (32 - kKeptBits)];
     if (slot.bits != bits) slot = {bits, computeTurn(x)};
     return slot.turn;
 }
