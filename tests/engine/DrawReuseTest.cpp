@@ -1,4 +1,5 @@
-#include "EngineFixture.h"
+#include "BlockTextFixture.h"
+#include "FollowingSprite.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Node.h"
@@ -23,34 +24,6 @@ using namespace engine;
 // exactly what the fresh one draws.
 
 namespace {
-
-/// One text line per character, 6 x 10 pixels a character.
-class BlockRasterizer : public TextRasterizer {
-public:
-    bool rasterize(std::string_view text, const LabelStyle&, float, int& width, int& height,
-                   std::vector<uint8_t>& rgba) override {
-        width = 6 * static_cast<int>(text.size());
-        height = 10;
-        rgba.assign(static_cast<size_t>(width) * height * 4, 255);
-        return true;
-    }
-};
-
-// Placed by something outside the node (as a sprite following a body),
-// with no setter telling drawing that it moved.
-class FollowingSprite : public Sprite {
-public:
-    static RefPtr<FollowingSprite> create(Texture* texture, const float* x) {
-        return RefPtr<FollowingSprite>::adopt(new FollowingSprite(texture, x));
-    }
-    Affine nodeToParentTransform() const override { return {1, 0, 0, 1, *x_, 10}; }
-
-private:
-    FollowingSprite(Texture* texture, const float* x) : Sprite(texture, {0, 0, 8, 8}, true), x_(x) {
-        placedByOverride();
-    }
-    const float* x_;
-};
 
 /// The parts of a quad that decide what shows. The texture is held, so that
 /// a label's picture can still be compared once its tree is gone.
@@ -123,17 +96,8 @@ struct Tree {
     Sprite* backdrop = nullptr;
 };
 
-class DrawReuse : public EngineFixture {
+class DrawReuse : public BlockTextFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Label::setRasterizer(&rasterizer_);
-    }
-    void TearDown() override {
-        Label::setRasterizer(nullptr);
-        EngineFixture::TearDown();
-    }
-
     Tree build() {
         scene_->removeAllChildren();
         Tree t;
@@ -194,7 +158,6 @@ protected:
         return t;
     }
 
-    BlockRasterizer rasterizer_;
     float pinnedAt_ = 3;
     RefPtr<Texture> red_ = Texture::createSolid(16, 16, {255, 0, 0, 255});
     RefPtr<Texture> blue_ = Texture::createSolid(32, 16, {0, 0, 255, 255});
