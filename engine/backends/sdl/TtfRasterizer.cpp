@@ -55,13 +55,10 @@ bool TtfRasterizer::install() {
         return false;
     }
     if (!gInstalled) gInstalled = std::make_unique<TtfRasterizer>();
-    // Mapped here, on the frame-loop thread: a loader thread that measures
-    // a page then opens it from memory. In the browser a worker's file
-    // access waits for the main thread, which may be waiting for the lock it
-    // holds. A mapping costs only the pages the glyphs read, not the file.
-    gInstalled->systemPath_ = systemFontPath();
-    if (!gInstalled->systemPath_.empty() && gInstalled->systemFile_.empty())
-        gInstalled->systemFile_ = MappedFile(gInstalled->systemPath_);
+    {
+        std::lock_guard<std::mutex> lock(gInstalled->mutex_);
+        gInstalled->findSystemFont();
+    }
     Label::setRasterizer(gInstalled.get());
     return true;
 }
@@ -89,6 +86,16 @@ std::string TtfRasterizer::systemFontPath() {
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         if (isFile(path)) return path;
     return {};
+}
+
+void TtfRasterizer::findSystemFont() {
+    if (!systemPath_.empty()) return;
+    systemPath_ = systemFontPath();
+    // Mapped here, on the frame-loop thread: a loader thread that measures
+    // a page then opens it from memory. In the browser a worker's file
+    // access waits for the main thread, which may be waiting for the lock it
+    // holds. A mapping costs only the pages the glyphs read, not the file.
+    if (!systemPath_.empty()) systemFile_ = MappedFile(systemPath_);
 }
 
 TTF_Font* TtfRasterizer::font(const LabelStyle& style, const std::string& path, int pixels,
@@ -158,9 +165,10 @@ bool TtfRasterizer::rasterizeLocked(std::string_view text, const LabelStyle& sty
     if (text.empty()) return true;
     if (!TTF_WasInit()) return false;
     int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelScale)));
-    const std::string path = style.systemFont
-                                 ? (systemPath_.empty() ? systemFontPath() : systemPath_)
-                                 : fontFilePath(style.font);
+    // A rasteriser installed before the resources were known finds the
+    // font at its first label.
+    if (style.systemFont) findSystemFont();
+    const std::string path = style.systemFont ? systemPath_ : fontFilePath(style.font);
     TTF_Font* f = font(style, path, pixels);
     if (!f) return false;
 

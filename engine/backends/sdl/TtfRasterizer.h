@@ -57,12 +57,15 @@ private:
     TTF_Font* font(const LabelStyle& style, const std::string& path, int pixels,
                    bool unhinted = false);
     void closeAll();
+    /// Finds the system font and maps its file, unless found already. On
+    /// the frame-loop thread, with the lock held.
+    void findSystemFont();
     bool rasterizeLocked(std::string_view text, const LabelStyle& style, float pixelScale,
                          int& width, int& height, std::vector<uint8_t>& rgba);
 
     std::mutex mutex_;
-    std::string systemPath_; // systemFontPath() as install() found it
-    MappedFile systemFile_;  // its file, mapped by install()
+    std::string systemPath_; // systemFontPath() as findSystemFont() found it
+    MappedFile systemFile_;  // its file, mapped
 
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     // A text as drawn, keyed by font file, sizes, alignment and text.
